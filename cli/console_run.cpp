@@ -1,0 +1,71 @@
+#include "cli/console_run.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "regional/regional_settings.h"
+#include "rootfinder/compute_command.h"
+#include "rootfinder/errors.h"
+
+namespace cli {
+
+namespace {
+
+constexpr std::string_view Usage =
+    "Usage: rootfinder-cli START END TOLERANCE X0\n"
+    "Finds a root of x = 10 - 24/x on [START, END] by simple iteration from X0,\n"
+    "stopping when a step changes x by no more than TOLERANCE.\n"
+    "Numbers use the decimal separator of the locale (LC_ALL, LC_NUMERIC, LANG).\n";
+
+void Write(std::FILE* stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+// Fields come from the arguments; report lines and the result go to stdout.
+class TConsoleView final : public rootfinder::TComputeView {
+ public:
+  explicit TConsoleView(const std::array<std::string, 4>& fields) : Fields_(fields) {}
+
+  [[nodiscard]] std::string ReadField(rootfinder::TInputField field) const override {
+    return Fields_[static_cast<std::size_t>(field)];
+  }
+  void ClearReport() override {}
+  void AppendReportLine(const std::string& line) override { WriteLine(line); }
+  void SetResultText(const std::string& text) override { WriteLine(text); }
+
+ private:
+  static void WriteLine(const std::string& line) {
+    Write(stdout, line);
+    std::fputc('\n', stdout);
+  }
+
+  const std::array<std::string, 4>& Fields_;
+};
+
+}  // namespace
+
+int RunConsole(int argc, char* argv[]) {
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    Write(stdout, Usage);
+    return 0;
+  }
+  if (argc != 5) {
+    Write(stderr, Usage);
+    return 2;
+  }
+  const std::array<std::string, 4> fields{argv[1], argv[2], argv[3], argv[4]};
+  TConsoleView view(fields);
+  try {
+    rootfinder::ExecuteComputeCommand(view, regional::ReadDecimalSeparator());
+  } catch (const rootfinder::TComputeError& error) {
+    std::fflush(stdout);
+    Write(stderr, rootfinder::ErrorDisplayText(error.Message()));
+    std::fputc('\n', stderr);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace cli

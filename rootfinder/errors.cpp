@@ -1,0 +1,40 @@
+#include "rootfinder/errors.h"
+
+namespace rootfinder {
+
+namespace {
+
+std::string QuotedConversionMessage(std::string_view text) {
+  std::string message;
+  message.reserve(text.size() + 40);
+  message += '\'';
+  message += text;
+  message += "' is not a valid floating point value";
+  return message;
+}
+
+}  // namespace
+
+TConversionError::TConversionError(std::string_view text)
+    : TComputeError(QuotedConversionMessage(text)) {}
+
+TOverflowError::TOverflowError() : TComputeError("Floating point overflow") {}
+
+TDivisionByZeroError::TDivisionByZeroError()
+    : TComputeError("Floating point division by zero") {}
+
+TStepLimitError::TStepLimitError(int stepLimit)
+    : TComputeError("Заданная погрешность не достигнута за " + std::to_string(stepLimit) +
+                    " итераций") {}
+
+std::string ErrorDisplayText(std::string_view message) {
+  std::string text(message);
+  // Compared as unsigned bytes: every byte of a multi-byte UTF-8 character
+  // sorts after ".", just as a Cyrillic letter does in a one-byte code page.
+  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') {
+    text += '.';
+  }
+  return text;
+}
+
+}  // namespace rootfinder

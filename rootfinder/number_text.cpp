@@ -1,0 +1,246 @@
+#include "rootfinder/number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+#include "rootfinder/errors.h"
+
+namespace rootfinder {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t EncodeUtf8(char32_t cp, char* out) {
+  if (cp < 0x80) {
+    out[0] = static_cast<char>(cp);
+    return 1;
+  }
+  if (cp < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (cp >> 6));
+    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 2;
+  }
+  if (cp < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (cp >> 12));
+    out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (cp >> 18));
+  out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (cp & 0x3F));
+  return 4;
+}
+
+bool IsScalarValue(char32_t cp) { return cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF); }
+
+// Orders of magnitude: a value 0.d1d2... x 10^p with d1 != 0.
+constexpr int ExtendedTopMagnitude = std::numeric_limits<long double>::max_exponent10 + 1;  // 4933
+constexpr int DoubleTopMagnitude = std::numeric_limits<double>::max_exponent10 + 1;         // 309
+// Below 0.1E-330 a value is far under half the smallest subnormal and reads as zero.
+constexpr int DoubleBottomMagnitude = -330;
+
+// Reads "digits e exponent" already validated; true when it fits.
+template <typename T>
+bool ConvertDecimal(const std::string& decimal, T& value) {
+  const auto [end, ec] = std::from_chars(decimal.data(), decimal.data() + decimal.size(), value);
+  return ec == std::errc{};
+}
+
+}  // namespace
+
+TDecimalSeparator::TDecimalSeparator(char32_t codePoint) {
+  if (!IsScalarValue(codePoint)) {
+    return;
+  }
+  CodePoint_ = codePoint;
+  Utf8Size_ = EncodeUtf8(codePoint, Utf8_);
+}
+
+double ParseNumberText(std::string_view text, const TDecimalSeparator& separator) {
+  const std::size_t size = text.size();
+  std::size_t i = 0;
+  const auto skipDigits = [&] {
+    const std::size_t begin = i;
+    while (i < size && IsDigit(text[i])) {
+      ++i;
+    }
+    return text.substr(begin, i - begin);
+  };
+
+  while (i < size && text[i] == ' ') {
+    ++i;
+  }
+  bool negative = false;
+  if (i < size && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  const std::string_view integerDigits = skipDigits();
+  std::string_view fractionDigits;
+  bool hasSeparator = false;
+  if (text.substr(i).starts_with(separator.Utf8())) {
+    hasSeparator = true;
+    i += separator.Utf8().size();
+    fractionDigits = skipDigits();
+  }
+  if (integerDigits.empty() && !hasSeparator) {
+    throw TConversionError(text);
+  }
+
+  int exponent = 0;
+  if (i < size && (text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    bool exponentNegative = false;
+    if (i < size && (text[i] == '+' || text[i] == '-')) {
+      exponentNegative = text[i] == '-';
+      ++i;
+    }
+    // Reading stops once the exponent reaches 500; a digit left over then
+    // fails the end-of-text test below.
+    while (i < size && IsDigit(text[i]) && exponent < 500) {
+      exponent = exponent * 10 + (text[i] - '0');
+      ++i;
+    }
+    if (exponentNegative) {
+      exponent = -exponent;
+    }
+  }
+  while (i < size && text[i] == ' ') {
+    ++i;
+  }
+  if (i != size) {
+    throw TConversionError(text);
+  }
+
+  // The value is digits x 10^(exponent - fraction digits). Keep only the
+  // significant digits, from the first to the last non-zero one.
+  std::string decimal;
+  decimal.reserve(integerDigits.size() + fractionDigits.size() + 8);
+  decimal += integerDigits;
+  decimal += fractionDigits;
+  const std::size_t first = decimal.find_first_not_of('0');
+  const double zero = negative ? -0.0 : 0.0;
+  if (first == std::string::npos) {
+    return zero;
+  }
+  const std::size_t last = decimal.find_last_not_of('0');
+  const std::size_t trailingZeros = decimal.size() - 1 - last;
+  decimal.erase(last + 1);
+  decimal.erase(0, first);
+  const long long scale = static_cast<long long>(exponent) -
+                          static_cast<long long>(fractionDigits.size()) +
+                          static_cast<long long>(trailingZeros);
+  const long long magnitude = static_cast<long long>(decimal.size()) + scale;
+
+  if (magnitude > ExtendedTopMagnitude) {
+    throw TConversionError(text);
+  }
+  if (magnitude < DoubleBottomMagnitude) {
+    return zero;
+  }
+  decimal += 'e';
+  decimal += std::to_string(scale);
+  if (magnitude == ExtendedTopMagnitude) {
+    long double extended = 0;
+    if (!ConvertDecimal(decimal, extended)) {
+      throw TConversionError(text);
+    }
+  }
+  if (magnitude > DoubleTopMagnitude) {
+    throw TOverflowError();
+  }
+  double value = 0;
+  if (!ConvertDecimal(decimal, value)) {
+    // Out of range on either side: too large is an overflow, too small is 0.
+    if (magnitude > 0) {
+      throw TOverflowError();
+    }
+    return zero;
+  }
+  return negative ? -value : value;
+}
+
+void AppendGeneral(std::string& out, double value, const TDecimalSeparator& separator) {
+  if (value == 0) {
+    out += '0';
+    return;
+  }
+  // 18 significant digits, "d.ddddddddddddddddde-xx", then rounded to 7 with
+  // the carry running left.
+  char expansion[40];
+  const auto written = std::to_chars(expansion, expansion + sizeof expansion, std::fabs(value),
+                                     std::chars_format::scientific, 17);
+  char digits[7];
+  digits[0] = expansion[0];
+  for (int j = 1; j < 7; ++j) {
+    digits[j] = expansion[j + 1];
+  }
+  const char* exponentText = expansion + 20;  // after "d." and 17 digits and "e"
+  if (*exponentText == '+') {
+    ++exponentText;
+  }
+  int exponent10 = 0;
+  std::from_chars(exponentText, written.ptr, exponent10);
+  int e = exponent10 + 1;  // |value| ~ 0.d1d2...d7 x 10^e
+
+  if (expansion[8] >= '5') {
+    int j = 6;
+    while (j >= 0 && digits[j] == '9') {
+      digits[j] = '0';
+      --j;
+    }
+    if (j < 0) {
+      digits[0] = '1';
+      ++e;
+    } else {
+      ++digits[j];
+    }
+  }
+  int k = 7;
+  while (k > 1 && digits[k - 1] == '0') {
+    --k;
+  }
+
+  if (value < 0) {
+    out += '-';
+  }
+  if (e >= -3 && e <= 7) {
+    if (e > 0) {
+      for (int j = 0; j < e; ++j) {
+        out += j < k ? digits[j] : '0';
+      }
+      if (k > e) {
+        out += separator.Utf8();
+        out.append(digits + e, static_cast<std::size_t>(k - e));
+      }
+    } else {
+      out += '0';
+      out += separator.Utf8();
+      out.append(static_cast<std::size_t>(-e), '0');
+      out.append(digits, static_cast<std::size_t>(k));
+    }
+    return;
+  }
+  out += digits[0];
+  if (k > 1) {
+    out += separator.Utf8();
+    out.append(digits + 1, static_cast<std::size_t>(k - 1));
+  }
+  out += 'E';
+  char exponentBuffer[8];
+  const auto end = std::to_chars(exponentBuffer, exponentBuffer + sizeof exponentBuffer, e - 1);
+  out.append(exponentBuffer, end.ptr);
+}
+
+std::string FormatGeneral(double value, const TDecimalSeparator& separator) {
+  std::string text;
+  AppendGeneral(text, value, separator);
+  return text;
+}
+
+}  // namespace rootfinder
