@@ -1,0 +1,109 @@
+// Costs of the core: a whole compute command through an in-memory view, the
+// two number conversions, and a report line against std::to_chars.
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <charconv>
+#include <string>
+#include <vector>
+
+#include "rootfinder/compute_command.h"
+#include "rootfinder/errors.h"
+
+namespace {
+
+using namespace rootfinder;
+
+const TDecimalSeparator Dot;
+
+class TMemoryView final : public TComputeView {
+ public:
+  explicit TMemoryView(std::array<std::string, 4> fields) : Fields_(std::move(fields)) {}
+  [[nodiscard]] std::string ReadField(TInputField field) const override {
+    return Fields_[static_cast<std::size_t>(field)];
+  }
+  void ClearReport() override { Lines.clear(); }
+  void AppendReportLine(const std::string& line) override { Lines.push_back(line); }
+  void SetResultText(const std::string& text) override { Result = text; }
+
+  std::vector<std::string> Lines;
+  std::string Result;
+
+ private:
+  std::array<std::string, 4> Fields_;
+};
+
+void BM_ComputeDefaultRun(benchmark::State& state) {
+  TMemoryView view({"0", "10", "0.01", "5"});
+  for (auto _ : state) {
+    ExecuteComputeCommand(view, Dot);
+    benchmark::DoNotOptimize(view.Result.data());
+  }
+}
+BENCHMARK(BM_ComputeDefaultRun);
+
+void BM_ComputeCappedRun(benchmark::State& state) {
+  TMemoryView view({"0", "10", "-1", "5"});
+  for (auto _ : state) {
+    try {
+      ExecuteComputeCommand(view, Dot);
+    } catch (const TStepLimitError&) {
+    }
+    benchmark::DoNotOptimize(view.Lines.data());
+  }
+  state.SetItemsProcessed(state.iterations() * MaxStepCount);
+}
+BENCHMARK(BM_ComputeCappedRun)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseNumberText(benchmark::State& state) {
+  const std::string text = "5.984703";
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ParseNumberText(text, Dot));
+  }
+}
+BENCHMARK(BM_ParseNumberText);
+
+void BM_FormatGeneral(benchmark::State& state) {
+  double value = 5.9847030436;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(value);
+    std::string text = FormatGeneral(value, Dot);
+    benchmark::DoNotOptimize(text.data());
+  }
+}
+BENCHMARK(BM_FormatGeneral);
+
+// The three numbers of report line 12 of the default run.
+constexpr TIterationStep Step{12, 5.977142443, 5.984703428, 0.007560985077};
+
+void BM_FormatStepLine(benchmark::State& state) {
+  TIterationStep step = Step;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(step);
+    std::string line = FormatStepLine(step, Dot);
+    benchmark::DoNotOptimize(line.data());
+  }
+}
+BENCHMARK(BM_FormatStepLine);
+
+// The floor a report line is measured against: the same three numbers with
+// std::to_chars at 7 significant digits into a stack buffer.
+void BM_ThreeToChars(benchmark::State& state) {
+  TIterationStep step = Step;
+  char buffer[96];
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(step);
+    char* end = buffer;
+    for (const double value : {step.X0, step.X1, step.Deviation}) {
+      end = std::to_chars(end, buffer + sizeof buffer, value, std::chars_format::general, 7).ptr;
+    }
+    benchmark::DoNotOptimize(end);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ThreeToChars);
+
+}  // namespace
+
+BENCHMARK_MAIN();
