@@ -1,0 +1,319 @@
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <array>
+#include <cstdlib>
+#include <stdexcept>
+#include <vector>
+
+#include "form_fixture.h"
+
+namespace {
+
+const char* const DefaultReport =
+    "Итерация 1 x0=5; x1=5.2; погрешность 0.2\n"
+    "Итерация 2 x0=5.2; x1=5.384615; погрешность 0.1846154\n"
+    "Итерация 3 x0=5.384615; x1=5.542857; погрешность 0.1582418\n"
+    "Итерация 4 x0=5.542857; x1=5.670103; погрешность 0.1272459\n"
+    "Итерация 5 x0=5.670103; x1=5.767273; погрешность 0.09716963\n"
+    "Итерация 6 x0=5.767273; x1=5.838588; погрешность 0.07131491\n"
+    "Итерация 7 x0=5.838588; x1=5.889417; погрешность 0.0508292\n"
+    "Итерация 8 x0=5.889417; x1=5.924894; погрешность 0.0354768\n"
+    "Итерация 9 x0=5.924894; x1=5.949294; погрешность 0.02440073\n"
+    "Итерация 10 x0=5.949294; x1=5.965908; погрешность 0.01661377\n"
+    "Итерация 11 x0=5.965908; x1=5.977142; погрешность 0.01123407\n"
+    "Итерация 12 x0=5.977142; x1=5.984703; погрешность 0.007560985\n";
+
+// START-UP
+
+using StartUp = FormFixture;
+
+TEST_F(StartUp, ShowsTheDefaults) {
+  EXPECT_EQ(Form->windowTitle(), "Form1");
+  EXPECT_EQ(Form->size(), QSize(498, 391));
+  EXPECT_EQ(Form->pos(), QPoint(192, 109));
+  EXPECT_EQ(Edit(1)->text(), "0");
+  EXPECT_EQ(Edit(2)->text(), "10");
+  EXPECT_EQ(Edit(3)->text(), "0.01");
+  EXPECT_EQ(Edit(4)->text(), "5");
+  EXPECT_TRUE(Memo()->toPlainText().isEmpty());
+  EXPECT_EQ(ResultLabel()->text(), "Label4");
+  EXPECT_EQ(Button()->text(), "Считать");
+  EXPECT_EQ(Control<QLabel>("Label5")->text(), QString::fromUtf8("\u0445" "0"));
+  EXPECT_EQ(Form->font().family(), "MS Sans Serif");
+  EXPECT_EQ(Form->font().pixelSize(), 11);
+}
+
+TEST_F(StartUp, DeclaresTheControlsInOrder) {
+  QStringList names;
+  for (QObject* child : Form->children()) {
+    if (child->isWidgetType()) {
+      names << child->objectName();
+    }
+  }
+  EXPECT_EQ(names, QStringList({"Label1", "Edit1", "Button1", "Label2", "Edit2", "Label3", "Edit3",
+                                "Memo1", "Label4", "Edit4", "Label5"}));
+}
+
+struct TPlacement {
+  const char* Name;
+  QRect Geometry;
+};
+
+const TPlacement Placements[] = {
+    {"Edit1", {8, 30, 121, 21}},    {"Button1", {24, 352, 75, 25}}, {"Edit2", {144, 30, 121, 21}},
+    {"Edit3", {8, 86, 121, 21}},    {"Memo1", {8, 112, 481, 225}},  {"Edit4", {144, 86, 121, 21}},
+};
+const std::array<std::pair<const char*, QPoint>, 5> LabelPositions = {{
+    {"Label1", {16, 8}},
+    {"Label2", {152, 8}},
+    {"Label3", {16, 64}},
+    {"Label4", {168, 360}},
+    {"Label5", {152, 64}},
+}};
+
+TEST_F(StartUp, PlacesControlsAndLabelsFitTheirText) {
+  for (const TPlacement& placement : Placements) {
+    EXPECT_EQ(Control<QWidget>(placement.Name)->geometry(), placement.Geometry) << placement.Name;
+  }
+  for (const auto& [name, position] : LabelPositions) {
+    const QLabel* label = Control<QLabel>(name);
+    EXPECT_EQ(label->pos(), position) << name;
+    EXPECT_EQ(label->size(), label->sizeHint()) << name;
+  }
+}
+
+TEST_F(StartUp, ControlsBehaveAsSettled) {
+  EXPECT_FALSE(Button()->autoDefault());
+  EXPECT_FALSE(Button()->isDefault());
+  EXPECT_EQ(Memo()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(Memo()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(Memo()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_TRUE(Memo()->tabChangesFocus());
+  EXPECT_FALSE(Memo()->isReadOnly());
+}
+
+// COMPUTING
+
+using Compute = FormFixture;
+
+TEST_F(Compute, DefaultRunFillsReportAndLabel) {
+  Press();
+  EXPECT_EQ(Memo()->toPlainText(), QString::fromUtf8(DefaultReport));
+  EXPECT_EQ(ResultLabel()->text(), "x=5.984703");
+  EXPECT_EQ(Memo()->textCursor().position(), Memo()->document()->characterCount() - 1);
+}
+
+TEST_F(Compute, NoRootTextGrowsTheLabel) {
+  SetFields("0", "10", "0.01", "3");
+  Press();
+  EXPECT_EQ(ResultLabel()->text(), "На заданном интервале корня нет");
+  EXPECT_EQ(ResultLabel()->pos(), QPoint(168, 360));
+  EXPECT_EQ(ResultLabel()->size(), ResultLabel()->sizeHint());
+  EXPECT_GT(ResultLabel()->width(), 100);
+}
+
+TEST_F(Compute, LongReportShowsItsEndWithoutScrollBars) {
+  SetFields("0", "10", "0", "100");
+  Press();
+  const int lines = Memo()->document()->blockCount() - 1;
+  EXPECT_GT(lines, 40);
+  EXPECT_FALSE(Memo()->verticalScrollBar()->isVisible());
+  // The view rests at the end, where the last lines and the root are: the
+  // caret after the last line is in view and the first line is not.
+  EXPECT_EQ(Memo()->textCursor().position(), Memo()->document()->characterCount() - 1);
+  EXPECT_TRUE(Memo()->viewport()->rect().contains(Memo()->cursorRect()));
+  EXPECT_GT(Memo()->cursorForPosition(QPoint(1, 1)).blockNumber(), 0);
+}
+
+struct TErrorCase {
+  const char* Name;
+  std::array<const char*, 4> Fields;
+  const char* BoxText;
+  int LinesLeft;
+};
+
+class ComputeError : public FormFixture, public testing::WithParamInterface<TErrorCase> {};
+
+TEST_P(ComputeError, ShowsTheBoxAndKeepsTheLabel) {
+  Press();  // a successful press first: its label must survive the failure
+  const TErrorCase& row = GetParam();
+  SetFields(row.Fields[0], row.Fields[1], row.Fields[2], row.Fields[3]);
+  const TShownBox box = PressExpectingBox();
+  ASSERT_TRUE(box.Shown);
+  EXPECT_EQ(box.Title, QApplication::applicationName());
+  EXPECT_EQ(box.Text, QString::fromUtf8(row.BoxText));
+  EXPECT_EQ(box.Icon, QMessageBox::Critical);
+  EXPECT_TRUE(box.Modal);
+  EXPECT_TRUE(box.ClosedByEnter);
+  EXPECT_EQ(Memo()->document()->blockCount() - 1, row.LinesLeft);
+  EXPECT_EQ(ResultLabel()->text(), "x=5.984703");
+
+  // The window is as usable as before.
+  SetFields("0", "10", "0.01", "4");
+  Press();
+  EXPECT_EQ(Memo()->toPlainText(), "Итерация 1 x0=4; x1=4; погрешность 0\n");
+  EXPECT_EQ(ResultLabel()->text(), "x=4");
+}
+
+const TErrorCase ErrorCases[] = {
+    {"InvalidField", {"abc", "10", "0.01", "5"}, "'abc' is not a valid floating point value.", 0},
+    {"MarkupShownAsTyped", {"<b>1</b>", "10", "0.01", "5"},
+     "'<b>1</b>' is not a valid floating point value.", 0},
+    {"FieldOverflow", {"0", "1E400", "0.01", "5"}, "Floating point overflow.", 0},
+    {"DivisionByZero", {"0", "10", "0.01", "0"}, "Floating point division by zero.", 0},
+    {"IterateOverflow", {"0", "10", "0.01", "1E-308"}, "Floating point overflow.", 0},
+    {"StepLimit", {"0", "10", "-1", "5"}, "Заданная погрешность не достигнута за 10000 итераций.",
+     10000},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, ComputeError, testing::ValuesIn(ErrorCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(Compute, TwoFailingPressesShowTwoBoxes) {
+  Edit(1)->setText("abc");
+  EXPECT_TRUE(PressExpectingBox().Shown);
+  EXPECT_TRUE(PressExpectingBox().Shown);
+  EXPECT_EQ(ResultLabel()->text(), "Label4");
+}
+
+// REGIONAL SETTINGS
+
+class ScopedLocaleEnvironment {
+ public:
+  explicit ScopedLocaleEnvironment(const char* locale) {
+    const char* old = std::getenv("LC_ALL");
+    Had_ = old != nullptr;
+    if (Had_) {
+      Old_ = old;
+    }
+    setenv("LC_ALL", locale, 1);
+    Announce();
+  }
+  ~ScopedLocaleEnvironment() {
+    if (Had_) {
+      setenv("LC_ALL", Old_.c_str(), 1);
+    } else {
+      unsetenv("LC_ALL");
+    }
+    Announce();
+  }
+  ScopedLocaleEnvironment(const ScopedLocaleEnvironment&) = delete;
+  ScopedLocaleEnvironment& operator=(const ScopedLocaleEnvironment&) = delete;
+
+ private:
+  static void Announce() {
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+  }
+  bool Had_ = false;
+  std::string Old_;
+};
+
+using Regional = FormFixture;
+
+TEST_F(Regional, LocaleChangeSwitchesTheSeparatorForTheNextPress) {
+  Press();
+  EXPECT_EQ(ResultLabel()->text(), "x=5.984703");
+  {
+    const ScopedLocaleEnvironment comma("ru_RU.UTF-8");
+    const TShownBox box = PressExpectingBox();
+    EXPECT_EQ(box.Text, "'0.01' is not a valid floating point value.");
+    EXPECT_TRUE(Memo()->toPlainText().isEmpty());
+    EXPECT_EQ(ResultLabel()->text(), "x=5.984703");
+
+    Edit(3)->setText("0,01");
+    Press();
+    EXPECT_TRUE(Memo()->toPlainText().startsWith("Итерация 1 x0=5; x1=5,2; погрешность 0,2\n"));
+    EXPECT_EQ(ResultLabel()->text(), "x=5,984703");
+  }
+  const TShownBox box = PressExpectingBox();
+  EXPECT_EQ(box.Text, "'0,01' is not a valid floating point value.");
+}
+
+TEST_F(Regional, EnvironmentChangeWithoutAnnouncementIsNotSeen) {
+  setenv("LC_NUMERIC", "de_DE.UTF-8", 1);
+  Press();
+  unsetenv("LC_NUMERIC");
+  EXPECT_EQ(ResultLabel()->text(), "x=5.984703");
+}
+
+// KEYBOARD AND WINDOW
+
+using Keyboard = FormFixture;
+
+TEST_F(Keyboard, TabVisitsTheControlsInOrder) {
+  Edit(1)->setFocus(Qt::OtherFocusReason);
+  QStringList visited;
+  for (int i = 0; i < 6; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    visited << QApplication::focusWidget()->objectName();
+  }
+  EXPECT_EQ(visited, QStringList({"Button1", "Edit2", "Edit3", "Memo1", "Edit4", "Edit1"}));
+}
+
+TEST_F(Keyboard, TabIntoAnEditSelectsItsText) {
+  Edit(2)->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(Edit(2), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), Edit(3));
+  EXPECT_EQ(Edit(3)->selectedText(), "0.01");
+}
+
+TEST_F(Keyboard, EnterAndEscapeInAFieldPressNothing) {
+  Edit(4)->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(Edit(4), Qt::Key_Return);
+  QTest::keyClick(Edit(4), Qt::Key_Escape);
+  EXPECT_EQ(ResultLabel()->text(), "Label4");
+  EXPECT_TRUE(Memo()->toPlainText().isEmpty());
+  EXPECT_TRUE(Form->isVisible());
+}
+
+TEST_F(Keyboard, EnterInTheReportStartsANewLine) {
+  Memo()->setFocus(Qt::OtherFocusReason);
+  QTest::keyClicks(Memo(), "ab");
+  QTest::keyClick(Memo(), Qt::Key_Return);
+  QTest::keyClicks(Memo(), "c");
+  EXPECT_EQ(Memo()->toPlainText(), "ab\nc");
+  EXPECT_EQ(ResultLabel()->text(), "Label4");
+}
+
+TEST_F(Keyboard, ResizingMovesNothing) {
+  std::vector<QRect> before;
+  const QList<QWidget*> controls = Form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  for (const QWidget* control : controls) {
+    before.push_back(control->geometry());
+  }
+  Form->resize(800, 600);
+  QApplication::processEvents();
+  Form->resize(200, 150);
+  QApplication::processEvents();
+  for (qsizetype i = 0; i < controls.size(); ++i) {
+    EXPECT_EQ(controls[i]->geometry(), before[static_cast<std::size_t>(i)])
+        << controls[i]->objectName().toStdString();
+  }
+}
+
+// THE SHELL'S LAST RESORT
+
+class ThrowingObject : public QObject {
+ public:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::User) {
+      throw std::runtime_error("thrown from a handler");
+    }
+    return QObject::event(event);
+  }
+};
+
+TEST(Shell, ErrorEscapingAHandlerIsShownAndTheLoopGoesOn) {
+  ThrowingObject object;
+  const TShownBox box = FormFixture::CaptureErrorBox([&] {
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&object, &event);
+  });
+  EXPECT_TRUE(box.Shown);
+  EXPECT_EQ(box.Text, "thrown from a handler.");
+  EXPECT_EQ(box.Title, QApplication::applicationName());
+}
+
+}  // namespace
