@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release preset and runs the program.
+# Installs what is missing, builds the release preset and starts the program.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/dependencies.sh
 ensure_packages
 build_preset release
-exec build/release/cli/rootfinder-cli 0 10 0.01 5
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "There is no display here (neither DISPLAY nor WAYLAND_DISPLAY is set), so the window cannot open." >&2
+  echo "The command-line companion prints the same report:" >&2
+  echo "  build/release/cli/rootfinder-cli 0 10 0.01 5" >&2
+  exit 1
+fi
+exec build/release/app/rootfinder

@@ -6,7 +6,7 @@ RootfinderPackages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   locales fonts-dejavu-core
-  xvfb xdotool x11-utils
+  xvfb xdotool xclip x11-utils libx11-dev
 )
 
 # Installs the packages that are not installed yet. apt-get update runs only

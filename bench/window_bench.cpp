@@ -1,0 +1,100 @@
+// A press of the compute button through the real widgets, on the offscreen
+// platform, against putting the same report into the memo directly.
+
+#include <benchmark/benchmark.h>
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/application.h"
+#include "window/MainUnit.h"
+
+namespace {
+
+struct TWindow {
+  TWindow() {
+    Form.show();
+    Form.SetErrorReporter([this](std::string_view message) { LastError = message; });
+    Button = Form.findChild<QPushButton*>(QStringLiteral("Button1"));
+    Memo = Form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+    Tolerance = Form.findChild<QLineEdit*>(QStringLiteral("Edit3"));
+  }
+  TForm1 Form;
+  QPushButton* Button = nullptr;
+  QPlainTextEdit* Memo = nullptr;
+  QLineEdit* Tolerance = nullptr;
+  std::string LastError;
+};
+
+TWindow& Window() {
+  static TWindow window;
+  return window;
+}
+
+void BM_PressDefaultRun(benchmark::State& state) {
+  TWindow& window = Window();
+  window.Tolerance->setText(QStringLiteral("0.01"));
+  for (auto _ : state) {
+    QTest::mouseClick(window.Button, Qt::LeftButton);
+  }
+}
+BENCHMARK(BM_PressDefaultRun)->Unit(benchmark::kMicrosecond);
+
+void BM_PressCappedRun(benchmark::State& state) {
+  TWindow& window = Window();
+  window.Tolerance->setText(QStringLiteral("-1"));
+  for (auto _ : state) {
+    QTest::mouseClick(window.Button, Qt::LeftButton);
+  }
+  if (window.LastError.empty()) {
+    state.SkipWithError("the capped run did not fail");
+  }
+}
+BENCHMARK(BM_PressCappedRun)->Unit(benchmark::kMillisecond);
+
+// The same 10000 lines the capped run writes.
+QString CappedReport() {
+  TWindow& window = Window();
+  window.Tolerance->setText(QStringLiteral("-1"));
+  QTest::mouseClick(window.Button, Qt::LeftButton);
+  return window.Memo->toPlainText();
+}
+
+void BM_SetPlainText10000Lines(benchmark::State& state) {
+  const QString report = CappedReport();
+  TWindow& window = Window();
+  for (auto _ : state) {
+    window.Memo->setPlainText(report);
+  }
+}
+BENCHMARK(BM_SetPlainText10000Lines)->Unit(benchmark::kMillisecond);
+
+void BM_AppendLineByLine10000Lines(benchmark::State& state) {
+  const QStringList lines = CappedReport().split(u'\n', Qt::SkipEmptyParts);
+  TWindow& window = Window();
+  for (auto _ : state) {
+    window.Memo->clear();
+    for (const QString& line : lines) {
+      window.Memo->moveCursor(QTextCursor::End);
+      window.Memo->insertPlainText(line + u'\n');
+    }
+  }
+}
+BENCHMARK(BM_AppendLineByLine10000Lines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  shell::TApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The real program in a real X window under Xvfb:
+#   window_e2e.sh ROOTFINDER CLOSE_WINDOW
+# the window maps as "Form1", a click computes, a bad field brings up the
+# error box titled "rootfinder", and closing the window ends with status 0.
+set -euo pipefail
+program=$1
+close_window=$2
+work=$(mktemp -d)
+app_pid=""
+xvfb_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(cat "$work/display")"
+
+env -u LC_ALL -u LC_NUMERIC LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$program" 2>"$work/app.log" &
+app_pid=$!
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) ||
+  fail "no window titled Form1 mapped: $(cat "$work/app.log")"
+echo "window $window mapped: $(xdotool getwindowgeometry "$window" | tr '\n' ' ')"
+xdotool getwindowgeometry "$window" | grep -q "Geometry: 498x391" || fail "window is not 498x391"
+
+# The button sits at (24, 352) and is 75 x 25.
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.3; }
+report() {
+  click 240 200
+  xdotool key --window "$window" ctrl+a ctrl+c
+  sleep 0.3
+  timeout 5 xclip -o -selection clipboard
+}
+
+click 61 364
+text=$(report)
+lines=$(printf '%s\n' "$text" | grep -c '^Итерация ' || true)
+[ "$lines" -eq 12 ] || fail "expected 12 report lines, got $lines: $text"
+printf '%s\n' "$text" | head -n 1 | grep -qx 'Итерация 1 x0=5; x1=5.2; погрешность 0.2' ||
+  fail "first line: $(printf '%s\n' "$text" | head -n 1)"
+echo "the click computed $lines lines"
+
+click 60 40
+xdotool key --window "$window" ctrl+a
+xdotool type --window "$window" abc
+click 61 364
+box=$(timeout 10 xdotool search --sync --onlyvisible --name '^rootfinder$' | head -n 1) ||
+  fail "no error box titled rootfinder"
+echo "error box $box shown"
+xdotool windowfocus --sync "$box" 2>/dev/null || true
+xdotool key Return
+for _ in $(seq 50); do
+  xdotool search --onlyvisible --name '^rootfinder$' >/dev/null || break
+  sleep 0.1
+done
+! xdotool search --onlyvisible --name '^rootfinder$' >/dev/null || fail "Enter did not close the box"
+echo "Enter closed the box"
+
+"$close_window" "$window"
+for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app_pid" 2>/dev/null && fail "the program did not end when its window was closed"
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+[ "$status" -eq 0 ] || fail "exit status $status"
+echo "closing the window ended the program with status 0"
