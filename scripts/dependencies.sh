@@ -7,6 +7,7 @@ RootfinderPackages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   locales fonts-dejavu-core
   xvfb xdotool xclip x11-utils libx11-dev
+  clang-14 libclang-rt-14-dev
 )
 
 # Installs the packages that are not installed yet. apt-get update runs only

@@ -70,5 +70,5 @@ kill -0 "$app_pid" 2>/dev/null && fail "the program did not end when its window 
 status=0
 wait "$app_pid" || status=$?
 app_pid=""
-[ "$status" -eq 0 ] || fail "exit status $status"
+[ "$status" -eq 0 ] || fail "exit status $status: $(cat "$work/app.log")"
 echo "closing the window ended the program with status 0"
