@@ -74,7 +74,8 @@ inline std::optional<int> GeneralShapeExponent(std::string_view text, std::strin
         digitsAt(text.size() - exponent.size()).size() != exponent.size()) {
       return std::nullopt;
     }
-    const int e = (negative ? -std::stoi(std::string(exponent)) : std::stoi(std::string(exponent))) + 1;
+    const int e =
+        (negative ? -std::stoi(std::string(exponent)) : std::stoi(std::string(exponent))) + 1;
     if (e >= -3 && e <= 7) {
       return std::nullopt;  // fixed notation covers these
     }

@@ -19,8 +19,8 @@ namespace {
 // when the grammar rejects the text.
 struct TDecimal {
   bool Negative = false;
-  std::string Normalised;  // "digits.digitsE±exp", for std::from_chars
-  long long Magnitude = 0; // value ~ 0.d1d2... x 10^Magnitude; unused for zero
+  std::string Normalised;   // "digits.digitsE±exp", for std::from_chars
+  long long Magnitude = 0;  // value ~ 0.d1d2... x 10^Magnitude; unused for zero
   bool Zero = true;
 };
 
@@ -67,7 +67,8 @@ std::optional<TDecimal> ReadDecimal(std::string_view text, std::string_view sepa
   const std::size_t first = all.find_first_not_of('0');
   if (first != std::string::npos) {
     decimal.Zero = false;
-    decimal.Magnitude = static_cast<long long>(integer.size()) - static_cast<long long>(first) + exponent;
+    decimal.Magnitude =
+        static_cast<long long>(integer.size()) - static_cast<long long>(first) + exponent;
   }
   return decimal;
 }

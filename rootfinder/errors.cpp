@@ -20,8 +20,7 @@ TConversionError::TConversionError(std::string_view text)
 
 TOverflowError::TOverflowError() : TComputeError("Floating point overflow") {}
 
-TDivisionByZeroError::TDivisionByZeroError()
-    : TComputeError("Floating point division by zero") {}
+TDivisionByZeroError::TDivisionByZeroError() : TComputeError("Floating point division by zero") {}
 
 TStepLimitError::TStepLimitError(int stepLimit)
     : TComputeError("Заданная погрешность не достигнута за " + std::to_string(stepLimit) +

@@ -28,8 +28,8 @@ TIterationOutcome RunSimpleIteration(const TIterationInput& input, const TStepCa
     const double x1 = Phi(x0);
     ++n;
     // x1 is near 10 whenever x0 is large, so the difference stays finite.
-    const auto deviation = static_cast<double>(
-        std::fabs(static_cast<long double>(x1) - static_cast<long double>(x0)));
+    const auto deviation =
+        static_cast<double>(std::fabs(static_cast<long double>(x1) - static_cast<long double>(x0)));
     onStep(TIterationStep{n, x0, x1, deviation});
     x0 = x1;
     const bool inInterval = x1 <= input.IntervalEnd && x1 >= input.IntervalStart;

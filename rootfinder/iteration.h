@@ -32,9 +32,9 @@ struct TIterationStep {
 
 // How a run that did not fail ended.
 struct TIterationOutcome {
-  double LastX = 0;             // X1 of the last step
-  std::int32_t StepCount = 0;   // at least 1
-  bool RootFound = false;       // LastX lies in [IntervalStart, IntervalEnd]
+  double LastX = 0;            // X1 of the last step
+  std::int32_t StepCount = 0;  // at least 1
+  bool RootFound = false;      // LastX lies in [IntervalStart, IntervalEnd]
 };
 
 using TStepCallback = std::function<void(const TIterationStep&)>;

@@ -1,7 +1,7 @@
 // The companion end to end: the real executable, its streams and exit status.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,8 +37,10 @@ TProcessResult RunCli(const std::vector<std::string>& arguments,
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
 
   std::vector<char*> argv{const_cast<char*>(ROOTFINDER_CLI)};
   for (const std::string& argument : arguments) {
@@ -75,10 +77,12 @@ TEST(Companion, DefaultRunPrintsReportThenResult) {
   EXPECT_EQ(run.ExitStatus, 0);
   EXPECT_EQ(run.Err, "");
   EXPECT_EQ(CountLines(run.Out), 13);
-  EXPECT_TRUE(run.Out.starts_with("Итерация 1 x0=5; x1=5.2; погрешность 0.2\n"
-                                  "Итерация 2 x0=5.2; x1=5.384615; погрешность 0.1846154\n"));
-  EXPECT_TRUE(run.Out.ends_with("Итерация 12 x0=5.977142; x1=5.984703; погрешность 0.007560985\n"
-                                "x=5.984703\n"));
+  EXPECT_TRUE(
+      run.Out.starts_with("Итерация 1 x0=5; x1=5.2; погрешность 0.2\n"
+                          "Итерация 2 x0=5.2; x1=5.384615; погрешность 0.1846154\n"));
+  EXPECT_TRUE(
+      run.Out.ends_with("Итерация 12 x0=5.977142; x1=5.984703; погрешность 0.007560985\n"
+                        "x=5.984703\n"));
 }
 
 TEST(Companion, NoRootIsAResultNotAnError) {
@@ -173,8 +177,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, CompanionLocaleTest, testing::ValuesIn(LocaleCase
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(Companion, WrongArgumentCountPrintsUsage) {
-  for (const auto& arguments :
-       std::vector<std::vector<std::string>>{{}, {"0", "10", "0.01"}, {"0", "10", "0.01", "5", "6"}}) {
+  for (const auto& arguments : std::vector<std::vector<std::string>>{
+           {}, {"0", "10", "0.01"}, {"0", "10", "0.01", "5", "6"}}) {
     const TProcessResult run = RunCli(arguments);
     EXPECT_EQ(run.ExitStatus, 2);
     EXPECT_EQ(run.Out, "");

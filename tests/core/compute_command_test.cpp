@@ -111,8 +111,9 @@ TEST_P(ComputeFailureTest, EndsWithTheErrorAndLeavesTheLabel) {
   EXPECT_EQ(view.Result, "x=5.984703");
   ASSERT_FALSE(view.Calls.empty());
   EXPECT_EQ(view.Calls.front(), "clear");
-  const auto reads = std::count_if(view.Calls.begin(), view.Calls.end(),
-                                   [](const std::string& call) { return call.starts_with("read"); });
+  const auto reads =
+      std::count_if(view.Calls.begin(), view.Calls.end(),
+                    [](const std::string& call) { return call.starts_with("read"); });
   EXPECT_EQ(static_cast<std::size_t>(reads), row.FieldsRead);
 }
 

@@ -24,9 +24,8 @@ struct TRun {
 
 TRun Iterate(const TIterationInput& input) {
   TRun run;
-  run.Outcome = RunSimpleIteration(input, [&](const TIterationStep& step) {
-    run.Steps.push_back(step);
-  });
+  run.Outcome =
+      RunSimpleIteration(input, [&](const TIterationStep& step) { run.Steps.push_back(step); });
   return run;
 }
 
@@ -50,8 +49,8 @@ TEST(Phi, ZeroIsDivisionByZero) {
 }
 
 TEST(Phi, OverflowsBelowTheThreshold) {
-  for (const double x : {1e-308, -1e-308, DBL_MIN, std::numeric_limits<double>::denorm_min(),
-                         1.3e-307}) {
+  for (const double x :
+       {1e-308, -1e-308, DBL_MIN, std::numeric_limits<double>::denorm_min(), 1.3e-307}) {
     EXPECT_THROW(Phi(x), rootfinder::TOverflowError) << x;
   }
   // Just above 24 / DBL_MAX the result is still finite.

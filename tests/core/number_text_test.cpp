@@ -164,7 +164,9 @@ const TRejectCase InvalidCases[] = {
     {"BeyondExtendedRange", "1E4999"},
     {"JustBeyondExtendedRange", "1.19E4932"},
     {"EmbeddedNul", std::string("1\0", 2)},
-    {"NonBreakingSpace", "\xC2\xA0" "5"},
+    {"NonBreakingSpace",
+     "\xC2\xA0"
+     "5"},
     {"FullWidthDigit", "\xEF\xBC\x95"},
     {"SpacesQuoted", " 1 x "},
 };

@@ -33,11 +33,11 @@ TEST_F(Soak, TwoThousandPressesStayRight) {
     const TSoakCase& row = SoakCycle[static_cast<std::size_t>(press) % SoakCycle.size()];
     SetFields(row.Fields[0], row.Fields[1], row.Fields[2], row.Fields[3]);
     const TShownBox box = PressExpectingBox();
-    const bool right =
-        box.Shown == (row.BoxText != nullptr) &&
-        (row.BoxText == nullptr || (box.Text == QString::fromUtf8(row.BoxText) && box.ClosedByEnter)) &&
-        Memo()->document()->blockCount() - 1 == row.Lines &&
-        ResultLabel()->text() == "x=5.984703";
+    const bool right = box.Shown == (row.BoxText != nullptr) &&
+                       (row.BoxText == nullptr ||
+                        (box.Text == QString::fromUtf8(row.BoxText) && box.ClosedByEnter)) &&
+                       Memo()->document()->blockCount() - 1 == row.Lines &&
+                       ResultLabel()->text() == "x=5.984703";
     if (!right) {
       ++wrong;
       ADD_FAILURE() << "press " << press << ": box " << box.Shown << " '" << box.Text.toStdString()

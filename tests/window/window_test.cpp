@@ -39,7 +39,8 @@ TEST_F(StartUp, ShowsTheDefaults) {
   EXPECT_TRUE(Memo()->toPlainText().isEmpty());
   EXPECT_EQ(ResultLabel()->text(), "Label4");
   EXPECT_EQ(Button()->text(), "Считать");
-  EXPECT_EQ(Control<QLabel>("Label5")->text(), QString::fromUtf8("\u0445" "0"));
+  EXPECT_EQ(Control<QLabel>("Label5")->text(), QString::fromUtf8("\u0445"
+                                                                 "0"));
   EXPECT_EQ(Form->font().family(), "MS Sans Serif");
   EXPECT_EQ(Form->font().pixelSize(), 11);
 }
@@ -61,8 +62,8 @@ struct TPlacement {
 };
 
 const TPlacement Placements[] = {
-    {"Edit1", {8, 30, 121, 21}},    {"Button1", {24, 352, 75, 25}}, {"Edit2", {144, 30, 121, 21}},
-    {"Edit3", {8, 86, 121, 21}},    {"Memo1", {8, 112, 481, 225}},  {"Edit4", {144, 86, 121, 21}},
+    {"Edit1", {8, 30, 121, 21}}, {"Button1", {24, 352, 75, 25}}, {"Edit2", {144, 30, 121, 21}},
+    {"Edit3", {8, 86, 121, 21}}, {"Memo1", {8, 112, 481, 225}},  {"Edit4", {144, 86, 121, 21}},
 };
 const std::array<std::pair<const char*, QPoint>, 5> LabelPositions = {{
     {"Label1", {16, 8}},
@@ -158,12 +159,16 @@ TEST_P(ComputeError, ShowsTheBoxAndKeepsTheLabel) {
 
 const TErrorCase ErrorCases[] = {
     {"InvalidField", {"abc", "10", "0.01", "5"}, "'abc' is not a valid floating point value.", 0},
-    {"MarkupShownAsTyped", {"<b>1</b>", "10", "0.01", "5"},
-     "'<b>1</b>' is not a valid floating point value.", 0},
+    {"MarkupShownAsTyped",
+     {"<b>1</b>", "10", "0.01", "5"},
+     "'<b>1</b>' is not a valid floating point value.",
+     0},
     {"FieldOverflow", {"0", "1E400", "0.01", "5"}, "Floating point overflow.", 0},
     {"DivisionByZero", {"0", "10", "0.01", "0"}, "Floating point division by zero.", 0},
     {"IterateOverflow", {"0", "10", "0.01", "1E-308"}, "Floating point overflow.", 0},
-    {"StepLimit", {"0", "10", "-1", "5"}, "Заданная погрешность не достигнута за 10000 итераций.",
+    {"StepLimit",
+     {"0", "10", "-1", "5"},
+     "Заданная погрешность не достигнута за 10000 итераций.",
      10000},
 };
 
