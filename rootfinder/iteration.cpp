@@ -14,7 +14,7 @@ double Phi(double x) {
   }
   // 24/x cannot leave the extended range for any finite double x.
   const long double extended = 10.0L - 24.0L / static_cast<long double>(x);
-  const double result = static_cast<double>(extended);
+  const auto result = static_cast<double>(extended);
   if (std::isinf(result)) {
     throw TOverflowError();
   }
