@@ -2,10 +2,13 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <array>
+#include <cfenv>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 #include <vector>
 
+#include "app/floating_point.h"
 #include "form_fixture.h"
 
 namespace {
@@ -320,5 +323,28 @@ TEST(Shell, ErrorEscapingAHandlerIsShownAndTheLoopGoesOn) {
   EXPECT_EQ(box.Text, "thrown from a handler.");
   EXPECT_EQ(box.Title, QApplication::applicationName());
 }
+
+#if defined(__x86_64__) || defined(__i386__)
+std::uint16_t X87ControlWord() {
+  std::uint16_t control = 0;
+  asm volatile("fnstcw %0" : "=m"(control));
+  return control;
+}
+
+void SetX87ControlWord(std::uint16_t control) { asm volatile("fldcw %0" : : "m"(control)); }
+
+TEST(Shell, StartUpRestoresExtendedPrecisionAndRoundToNearest) {
+  const std::uint16_t original = X87ControlWord();
+  // Double precision (10), rounding up (10), invalid-operation trap still masked.
+  SetX87ControlWord(static_cast<std::uint16_t>((original & ~0x0F00U) | 0x0200U | 0x0800U));
+  shell::EnsureFloatingPointEnvironment();
+  const std::uint16_t control = X87ControlWord();
+  SetX87ControlWord(original);
+  EXPECT_EQ(control & 0x0300U, 0x0300U) << "precision control is not 64 bits";
+  EXPECT_EQ(control & 0x0C00U, 0U) << "rounding is not to nearest";
+  EXPECT_EQ(control & 0x003FU, 0x003FU) << "an exception is unmasked";
+  EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+}
+#endif
 
 }  // namespace
