@@ -3,6 +3,7 @@
 // the right value or the conversion error quoting the field as it converts to
 // UTF-8; the box closes with Enter, and the next valid press computes.
 
+#include <array>
 #include <functional>
 
 #include "form_fixture.h"
@@ -10,6 +11,7 @@
 namespace {
 
 const QString DefaultResult = QStringLiteral("x=5.984703");
+const std::array<const char*, 4> DefaultFields = {"0", "10", "0.01", "5"};
 
 struct THostileCase {
   const char* Name;
@@ -81,7 +83,7 @@ TEST_P(HostileInput, GivesTheValueOrTheErrorAndStaysUsable) {
     EXPECT_EQ(ResultLabel()->text(), "Label4");
   }
 
-  field->setText(row.Field == 1 ? "0" : row.Field == 2 ? "10" : row.Field == 3 ? "0.01" : "5");
+  field->setText(DefaultFields[static_cast<std::size_t>(row.Field - 1)]);
   EXPECT_FALSE(PressExpectingBox().Shown);
   EXPECT_EQ(ResultLabel()->text(), DefaultResult);
 }
