@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include <QEvent>
+#include <QIcon>
 #include <exception>
 
 #include "app/error_box.h"
@@ -8,23 +9,22 @@
 #include "regional/regional_settings.h"
 #include "rootfinder/errors.h"
 
-namespace shell {
+namespace app {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   EnsureFloatingPointEnvironment();
   DecimalSeparator_ = regional::ReadDecimalSeparator();
+  setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
 }
 
-rootfinder::TDecimalSeparator TApplication::DecimalSeparator() {
-  if (const auto* application = qobject_cast<TApplication*>(QCoreApplication::instance())) {
-    return application->DecimalSeparator_;
-  }
-  return regional::ReadDecimalSeparator();
-}
+rootfinder::TDecimalSeparator TApplication::DecimalSeparator() const { return DecimalSeparator_; }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
-  // Exceptions must not unwind through Qt's event dispatch; an error that
-  // escaped a handler is shown here and the loop goes on.
+  // Qt's event and signal dispatch is not exception-safe, so no exception
+  // may unwind through it. Handlers catch their own errors (the main window
+  // reports a failed compute command itself); notify() is the one place Qt
+  // lets an exception that escaped a handler be caught, and this is the last
+  // resort for any that does: it is shown and the loop goes on.
   try {
     return QApplication::notify(receiver, event);
   } catch (const rootfinder::TComputeError& error) {
@@ -42,4 +42,4 @@ bool TApplication::event(QEvent* event) {
   return QApplication::event(event);
 }
 
-}  // namespace shell
+}  // namespace app

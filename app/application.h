@@ -4,20 +4,21 @@
 
 #include "rootfinder/number_text.h"
 
-namespace shell {
+namespace app {
 
-// The application object: sets the floating-point environment, reads the
-// user's decimal separator at start-up and again on every QEvent::LocaleChange,
-// and shows any error that escapes an event handler instead of ending.
+// The application object: sets the floating-point environment and the window
+// icon, reads the user's decimal separator at start-up and again on every
+// QEvent::LocaleChange, and shows any error that escapes an event handler
+// instead of ending.
 class TApplication : public QApplication {
   Q_OBJECT
 
  public:
   TApplication(int& argc, char** argv);
 
-  // The decimal separator the next compute command uses: the one the running
-  // TApplication last read, or a fresh reading when there is none.
-  static rootfinder::TDecimalSeparator DecimalSeparator();
+  // The decimal separator the next compute command uses: the one read at
+  // start-up or at the last locale change.
+  [[nodiscard]] rootfinder::TDecimalSeparator DecimalSeparator() const;
 
   bool notify(QObject* receiver, QEvent* event) override;
 
@@ -28,4 +29,4 @@ class TApplication : public QApplication {
   rootfinder::TDecimalSeparator DecimalSeparator_;
 };
 
-}  // namespace shell
+}  // namespace app

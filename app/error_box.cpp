@@ -6,7 +6,7 @@
 
 #include "rootfinder/errors.h"
 
-namespace shell {
+namespace app {
 
 void ShowErrorBox(std::string_view message) {
   const std::string text = rootfinder::ErrorDisplayText(message);
@@ -18,4 +18,4 @@ void ShowErrorBox(std::string_view message) {
   box.exec();
 }
 
-}  // namespace shell
+}  // namespace app

@@ -3,7 +3,7 @@
 #include <cfenv>
 #include <cstdint>
 
-namespace shell {
+namespace app {
 
 void EnsureFloatingPointEnvironment() {
   std::fesetround(FE_TONEAREST);
@@ -17,4 +17,4 @@ void EnsureFloatingPointEnvironment() {
 #endif
 }
 
-}  // namespace shell
+}  // namespace app

@@ -1,12 +1,10 @@
-#include <QIcon>
-
 #include "app/application.h"
+#include "app/error_box.h"
 #include "window/MainUnit.h"
 
 int main(int argc, char* argv[]) {
-  shell::TApplication application(argc, argv);
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
-  TForm1 Form1;
+  app::TApplication application(argc, argv);
+  TForm1 Form1([&application] { return application.DecimalSeparator(); }, app::ShowErrorBox);
   Form1.show();
   QApplication::exec();
   return 0;

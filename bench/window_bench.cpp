@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -12,15 +13,15 @@
 #include <memory>
 #include <string>
 
-#include "app/application.h"
 #include "window/MainUnit.h"
 
 namespace {
 
 struct TWindow {
-  TWindow() {
+  TWindow()
+      : Form([] { return rootfinder::TDecimalSeparator(); },
+             [this](std::string_view message) { LastError = message; }) {
     Form.show();
-    Form.SetErrorReporter([this](std::string_view message) { LastError = message; });
     Button = Form.findChild<QPushButton*>(QStringLiteral("Button1"));
     Memo = Form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
     Tolerance = Form.findChild<QLineEdit*>(QStringLiteral("Edit3"));
@@ -32,10 +33,10 @@ struct TWindow {
   std::string LastError;
 };
 
-TWindow& Window() {
-  static TWindow window;
-  return window;
-}
+// The window main() made; it is destroyed before the application object.
+TWindow* TheWindow = nullptr;
+
+TWindow& Window() { return *TheWindow; }
 
 void BM_PressDefaultRun(benchmark::State& state) {
   TWindow& window = Window();
@@ -92,7 +93,9 @@ BENCHMARK(BM_AppendLineByLine10000Lines)->Unit(benchmark::kMillisecond)->Iterati
 
 int main(int argc, char* argv[]) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  shell::TApplication application(argc, argv);
+  const QApplication application(argc, argv);
+  TWindow window;
+  TheWindow = &window;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

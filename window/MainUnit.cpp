@@ -4,9 +4,8 @@
 #include <QLabel>
 #include <QString>
 #include <QTextCursor>
+#include <utility>
 
-#include "app/application.h"
-#include "app/error_box.h"
 #include "rootfinder/compute_command.h"
 #include "rootfinder/errors.h"
 #include "ui_MainUnit.h"
@@ -74,8 +73,11 @@ class TFormView final : public rootfinder::TComputeView {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent)
-    : QWidget(parent), Ui_(std::make_unique<Ui::TForm1>()), ReportError_(shell::ShowErrorBox) {
+TForm1::TForm1(TSeparatorSource separatorSource, TErrorReporter reportError, QWidget* parent)
+    : QWidget(parent),
+      Ui_(std::make_unique<Ui::TForm1>()),
+      SeparatorSource_(std::move(separatorSource)),
+      ReportError_(std::move(reportError)) {
   Ui_->setupUi(this);
   // A .ui font has no pixel size; the form is designed at 11 pixels.
   QFont font(QStringLiteral("MS Sans Serif"));
@@ -90,15 +92,14 @@ TForm1::TForm1(QWidget* parent)
 
 TForm1::~TForm1() = default;
 
-void TForm1::SetErrorReporter(TErrorReporter reporter) { ReportError_ = std::move(reporter); }
-
 void TForm1::Button1Click() {
   TFormView view(*Ui_);
   try {
-    rootfinder::ExecuteComputeCommand(view, shell::TApplication::DecimalSeparator());
+    rootfinder::ExecuteComputeCommand(view, SeparatorSource_());
   } catch (const rootfinder::TComputeError& error) {
-    // Qt cannot unwind an exception through its event dispatch, so the error
-    // leaves the command here and goes to the shell's error report.
+    // Qt's event and signal dispatch is not exception-safe, so no exception
+    // may unwind through it: the error ends the command here and goes to the
+    // reporter the window was given. The lines written before it stay.
     view.FlushReport();
     ReportError_(error.Message());
   }

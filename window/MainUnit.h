@@ -5,30 +5,35 @@
 #include <memory>
 #include <string_view>
 
+#include "rootfinder/number_text.h"
+
 namespace Ui {
 class TForm1;
 }
 
 // The main window: four input fields, the compute button, the iteration
 // report and the result label, laid out in MainUnit.ui. Its one behaviour of
-// its own is running the compute command when the button is clicked.
+// its own is running the compute command when the button is clicked. What it
+// needs of the program around it comes in through the constructor.
 class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
-  // Receives the message of an error that ended a compute command.
+  // Gives the decimal separator the next compute command uses; asked at
+  // every press, so a change of the regional settings takes effect at once.
+  using TSeparatorSource = std::function<rootfinder::TDecimalSeparator()>;
+  // Receives the message of an error that ended a compute command, as the
+  // error carries it (without the full stop an error box adds).
   using TErrorReporter = std::function<void(std::string_view message)>;
 
-  explicit TForm1(QWidget* parent = nullptr);
+  TForm1(TSeparatorSource separatorSource, TErrorReporter reportError, QWidget* parent = nullptr);
   ~TForm1() override;
-
-  // Errors go to the application's error box unless another reporter is set.
-  void SetErrorReporter(TErrorReporter reporter);
 
  public slots:
   void Button1Click();
 
  private:
   std::unique_ptr<Ui::TForm1> Ui_;
+  TSeparatorSource SeparatorSource_;
   TErrorReporter ReportError_;
 };

@@ -4,33 +4,36 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
-#include <QTimer>
 
-#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "modal_watchdog.h"
+#include "rootfinder/number_text.h"
 #include "window/MainUnit.h"
 
-// What an error box showed before it was closed.
-struct TShownBox {
-  bool Shown = false;
-  QString Title;
-  QString Text;
-  QMessageBox::Icon Icon = QMessageBox::NoIcon;
-  bool Modal = false;
-  bool ClosedByEnter = true;
+// What one press reported through the window's error reporter.
+struct TReportedError {
+  bool Reported = false;
+  QString Message;  // as the error carries it, without the box's full stop
 };
 
-// A main window, shown and active, with typed access to its controls.
+// A main window, shown and active, given a separator the test sets and a
+// reporter that records every message, with typed access to its controls.
+// No error box exists here: a modal widget of any kind fails the test.
 class FormFixture : public testing::Test {
  protected:
   void SetUp() override {
-    Form = std::make_unique<TForm1>();
+    Form = std::make_unique<TForm1>([this] { return Separator; },
+                                    [this](std::string_view message) {
+                                      Reported << QString::fromUtf8(
+                                          message.data(), static_cast<qsizetype>(message.size()));
+                                    });
     Form->show();
     QApplication::setActiveWindow(Form.get());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
@@ -59,38 +62,22 @@ class FormFixture : public testing::Test {
 
   void Press() { QTest::mouseClick(Button(), Qt::LeftButton); }
 
- public:
-  // Runs action; if it opens an error box, records it and closes it from
-  // the keyboard with Enter, as a user would.
-  static TShownBox CaptureErrorBox(const std::function<void()>& action) {
-    TShownBox box;
-    int pollsSinceEnter = 0;
-    QTimer poll;
-    poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (shown == nullptr) {
-        return;
-      }
-      if (!box.Shown) {
-        box = {true, shown->windowTitle(), shown->text(), shown->icon(), shown->isModal()};
-        QTest::keyClick(shown, Qt::Key_Return);
-      } else if (++pollsSinceEnter > 100) {
-        // Enter did not close it; close it anyway so the test can go on.
-        box.ClosedByEnter = false;
-        shown->done(QMessageBox::Ok);
-      }
-    });
-    poll.start();
-    action();
-    poll.stop();
-    return box;
-  }
-
- protected:
-  TShownBox PressExpectingBox() {
-    return CaptureErrorBox([this] { Press(); });
+  // Presses the button and says what the press reported, if anything. A
+  // press reports at most once.
+  TReportedError PressAndReport() {
+    const qsizetype before = Reported.size();
+    Press();
+    EXPECT_LE(Reported.size() - before, 1) << "one press reported more than one error";
+    if (Reported.size() == before) {
+      return {};
+    }
+    return {true, Reported.back()};
   }
 
   std::unique_ptr<TForm1> Form;
+  rootfinder::TDecimalSeparator Separator;  // "." unless a test changes it
+  QStringList Reported;
+
+ private:
+  TModalWatchdog Watchdog_;
 };

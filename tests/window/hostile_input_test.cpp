@@ -1,7 +1,7 @@
 // Texts a user can put into the fields that are not plain numbers: very long
 // ones, other scripts, invisible characters, NUL and broken UTF-16. Each gives
 // the right value or the conversion error quoting the field as it converts to
-// UTF-8; the box closes with Enter, and the next valid press computes.
+// UTF-8, and the next valid press computes.
 
 #include <array>
 #include <functional>
@@ -68,23 +68,22 @@ TEST_P(HostileInput, GivesTheValueOrTheErrorAndStaysUsable) {
   }
   ASSERT_EQ(field->text(), text) << "the field did not take the text as given";
 
-  const TShownBox box = PressExpectingBox();
+  const TReportedError error = PressAndReport();
   if (row.Valid) {
-    EXPECT_FALSE(box.Shown) << box.Text.toStdString();
+    EXPECT_FALSE(error.Reported) << error.Message.toStdString();
     EXPECT_EQ(ResultLabel()->text(), DefaultResult);
     EXPECT_EQ(Memo()->document()->blockCount() - 1, 12);
   } else {
-    ASSERT_TRUE(box.Shown);
-    // The message quotes the field's UTF-8, shown back as text.
+    ASSERT_TRUE(error.Reported);
+    // The message quotes the field's UTF-8, read back as text.
     const QString quoted = QString::fromUtf8(field->text().toUtf8());
-    EXPECT_EQ(box.Text, "'" + quoted + "' is not a valid floating point value.");
-    EXPECT_TRUE(box.ClosedByEnter);
+    EXPECT_EQ(error.Message, "'" + quoted + "' is not a valid floating point value");
     EXPECT_TRUE(Memo()->toPlainText().isEmpty());
     EXPECT_EQ(ResultLabel()->text(), "Label4");
   }
 
   field->setText(DefaultFields[static_cast<std::size_t>(row.Field - 1)]);
-  EXPECT_FALSE(PressExpectingBox().Shown);
+  EXPECT_FALSE(PressAndReport().Reported);
   EXPECT_EQ(ResultLabel()->text(), DefaultResult);
 }
 
@@ -96,15 +95,15 @@ using HostileText = FormFixture;
 TEST_F(HostileText, FieldTakesAtMost32767Characters) {
   Edit(1)->setText(Repeated('7', 40000));
   ASSERT_EQ(Edit(1)->text().size(), 32767);
-  const TShownBox box = PressExpectingBox();
-  EXPECT_EQ(box.Text, "'" + Repeated('7', 32767) + "' is not a valid floating point value.");
+  EXPECT_EQ(PressAndReport().Message,
+            "'" + Repeated('7', 32767) + "' is not a valid floating point value");
 }
 
 TEST_F(HostileText, LoneSurrogateBecomesAQuestionMark) {
   // Qt's UTF-8 encoder writes "?" for a surrogate with no partner, so that
   // is what the message quotes.
   Edit(4)->setText(QStringLiteral("5") + QChar(0xDC00));
-  EXPECT_EQ(PressExpectingBox().Text, "'5?' is not a valid floating point value.");
+  EXPECT_EQ(PressAndReport().Message, "'5?' is not a valid floating point value");
 }
 
 }  // namespace

@@ -2,12 +2,13 @@
 //   rootfinder_screenshot OUT.png
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
-#include "app/application.h"
 #include "window/MainUnit.h"
 
 int main(int argc, char* argv[]) {
@@ -16,9 +17,15 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  shell::TApplication application(argc, argv);
-  TForm1 form;
+  const QApplication application(argc, argv);
+  bool failed = false;
+  TForm1 form([] { return rootfinder::TDecimalSeparator(); },
+              [&failed](std::string_view) { failed = true; });
   form.show();
   QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+  if (failed) {
+    std::fputs("rootfinder_screenshot: the default run failed\n", stderr);
+    return 1;
+  }
   return form.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
 }

@@ -1,9 +1,11 @@
-// Two thousand presses in a row over every way a press can end, each error
-// box closed with Enter; the report and the label are right after each one.
+// Two thousand presses in a row over every way a press can end: the report,
+// the label and the reported error are right after each one, and the memory
+// the process holds does not grow with the number of presses.
 
-#include <sys/resource.h>
+#include <unistd.h>
 
 #include <array>
+#include <fstream>
 #include <iostream>
 
 #include "form_fixture.h"
@@ -12,50 +14,71 @@ namespace {
 
 struct TSoakCase {
   std::array<const char*, 4> Fields;
-  const char* BoxText;  // nullptr for a successful press
+  const char* Message;  // nullptr for a successful press
   int Lines;
 };
 
 const std::array<TSoakCase, 5> SoakCycle = {{
     {{"0", "10", "0.01", "5"}, nullptr, 12},
-    {{"0", "10", "0.01", "abc"}, "'abc' is not a valid floating point value.", 0},
-    {{"0", "10", "0.01", "0"}, "Floating point division by zero.", 0},
-    {{"0", "10", "0.01", "1E-308"}, "Floating point overflow.", 0},
-    {{"0", "10", "-1", "5"}, "Заданная погрешность не достигнута за 10000 итераций.", 10000},
+    {{"0", "10", "0.01", "abc"}, "'abc' is not a valid floating point value", 0},
+    {{"0", "10", "0.01", "0"}, "Floating point division by zero", 0},
+    {{"0", "10", "0.01", "1E-308"}, "Floating point overflow", 0},
+    {{"0", "10", "-1", "5"}, "Заданная погрешность не достигнута за 10000 итераций", 10000},
 }};
+
+// The resident set size now, in KiB.
+long ResidentKiB() {
+  std::ifstream statm("/proc/self/statm");
+  long size = 0;
+  long resident = 0;
+  statm >> size >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// After the first 100 presses every kind of press has run twenty times and
+// the allocator has reached its working size; 1900 more presses may add at
+// most this much. Measured growth is well under 1 MiB; a report kept by
+// mistake after each press (a capped report alone is over 1 MiB of text)
+// adds hundreds of MiB.
+constexpr long AllowedGrowthKiB = 4096;
 
 using Soak = FormFixture;
 
-TEST_F(Soak, TwoThousandPressesStayRight) {
+TEST_F(Soak, TwoThousandPressesStayRightAndDoNotGrow) {
   constexpr int Presses = 2000;
+  constexpr int WarmUpPresses = 100;
   int wrong = 0;
+  long afterWarmUp = 0;
   for (int press = 0; press < Presses && wrong < 5; ++press) {
     const TSoakCase& row = SoakCycle[static_cast<std::size_t>(press) % SoakCycle.size()];
     SetFields(row.Fields[0], row.Fields[1], row.Fields[2], row.Fields[3]);
-    const TShownBox box = PressExpectingBox();
-    const bool right = box.Shown == (row.BoxText != nullptr) &&
-                       (row.BoxText == nullptr ||
-                        (box.Text == QString::fromUtf8(row.BoxText) && box.ClosedByEnter)) &&
-                       Memo()->document()->blockCount() - 1 == row.Lines &&
-                       ResultLabel()->text() == "x=5.984703";
+    const TReportedError error = PressAndReport();
+    const bool right =
+        error.Reported == (row.Message != nullptr) &&
+        (row.Message == nullptr || error.Message == QString::fromUtf8(row.Message)) &&
+        Memo()->document()->blockCount() - 1 == row.Lines && ResultLabel()->text() == "x=5.984703";
     if (!right) {
       ++wrong;
-      ADD_FAILURE() << "press " << press << ": box " << box.Shown << " '" << box.Text.toStdString()
-                    << "', " << Memo()->document()->blockCount() - 1 << " lines, label "
-                    << ResultLabel()->text().toStdString();
+      ADD_FAILURE() << "press " << press << ": reported " << error.Reported << " '"
+                    << error.Message.toStdString() << "', " << Memo()->document()->blockCount() - 1
+                    << " lines, label " << ResultLabel()->text().toStdString();
+    }
+    if (press + 1 == WarmUpPresses) {
+      afterWarmUp = ResidentKiB();
     }
   }
+  const long atEnd = ResidentKiB();
+  std::cout << "resident after " << WarmUpPresses << " presses: " << afterWarmUp << " KiB, after "
+            << Presses << ": " << atEnd << " KiB\n";
+  RecordProperty("ResidentGrowthKiB", static_cast<int>(atEnd - afterWarmUp));
+  EXPECT_LE(atEnd - afterWarmUp, AllowedGrowthKiB) << "the window keeps memory from press to press";
+
   // Still usable from the keyboard: type a start value and press the button.
   SetFields("0", "10", "0.01", "");
   Edit(4)->setFocus(Qt::OtherFocusReason);
   QTest::keyClicks(Edit(4), "4");
   Press();
   EXPECT_EQ(ResultLabel()->text(), "x=4");
-
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  std::cout << "peak resident memory after the soak: " << usage.ru_maxrss << " KiB\n";
-  RecordProperty("PeakResidentKiB", static_cast<int>(usage.ru_maxrss));
 }
 
 }  // namespace

@@ -2,13 +2,8 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <array>
-#include <cfenv>
-#include <cstdint>
-#include <cstdlib>
-#include <stdexcept>
 #include <vector>
 
-#include "app/floating_point.h"
 #include "form_fixture.h"
 
 namespace {
@@ -133,117 +128,75 @@ TEST_F(Compute, LongReportShowsItsEndWithoutScrollBars) {
 struct TErrorCase {
   const char* Name;
   std::array<const char*, 4> Fields;
-  const char* BoxText;
+  const char* Message;
   int LinesLeft;
 };
 
 class ComputeError : public FormFixture, public testing::WithParamInterface<TErrorCase> {};
 
-TEST_P(ComputeError, ShowsTheBoxAndKeepsTheLabel) {
+TEST_P(ComputeError, ReportsTheErrorAndKeepsTheLabel) {
   Press();  // a successful press first: its label must survive the failure
   const TErrorCase& row = GetParam();
   SetFields(row.Fields[0], row.Fields[1], row.Fields[2], row.Fields[3]);
-  const TShownBox box = PressExpectingBox();
-  ASSERT_TRUE(box.Shown);
-  EXPECT_EQ(box.Title, QApplication::applicationName());
-  EXPECT_EQ(box.Text, QString::fromUtf8(row.BoxText));
-  EXPECT_EQ(box.Icon, QMessageBox::Critical);
-  EXPECT_TRUE(box.Modal);
-  EXPECT_TRUE(box.ClosedByEnter);
+  const TReportedError error = PressAndReport();
+  ASSERT_TRUE(error.Reported);
+  EXPECT_EQ(error.Message, QString::fromUtf8(row.Message));
   EXPECT_EQ(Memo()->document()->blockCount() - 1, row.LinesLeft);
   EXPECT_EQ(ResultLabel()->text(), "x=5.984703");
 
   // The window is as usable as before.
   SetFields("0", "10", "0.01", "4");
-  Press();
+  EXPECT_FALSE(PressAndReport().Reported);
   EXPECT_EQ(Memo()->toPlainText(), "Итерация 1 x0=4; x1=4; погрешность 0\n");
   EXPECT_EQ(ResultLabel()->text(), "x=4");
 }
 
 const TErrorCase ErrorCases[] = {
-    {"InvalidField", {"abc", "10", "0.01", "5"}, "'abc' is not a valid floating point value.", 0},
-    {"MarkupShownAsTyped",
+    {"InvalidField", {"abc", "10", "0.01", "5"}, "'abc' is not a valid floating point value", 0},
+    {"MarkupKeptAsTyped",
      {"<b>1</b>", "10", "0.01", "5"},
-     "'<b>1</b>' is not a valid floating point value.",
+     "'<b>1</b>' is not a valid floating point value",
      0},
-    {"FieldOverflow", {"0", "1E400", "0.01", "5"}, "Floating point overflow.", 0},
-    {"DivisionByZero", {"0", "10", "0.01", "0"}, "Floating point division by zero.", 0},
-    {"IterateOverflow", {"0", "10", "0.01", "1E-308"}, "Floating point overflow.", 0},
+    {"FieldOverflow", {"0", "1E400", "0.01", "5"}, "Floating point overflow", 0},
+    {"DivisionByZero", {"0", "10", "0.01", "0"}, "Floating point division by zero", 0},
+    {"IterateOverflow", {"0", "10", "0.01", "1E-308"}, "Floating point overflow", 0},
     {"StepLimit",
      {"0", "10", "-1", "5"},
-     "Заданная погрешность не достигнута за 10000 итераций.",
+     "Заданная погрешность не достигнута за 10000 итераций",
      10000},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, ComputeError, testing::ValuesIn(ErrorCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-TEST_F(Compute, TwoFailingPressesShowTwoBoxes) {
+TEST_F(Compute, TwoFailingPressesReportTwice) {
   Edit(1)->setText("abc");
-  EXPECT_TRUE(PressExpectingBox().Shown);
-  EXPECT_TRUE(PressExpectingBox().Shown);
+  EXPECT_TRUE(PressAndReport().Reported);
+  EXPECT_TRUE(PressAndReport().Reported);
+  EXPECT_EQ(Reported.size(), 2);
   EXPECT_EQ(ResultLabel()->text(), "Label4");
 }
 
 // REGIONAL SETTINGS
 
-class ScopedLocaleEnvironment {
- public:
-  explicit ScopedLocaleEnvironment(const char* locale) {
-    const char* old = std::getenv("LC_ALL");
-    Had_ = old != nullptr;
-    if (Had_) {
-      Old_ = old;
-    }
-    setenv("LC_ALL", locale, 1);
-    Announce();
-  }
-  ~ScopedLocaleEnvironment() {
-    if (Had_) {
-      setenv("LC_ALL", Old_.c_str(), 1);
-    } else {
-      unsetenv("LC_ALL");
-    }
-    Announce();
-  }
-  ScopedLocaleEnvironment(const ScopedLocaleEnvironment&) = delete;
-  ScopedLocaleEnvironment& operator=(const ScopedLocaleEnvironment&) = delete;
-
- private:
-  static void Announce() {
-    QEvent change(QEvent::LocaleChange);
-    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
-  }
-  bool Had_ = false;
-  std::string Old_;
-};
-
 using Regional = FormFixture;
 
-TEST_F(Regional, LocaleChangeSwitchesTheSeparatorForTheNextPress) {
+TEST_F(Regional, EveryPressUsesTheSeparatorOfThatMoment) {
   Press();
   EXPECT_EQ(ResultLabel()->text(), "x=5.984703");
-  {
-    const ScopedLocaleEnvironment comma("ru_RU.UTF-8");
-    const TShownBox box = PressExpectingBox();
-    EXPECT_EQ(box.Text, "'0.01' is not a valid floating point value.");
-    EXPECT_TRUE(Memo()->toPlainText().isEmpty());
-    EXPECT_EQ(ResultLabel()->text(), "x=5.984703");
 
-    Edit(3)->setText("0,01");
-    Press();
-    EXPECT_TRUE(Memo()->toPlainText().startsWith("Итерация 1 x0=5; x1=5,2; погрешность 0,2\n"));
-    EXPECT_EQ(ResultLabel()->text(), "x=5,984703");
-  }
-  const TShownBox box = PressExpectingBox();
-  EXPECT_EQ(box.Text, "'0,01' is not a valid floating point value.");
-}
-
-TEST_F(Regional, EnvironmentChangeWithoutAnnouncementIsNotSeen) {
-  setenv("LC_NUMERIC", "de_DE.UTF-8", 1);
-  Press();
-  unsetenv("LC_NUMERIC");
+  Separator = rootfinder::TDecimalSeparator(U',');
+  EXPECT_EQ(PressAndReport().Message, "'0.01' is not a valid floating point value");
+  EXPECT_TRUE(Memo()->toPlainText().isEmpty());
   EXPECT_EQ(ResultLabel()->text(), "x=5.984703");
+
+  Edit(3)->setText("0,01");
+  EXPECT_FALSE(PressAndReport().Reported);
+  EXPECT_TRUE(Memo()->toPlainText().startsWith("Итерация 1 x0=5; x1=5,2; погрешность 0,2\n"));
+  EXPECT_EQ(ResultLabel()->text(), "x=5,984703");
+
+  Separator = rootfinder::TDecimalSeparator();
+  EXPECT_EQ(PressAndReport().Message, "'0,01' is not a valid floating point value");
 }
 
 // KEYBOARD AND WINDOW
@@ -300,51 +253,5 @@ TEST_F(Keyboard, ResizingMovesNothing) {
         << controls[i]->objectName().toStdString();
   }
 }
-
-// THE SHELL'S LAST RESORT
-
-class ThrowingObject : public QObject {
- public:
-  bool event(QEvent* event) override {
-    if (event->type() == QEvent::User) {
-      throw std::runtime_error("thrown from a handler");
-    }
-    return QObject::event(event);
-  }
-};
-
-TEST(Shell, ErrorEscapingAHandlerIsShownAndTheLoopGoesOn) {
-  ThrowingObject object;
-  const TShownBox box = FormFixture::CaptureErrorBox([&] {
-    QEvent event(QEvent::User);
-    QCoreApplication::sendEvent(&object, &event);
-  });
-  EXPECT_TRUE(box.Shown);
-  EXPECT_EQ(box.Text, "thrown from a handler.");
-  EXPECT_EQ(box.Title, QApplication::applicationName());
-}
-
-#if defined(__x86_64__) || defined(__i386__)
-std::uint16_t X87ControlWord() {
-  std::uint16_t control = 0;
-  asm volatile("fnstcw %0" : "=m"(control));
-  return control;
-}
-
-void SetX87ControlWord(std::uint16_t control) { asm volatile("fldcw %0" : : "m"(control)); }
-
-TEST(Shell, StartUpRestoresExtendedPrecisionAndRoundToNearest) {
-  const std::uint16_t original = X87ControlWord();
-  // Double precision (10), rounding up (10), invalid-operation trap still masked.
-  SetX87ControlWord(static_cast<std::uint16_t>((original & ~0x0F00U) | 0x0200U | 0x0800U));
-  shell::EnsureFloatingPointEnvironment();
-  const std::uint16_t control = X87ControlWord();
-  SetX87ControlWord(original);
-  EXPECT_EQ(control & 0x0300U, 0x0300U) << "precision control is not 64 bits";
-  EXPECT_EQ(control & 0x0C00U, 0U) << "rounding is not to nearest";
-  EXPECT_EQ(control & 0x003FU, 0x003FU) << "an exception is unmasked";
-  EXPECT_EQ(std::fegetround(), FE_TONEAREST);
-}
-#endif
 
 }  // namespace

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QEvent>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <cfenv>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "app/application.h"
+#include "app/error_box.h"
+#include "app/floating_point.h"
+
+namespace {
+
+// What an error box showed before it was closed.
+struct TShownBox {
+  bool Shown = false;
+  QString Title;
+  QString Text;
+  QMessageBox::Icon Icon = QMessageBox::NoIcon;
+  Qt::TextFormat Format = Qt::AutoText;
+  bool Modal = false;
+  bool ClosedByEnter = true;
+};
+
+// Runs action; if it opens a message box, records it and closes it from the
+// keyboard with Enter, as a user would.
+TShownBox CaptureErrorBox(const std::function<void()>& action) {
+  TShownBox box;
+  int pollsSinceEnter = 0;
+  QTimer poll;
+  poll.setInterval(0);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (shown == nullptr) {
+      return;
+    }
+    if (!box.Shown) {
+      box = {true,          shown->windowTitle(), shown->text(),
+             shown->icon(), shown->textFormat(),  shown->isModal()};
+      QTest::keyClick(shown, Qt::Key_Return);
+    } else if (++pollsSinceEnter > 100) {
+      // Enter did not close it; close it anyway so the test can go on.
+      box.ClosedByEnter = false;
+      shown->done(QMessageBox::Ok);
+    }
+  });
+  poll.start();
+  action();
+  poll.stop();
+  return box;
+}
+
+// ERROR BOX
+
+struct TBoxCase {
+  const char* Name;
+  const char* Message;
+  const char* Shown;
+};
+
+const TBoxCase BoxCases[] = {
+    {"LetterGetsAFullStop", "Floating point overflow", "Floating point overflow."},
+    {"QuoteGetsNone", "ends in a quote'", "ends in a quote'"},
+    {"FullStopGetsNone", "ends in a full stop.", "ends in a full stop."},
+    {"CyrillicLetterGetsAFullStop", "Заданная погрешность не достигнута за 10000 итераций",
+     "Заданная погрешность не достигнута за 10000 итераций."},
+    {"MarkupShownAsText", "'<b>1</b>' is not a valid floating point value",
+     "'<b>1</b>' is not a valid floating point value."},
+};
+
+class ErrorBox : public testing::TestWithParam<TBoxCase> {};
+
+TEST_P(ErrorBox, IsAModalCriticalBoxTitledWithTheProgramName) {
+  const TShownBox box = CaptureErrorBox([] { app::ShowErrorBox(GetParam().Message); });
+  ASSERT_TRUE(box.Shown);
+  EXPECT_EQ(box.Text, QString::fromUtf8(GetParam().Shown));
+  EXPECT_EQ(box.Title, QApplication::applicationName());
+  EXPECT_EQ(box.Icon, QMessageBox::Critical);
+  EXPECT_EQ(box.Format, Qt::PlainText);
+  EXPECT_TRUE(box.Modal);
+  EXPECT_TRUE(box.ClosedByEnter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ErrorBox, testing::ValuesIn(BoxCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// THE LAST RESORT
+
+class ThrowingObject : public QObject {
+ public:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::User) {
+      throw std::runtime_error("thrown from a handler");
+    }
+    return QObject::event(event);
+  }
+};
+
+TEST(Application, ErrorEscapingAHandlerIsShownAndTheLoopGoesOn) {
+  ThrowingObject object;
+  for (int round = 0; round < 2; ++round) {
+    const TShownBox box = CaptureErrorBox([&] {
+      QEvent event(QEvent::User);
+      QCoreApplication::sendEvent(&object, &event);
+    });
+    EXPECT_TRUE(box.Shown);
+    EXPECT_EQ(box.Text, "thrown from a handler.");
+    EXPECT_EQ(box.Title, QApplication::applicationName());
+  }
+}
+
+// REGIONAL SETTINGS
+
+const app::TApplication& Application() {
+  return *qobject_cast<const app::TApplication*>(QCoreApplication::instance());
+}
+
+void AnnounceLocaleChange() {
+  QEvent change(QEvent::LocaleChange);
+  QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+}
+
+TEST(Application, ReadsTheSeparatorAtStartAndAtEachLocaleChangeOnly) {
+  // The test main starts the application under C.UTF-8.
+  EXPECT_EQ(Application().DecimalSeparator().CodePoint(), U'.');
+
+  setenv("LC_ALL", "ru_RU.UTF-8", 1);
+  EXPECT_EQ(Application().DecimalSeparator().CodePoint(), U'.') << "read without an announcement";
+  AnnounceLocaleChange();
+  EXPECT_EQ(Application().DecimalSeparator().CodePoint(), U',');
+
+  setenv("LC_ALL", "C.UTF-8", 1);
+  AnnounceLocaleChange();
+  EXPECT_EQ(Application().DecimalSeparator().CodePoint(), U'.');
+}
+
+// FLOATING-POINT START-UP
+
+#if defined(__x86_64__) || defined(__i386__)
+std::uint16_t X87ControlWord() {
+  std::uint16_t control = 0;
+  asm volatile("fnstcw %0" : "=m"(control));
+  return control;
+}
+
+void SetX87ControlWord(std::uint16_t control) { asm volatile("fldcw %0" : : "m"(control)); }
+
+TEST(FloatingPoint, StartUpRestoresExtendedPrecisionAndRoundToNearest) {
+  const std::uint16_t original = X87ControlWord();
+  // Double precision (10), rounding up (10), invalid-operation trap still masked.
+  SetX87ControlWord(static_cast<std::uint16_t>((original & ~0x0F00U) | 0x0200U | 0x0800U));
+  app::EnsureFloatingPointEnvironment();
+  const std::uint16_t control = X87ControlWord();
+  SetX87ControlWord(original);
+  EXPECT_EQ(control & 0x0300U, 0x0300U) << "precision control is not 64 bits";
+  EXPECT_EQ(control & 0x0C00U, 0U) << "rounding is not to nearest";
+  EXPECT_EQ(control & 0x003FU, 0x003FU) << "an exception is unmasked";
+  EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+}
+#endif
+
+}  // namespace
