@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "compute_rows.h"
+
 namespace {
 
 struct TProcessResult {
@@ -73,24 +75,32 @@ int CountLines(const std::string& text) {
   return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
-TEST(Companion, DefaultRunPrintsReportThenResult) {
-  const TProcessResult run = RunCli({"0", "10", "0.01", "5"});
-  EXPECT_EQ(run.ExitStatus, 0);
-  EXPECT_EQ(run.Err, "");
-  EXPECT_EQ(CountLines(run.Out), 13);
-  EXPECT_TRUE(
-      run.Out.starts_with("Итерация 1 x0=5; x1=5.2; погрешность 0.2\n"
-                          "Итерация 2 x0=5.2; x1=5.384615; погрешность 0.1846154\n"));
-  EXPECT_TRUE(
-      run.Out.ends_with("Итерация 12 x0=5.977142; x1=5.984703; погрешность 0.007560985\n"
-                        "x=5.984703\n"));
+// THE SHARED PRESSES
+
+class CompanionRowTest : public testing::TestWithParam<TComputeRow> {};
+
+TEST_P(CompanionRowTest, PrintsTheReportAndTheResultOrTheError) {
+  const TComputeRow& row = GetParam();
+  // The environment is only what the row needs: a comma locale or none.
+  const std::vector<std::string> environment =
+      row.Comma ? std::vector<std::string>{"LC_ALL=ru_RU.UTF-8"} : std::vector<std::string>{};
+  const TProcessResult run =
+      RunCli({row.Fields[0], row.Fields[1], row.Fields[2], row.Fields[3]}, environment);
+  // Every message ends in a letter, so the error text gains a full stop.
+  EXPECT_EQ(run.Err, row.Error != nullptr ? std::string(row.Error) + ".\n" : "");
+  EXPECT_EQ(run.ExitStatus, row.Error != nullptr ? 1 : 0);
+  const int resultLines = row.Result != nullptr ? 1 : 0;
+  ASSERT_EQ(CountLines(run.Out), row.ReportLines + resultLines);
+  if (row.Report != nullptr) {
+    EXPECT_EQ(run.Out, std::string(row.Report) +
+                           (row.Result != nullptr ? row.Result + std::string("\n") : ""));
+  }
 }
 
-TEST(Companion, NoRootIsAResultNotAnError) {
-  const TProcessResult run = RunCli({"0", "10", "0.01", "3"});
-  EXPECT_EQ(run.ExitStatus, 0);
-  EXPECT_TRUE(run.Out.ends_with("\nНа заданном интервале корня нет\n"));
-}
+INSTANTIATE_TEST_SUITE_P(Rows, CompanionRowTest, testing::ValuesIn(ComputeRows),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// OTHER FAILURES
 
 struct TFailureCase {
   const char* Name;
@@ -110,27 +120,10 @@ TEST_P(CompanionFailureTest, PrintsTheErrorBoxTextAndExitsWithOne) {
 }
 
 const TFailureCase FailureCases[] = {
-    {"InvalidField",
-     {"abc", "10", "0.01", "5"},
-     {},
-     "'abc' is not a valid floating point value.\n",
-     0},
     {"FieldTextKeptAsTyped",
      {"0", " 1 0 ", "0.01", "5"},
      {},
      "' 1 0 ' is not a valid floating point value.\n",
-     0},
-    {"DivisionByZero", {"0", "10", "0.01", "0"}, {}, "Floating point division by zero.\n", 0},
-    {"Overflow", {"0", "10", "0.01", "1E-308"}, {}, "Floating point overflow.\n", 0},
-    {"StepLimitKeepsTheLines",
-     {"0", "10", "-1", "5"},
-     {},
-     "Заданная погрешность не достигнута за 10000 итераций.\n",
-     10000},
-    {"CommaLocaleRejectsDot",
-     {"0", "10", "0.01", "5"},
-     {"LC_ALL=ru_RU.UTF-8"},
-     "'0.01' is not a valid floating point value.\n",
      0},
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "compute_rows.h"
 #include "recording_view.h"
 #include "rootfinder/errors.h"
 
@@ -17,39 +18,57 @@ using rootfinder::TDecimalSeparator;
 const TDecimalSeparator Dot;
 const TDecimalSeparator Comma(U',');
 
-const std::vector<std::string> DefaultReport = {
-    "Итерация 1 x0=5; x1=5.2; погрешность 0.2",
-    "Итерация 2 x0=5.2; x1=5.384615; погрешность 0.1846154",
-    "Итерация 3 x0=5.384615; x1=5.542857; погрешность 0.1582418",
-    "Итерация 4 x0=5.542857; x1=5.670103; погрешность 0.1272459",
-    "Итерация 5 x0=5.670103; x1=5.767273; погрешность 0.09716963",
-    "Итерация 6 x0=5.767273; x1=5.838588; погрешность 0.07131491",
-    "Итерация 7 x0=5.838588; x1=5.889417; погрешность 0.0508292",
-    "Итерация 8 x0=5.889417; x1=5.924894; погрешность 0.0354768",
-    "Итерация 9 x0=5.924894; x1=5.949294; погрешность 0.02440073",
-    "Итерация 10 x0=5.949294; x1=5.965908; погрешность 0.01661377",
-    "Итерация 11 x0=5.965908; x1=5.977142; погрешность 0.01123407",
-    "Итерация 12 x0=5.977142; x1=5.984703; погрешность 0.007560985",
-};
+// The report as a list of lines.
+std::vector<std::string> Lines(const char* report) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (const char* c = report; *c != '\0'; ++c) {
+    if (*c == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += *c;
+    }
+  }
+  return lines;
+}
 
-TEST(ComputeCommand, DefaultRunWritesTheWorkedExample) {
+// THE SHARED PRESSES
+
+class ComputeRowTest : public testing::TestWithParam<TComputeRow> {};
+
+TEST_P(ComputeRowTest, LeavesTheReportTheResultAndTheError) {
+  const TComputeRow& row = GetParam();
+  TRecordingView view({row.Fields[0], row.Fields[1], row.Fields[2], row.Fields[3]});
+  std::string error;
+  try {
+    ExecuteComputeCommand(view, row.Comma ? Comma : Dot);
+  } catch (const rootfinder::TComputeError& caught) {
+    error = caught.Message();
+  }
+  EXPECT_EQ(error, row.Error != nullptr ? row.Error : "");
+  EXPECT_EQ(view.Result, row.Result != nullptr ? row.Result : "Label4");
+  ASSERT_EQ(view.Report.size(), static_cast<std::size_t>(row.ReportLines));
+  if (row.Report != nullptr) {
+    EXPECT_EQ(view.Report, Lines(row.Report));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ComputeRowTest, testing::ValuesIn(ComputeRows),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// ORDER OF EFFECTS AND FAILURES
+
+TEST(ComputeCommand, DefaultRunReadsThenAppendsThenSetsTheResult) {
   TRecordingView view({"0", "10", "0.01", "5"});
   ExecuteComputeCommand(view, Dot);
-  EXPECT_EQ(view.Report, DefaultReport);
+  EXPECT_EQ(view.Report, Lines(WorkedExampleReport));
   EXPECT_EQ(view.Result, "x=5.984703");
 
   std::vector<std::string> calls = {"clear", "read 0", "read 1", "read 2", "read 3"};
-  calls.insert(calls.end(), DefaultReport.size(), "append");
+  calls.insert(calls.end(), 12, "append");
   calls.emplace_back("result");
   EXPECT_EQ(view.Calls, calls);
-}
-
-TEST(ComputeCommand, CommaSeparatorReadsAndWritesCommas) {
-  TRecordingView view({"0", "10", "0,01", "5"});
-  ExecuteComputeCommand(view, Comma);
-  ASSERT_EQ(view.Report.size(), 12U);
-  EXPECT_EQ(view.Report[0], "Итерация 1 x0=5; x1=5,2; погрешность 0,2");
-  EXPECT_EQ(view.Result, "x=5,984703");
 }
 
 struct TOutcomeCase {
@@ -69,10 +88,6 @@ TEST_P(ComputeOutcomeTest, WritesReportAndResult) {
 }
 
 const TOutcomeCase OutcomeCases[] = {
-    {"LeavesInterval",
-     {"0", "10", "0.01", "3"},
-     {"Итерация 1 x0=3; x1=2; погрешность 1", "Итерация 2 x0=2; x1=-2; погрешность 4"},
-     "На заданном интервале корня нет"},
     {"StartsOnRoot", {"0", "10", "0.01", "4"}, {"Итерация 1 x0=4; x1=4; погрешность 0"}, "x=4"},
     {"ReversedInterval",
      {"5", "3", "0.01", "5"},
@@ -138,18 +153,6 @@ const TFailureCase FailureCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rows, ComputeFailureTest, testing::ValuesIn(FailureCases),
                          [](const auto& info) { return std::string(info.param.Name); });
-
-TEST(ComputeCommand, DefaultsFailOnTheToleranceWithComma) {
-  TRecordingView view({"0", "10", "0.01", "5"});
-  try {
-    ExecuteComputeCommand(view, Comma);
-    FAIL() << "the command succeeded";
-  } catch (const rootfinder::TConversionError& error) {
-    EXPECT_EQ(error.Message(), "'0.01' is not a valid floating point value");
-  }
-  EXPECT_TRUE(view.Report.empty());
-  EXPECT_EQ(view.Result, "Label4");
-}
 
 TEST(ComputeCommand, SecondPressStartsAfresh) {
   TRecordingView view({"0", "10", "0.01", "5"});

@@ -50,6 +50,7 @@ const THostileCase HostileCases[] = {
     {"EmbeddedNul", 3, [] { return QStringLiteral("0.01") + QChar(0) + u'1'; }, false, false},
     {"LoneSurrogate", 4, [] { return QStringLiteral("5") + QChar(0xD800); }, false, false},
     {"RightToLeftMark", 4, [] { return QChar(0x200F) + QStringLiteral("5"); }, true, false},
+    {"Markup", 1, [] { return QStringLiteral("<b>1</b>"); }, false, false},
     {"Emoji", 1, [] { return QStringLiteral("0\U0001F600"); }, false, false},
 };
 

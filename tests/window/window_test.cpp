@@ -4,23 +4,10 @@
 #include <array>
 #include <vector>
 
+#include "compute_rows.h"
 #include "form_fixture.h"
 
 namespace {
-
-const char* const DefaultReport =
-    "Итерация 1 x0=5; x1=5.2; погрешность 0.2\n"
-    "Итерация 2 x0=5.2; x1=5.384615; погрешность 0.1846154\n"
-    "Итерация 3 x0=5.384615; x1=5.542857; погрешность 0.1582418\n"
-    "Итерация 4 x0=5.542857; x1=5.670103; погрешность 0.1272459\n"
-    "Итерация 5 x0=5.670103; x1=5.767273; погрешность 0.09716963\n"
-    "Итерация 6 x0=5.767273; x1=5.838588; погрешность 0.07131491\n"
-    "Итерация 7 x0=5.838588; x1=5.889417; погрешность 0.0508292\n"
-    "Итерация 8 x0=5.889417; x1=5.924894; погрешность 0.0354768\n"
-    "Итерация 9 x0=5.924894; x1=5.949294; погрешность 0.02440073\n"
-    "Итерация 10 x0=5.949294; x1=5.965908; погрешность 0.01661377\n"
-    "Итерация 11 x0=5.965908; x1=5.977142; погрешность 0.01123407\n"
-    "Итерация 12 x0=5.977142; x1=5.984703; погрешность 0.007560985\n";
 
 // START-UP
 
@@ -98,7 +85,7 @@ using Compute = FormFixture;
 
 TEST_F(Compute, DefaultRunFillsReportAndLabel) {
   Press();
-  EXPECT_EQ(Memo()->toPlainText(), QString::fromUtf8(DefaultReport));
+  EXPECT_EQ(Memo()->toPlainText(), QString::fromUtf8(WorkedExampleReport));
   EXPECT_EQ(ResultLabel()->text(), "x=5.984703");
   EXPECT_EQ(Memo()->textCursor().position(), Memo()->document()->characterCount() - 1);
 }
@@ -125,48 +112,37 @@ TEST_F(Compute, LongReportShowsItsEndWithoutScrollBars) {
   EXPECT_GT(Memo()->cursorForPosition(QPoint(1, 1)).blockNumber(), 0);
 }
 
-struct TErrorCase {
-  const char* Name;
-  std::array<const char*, 4> Fields;
-  const char* Message;
-  int LinesLeft;
-};
+// The presses every layer checks, here through the widgets. A successful
+// press comes first: its result must survive a press that fails.
+class ComputeRowTest : public FormFixture, public testing::WithParamInterface<TComputeRow> {};
 
-class ComputeError : public FormFixture, public testing::WithParamInterface<TErrorCase> {};
-
-TEST_P(ComputeError, ReportsTheErrorAndKeepsTheLabel) {
-  Press();  // a successful press first: its label must survive the failure
-  const TErrorCase& row = GetParam();
+TEST_P(ComputeRowTest, LeavesTheReportTheLabelAndTheError) {
+  Press();
+  ASSERT_EQ(ResultLabel()->text(), "x=5.984703");
+  const TComputeRow& row = GetParam();
+  if (row.Comma) {
+    Separator = rootfinder::TDecimalSeparator(U',');
+  }
   SetFields(row.Fields[0], row.Fields[1], row.Fields[2], row.Fields[3]);
   const TReportedError error = PressAndReport();
-  ASSERT_TRUE(error.Reported);
-  EXPECT_EQ(error.Message, QString::fromUtf8(row.Message));
-  EXPECT_EQ(Memo()->document()->blockCount() - 1, row.LinesLeft);
-  EXPECT_EQ(ResultLabel()->text(), "x=5.984703");
+  EXPECT_EQ(error.Reported, row.Error != nullptr);
+  EXPECT_EQ(error.Message, QString::fromUtf8(row.Error != nullptr ? row.Error : ""));
+  EXPECT_EQ(ResultLabel()->text(),
+            QString::fromUtf8(row.Result != nullptr ? row.Result : "x=5.984703"));
+  EXPECT_EQ(Memo()->document()->blockCount() - 1, row.ReportLines);
+  if (row.Report != nullptr) {
+    EXPECT_EQ(Memo()->toPlainText(), QString::fromUtf8(row.Report));
+  }
 
   // The window is as usable as before.
+  Separator = rootfinder::TDecimalSeparator();
   SetFields("0", "10", "0.01", "4");
   EXPECT_FALSE(PressAndReport().Reported);
   EXPECT_EQ(Memo()->toPlainText(), "Итерация 1 x0=4; x1=4; погрешность 0\n");
   EXPECT_EQ(ResultLabel()->text(), "x=4");
 }
 
-const TErrorCase ErrorCases[] = {
-    {"InvalidField", {"abc", "10", "0.01", "5"}, "'abc' is not a valid floating point value", 0},
-    {"MarkupKeptAsTyped",
-     {"<b>1</b>", "10", "0.01", "5"},
-     "'<b>1</b>' is not a valid floating point value",
-     0},
-    {"FieldOverflow", {"0", "1E400", "0.01", "5"}, "Floating point overflow", 0},
-    {"DivisionByZero", {"0", "10", "0.01", "0"}, "Floating point division by zero", 0},
-    {"IterateOverflow", {"0", "10", "0.01", "1E-308"}, "Floating point overflow", 0},
-    {"StepLimit",
-     {"0", "10", "-1", "5"},
-     "Заданная погрешность не достигнута за 10000 итераций",
-     10000},
-};
-
-INSTANTIATE_TEST_SUITE_P(Rows, ComputeError, testing::ValuesIn(ErrorCases),
+INSTANTIATE_TEST_SUITE_P(Rows, ComputeRowTest, testing::ValuesIn(ComputeRows),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(Compute, TwoFailingPressesReportTwice) {
