@@ -17,7 +17,7 @@ class TComputeView {
  public:
   virtual ~TComputeView() = default;
 
-  // The current text of one input field, exactly as typed.
+  // Returns the current text of one input field, exactly as typed.
   [[nodiscard]] virtual std::string ReadField(TInputField field) const = 0;
   // Removes every line of the iteration report.
   virtual void ClearReport() = 0;
@@ -34,19 +34,30 @@ class TComputeView {
 
 // TEXTS
 
-// "Итерация 1 x0=5; x1=5.2; погрешность 0.2"
+// Returns the report line of one step: "Итерация ", the step number, " x0=",
+// X0, "; x1=", X1, "; погрешность " and the deviation, the numbers written
+// by FormatGeneral: {1, 5, 5.2, 0.2} -> "Итерация 1 x0=5; x1=5.2; погрешность 0.2".
+// Throws nothing (the step's numbers are finite).
 std::string FormatStepLine(const TIterationStep& step, const TDecimalSeparator& separator);
 
-// "x=5.984703" when a root was found, otherwise "На заданном интервале корня нет".
+// Returns the result text: "x=" and LastX when a root was found ("x=5.984703"),
+// otherwise "На заданном интервале корня нет". Throws nothing.
 std::string FormatResultText(const TIterationOutcome& outcome, const TDecimalSeparator& separator);
 
 // COMMAND
 
 // What pressing the compute button does: clears the report, reads and parses
 // the four fields in order, runs the solver appending one report line per
-// step as it happens, and finally sets the result text. Throws the first
-// error of the parse or the run; the report keeps the lines written before
-// it and the result text is left as it was.
+// step as it happens, and finally sets the result text. Returns nothing; the
+// view holds what the press leaves behind.
+// Throws the first error that arises, and the command ends there:
+//   TConversionError      a field's text is not a number (later fields are not read);
+//   TOverflowError        a field's value is beyond the double range, or an
+//                         iterate is (a start value of 0 < |x| < about 1.3e-307);
+//   TDivisionByZeroError  an iterate of exactly 0;
+//   TStepLimitError       MaxStepCount steps without meeting the tolerance.
+// All of them derive from TComputeError. After an error the report keeps the
+// lines written before it and the result text is left as it was.
 void ExecuteComputeCommand(TComputeView& view, const TDecimalSeparator& separator);
 
 }  // namespace rootfinder

@@ -35,12 +35,9 @@ TEST(Phi, IsRoundedOnceThroughExtendedPrecision) {
   EXPECT_EQ(Phi(6), 6);
   EXPECT_EQ(Phi(-24), 11);
   EXPECT_EQ(Phi(DBL_MAX), 10);
-  // 10 - 24/3 with 24/3 exact; and a case where extended precision matters:
-  // the double nearest to 10 - 24/x, not the double of 10 - double(24/x).
+  // 10 - 24/3 with 24/3 exact. The rows of ExtendedPhiTest below are where
+  // the route through extended precision matters.
   EXPECT_EQ(Phi(3), 2);
-  const double x = 5.2;
-  const long double exact = 10.0L - 24.0L / static_cast<long double>(x);
-  EXPECT_EQ(Phi(x), static_cast<double>(exact));
 }
 
 TEST(Phi, ZeroIsDivisionByZero) {
@@ -56,6 +53,89 @@ TEST(Phi, OverflowsBelowTheThreshold) {
   // Just above 24 / DBL_MAX the result is still finite.
   EXPECT_TRUE(std::isfinite(Phi(1.34e-307)));
 }
+
+// Values where rounding once through extended precision and the plain
+// double route, double(10 - double(24/x)), part. The comment after each row
+// is what plain double gives.
+struct TPhiCase {
+  const char* Name;
+  double X;
+  double Expected;
+};
+
+class ExtendedPhiTest : public testing::TestWithParam<TPhiCase> {};
+
+TEST_P(ExtendedPhiTest, IsTheDoubleNearestTheExtendedResult) {
+  EXPECT_EQ(Phi(GetParam().X), GetParam().Expected);
+}
+
+const TPhiCase ExtendedPhiCases[] = {
+    {"NearTwoPointTwoEight", 3.1105945582443884, 2.2844332327432801},  // 2.2844332327432806
+    {"TwoPointFourMissesZero", 2.4, -3.703634621210483e-16},           // 0
+    {"NearSevenPointSix", 10.2921, 7.668114378989711},                 // 7.66811437898971
+    {"Negative", 1.2085, -9.85932974762102},                           // -9.859329747621018
+    {"NearNinePointFour", 42.7895, 9.439114736091797},                 // 9.439114736091799
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, ExtendedPhiTest, testing::ValuesIn(ExtendedPhiCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Whole runs whose every number is a literal: the steps they make and where
+// they end depend on Phi and on the deviation being rounded once through
+// extended precision. The comment after each row is what plain double gives.
+struct TLiteralRunCase {
+  const char* Name;
+  TIterationInput Input;
+  int StepCount;
+  bool RootFound;
+  TIterationStep LastStep;
+};
+
+class LiteralRunTest : public testing::TestWithParam<TLiteralRunCase> {};
+
+TEST_P(LiteralRunTest, MakesTheseStepsExactly) {
+  const TLiteralRunCase& row = GetParam();
+  const TRun run = Iterate(row.Input);
+  EXPECT_EQ(run.Outcome.StepCount, row.StepCount);
+  EXPECT_EQ(run.Outcome.RootFound, row.RootFound);
+  ASSERT_FALSE(run.Steps.empty());
+  const TIterationStep& last = run.Steps.back();
+  EXPECT_EQ(last.Number, row.LastStep.Number);
+  EXPECT_EQ(last.X0, row.LastStep.X0);
+  EXPECT_EQ(last.X1, row.LastStep.X1);
+  EXPECT_EQ(last.Deviation, row.LastStep.Deviation);
+  EXPECT_EQ(run.Outcome.LastX, row.LastStep.X1);
+}
+
+const TLiteralRunCase LiteralRunCases[] = {
+    // Deviation 79100.60370337275.
+    {"DeviationOfALargeStart",
+     {0, 1e6, 1e6, 79110.6034},
+     1,
+     true,
+     {1, 79110.6034, 9.999696627266529, 79100.60370337273}},
+    // 2.4 -> 0, then a division by zero.
+    {"StepsPastZero",
+     {-10, 10, 0.01, 2.4},
+     2,
+     false,
+     {2, -3.703634621210483e-16, 6.480120868984621e+16, 6.480120868984621e+16}},
+    // 86 steps, ending at 6.000000000000002.
+    {"ZeroToleranceFromHundred",
+     {0, 10, 0, 100},
+     87,
+     true,
+     {87, 6.000000000000001, 6.000000000000001, 0}},
+    // 83 steps, ending at 6.000000000000002.
+    {"ZeroToleranceFromSeven",
+     {0, 10, 0, 7},
+     85,
+     true,
+     {85, 6.000000000000001, 6.000000000000001, 0}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, LiteralRunTest, testing::ValuesIn(LiteralRunCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 struct TRunCase {
   const char* Name;

@@ -1,6 +1,8 @@
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <array>
 #include <vector>
 
@@ -72,9 +74,6 @@ TEST_F(StartUp, PlacesControlsAndLabelsFitTheirText) {
 TEST_F(StartUp, ControlsBehaveAsSettled) {
   EXPECT_FALSE(Button()->autoDefault());
   EXPECT_FALSE(Button()->isDefault());
-  EXPECT_EQ(Memo()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-  EXPECT_EQ(Memo()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-  EXPECT_EQ(Memo()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
   EXPECT_TRUE(Memo()->tabChangesFocus());
   EXPECT_FALSE(Memo()->isReadOnly());
 }
@@ -104,12 +103,38 @@ TEST_F(Compute, LongReportShowsItsEndWithoutScrollBars) {
   Press();
   const int lines = Memo()->document()->blockCount() - 1;
   EXPECT_GT(lines, 40);
+  // Scroll bars come and go when the memo lays its text out, after the
+  // press: let that happen before looking.
+  QApplication::processEvents();
+  QTest::qWait(50);
   EXPECT_FALSE(Memo()->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(Memo()->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(Memo()->viewport()->width(), Memo()->contentsRect().width());
   // The view rests at the end, where the last lines and the root are: the
   // caret after the last line is in view and the first line is not.
   EXPECT_EQ(Memo()->textCursor().position(), Memo()->document()->characterCount() - 1);
   EXPECT_TRUE(Memo()->viewport()->rect().contains(Memo()->cursorRect()));
   EXPECT_GT(Memo()->cursorForPosition(QPoint(1, 1)).blockNumber(), 0);
+}
+
+TEST_F(Compute, ReportLinesWrapAtTheMemosWidth) {
+  // Narrowed to 200 pixels, the memo shows each report line broken into
+  // several lines that all fit inside it, and nothing to scroll sideways.
+  Memo()->resize(200, Memo()->height());
+  Press();
+  QApplication::processEvents();
+  const int width = Memo()->viewport()->width();
+  int wrapped = 0;
+  for (QTextBlock block = Memo()->document()->firstBlock(); block.isValid(); block = block.next()) {
+    const QTextLayout* layout = block.layout();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+      EXPECT_LE(layout->lineAt(i).naturalTextWidth(), width) << block.text().toStdString();
+    }
+    wrapped += layout->lineCount() > 1 ? 1 : 0;
+  }
+  EXPECT_EQ(wrapped, 12) << "not every report line wrapped";
+  EXPECT_FALSE(Memo()->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(Memo()->horizontalScrollBar()->maximum(), 0);
 }
 
 // The presses every layer checks, here through the widgets. A successful
