@@ -37,9 +37,9 @@ long ResidentKiB() {
 
 // After the first 100 presses every kind of press has run twenty times and
 // the allocator has reached its working size; 1900 more presses may add at
-// most this much. Measured growth is well under 1 MiB; a report kept by
-// mistake after each press (a capped report alone is over 1 MiB of text)
-// adds hundreds of MiB.
+// most this much. The growth measured in a release build is 0.5 to 1.4 MiB;
+// a report kept by mistake after each press (a capped report alone is over
+// 1 MiB of text) adds hundreds of MiB.
 constexpr long AllowedGrowthKiB = 4096;
 
 using Soak = FormFixture;
@@ -71,7 +71,13 @@ TEST_F(Soak, TwoThousandPressesStayRightAndDoNotGrow) {
   std::cout << "resident after " << WarmUpPresses << " presses: " << afterWarmUp << " KiB, after "
             << Presses << ": " << atEnd << " KiB\n";
   RecordProperty("ResidentGrowthKiB", static_cast<int>(atEnd - afterWarmUp));
+#if defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer holds freed memory in quarantine, so the resident size
+  // says nothing here; LeakSanitizer looks for leaks instead.
+  std::cout << "the growth bound is not checked under AddressSanitizer\n";
+#else
   EXPECT_LE(atEnd - afterWarmUp, AllowedGrowthKiB) << "the window keeps memory from press to press";
+#endif
 
   // Still usable from the keyboard: type a start value and press the button.
   SetFields("0", "10", "0.01", "");

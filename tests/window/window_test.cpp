@@ -1,4 +1,8 @@
+#include <gtest/gtest-spi.h>
+
+#include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -126,6 +130,8 @@ TEST_F(Compute, ReportLinesWrapAtTheMemosWidth) {
   const int width = Memo()->viewport()->width();
   int wrapped = 0;
   for (QTextBlock block = Memo()->document()->firstBlock(); block.isValid(); block = block.next()) {
+    // Asking for the block's rectangle lays it out if the memo has not yet.
+    Memo()->document()->documentLayout()->blockBoundingRect(block);
     const QTextLayout* layout = block.layout();
     for (int i = 0; i < layout->lineCount(); ++i) {
       EXPECT_LE(layout->lineAt(i).naturalTextWidth(), width) << block.text().toStdString();
@@ -253,6 +259,19 @@ TEST_F(Keyboard, ResizingMovesNothing) {
     EXPECT_EQ(controls[i]->geometry(), before[static_cast<std::size_t>(i)])
         << controls[i]->objectName().toStdString();
   }
+}
+
+// THE HARNESS
+
+using Harness = FormFixture;
+
+TEST_F(Harness, AnUnexpectedModalBoxFailsTheTestInsteadOfHanging) {
+  EXPECT_NONFATAL_FAILURE(
+      {
+        QMessageBox box(QMessageBox::Critical, "Form1", "nobody closes this", QMessageBox::Ok);
+        box.exec();
+      },
+      "an unexpected modal QMessageBox opened");
 }
 
 }  // namespace
