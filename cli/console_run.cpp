@@ -17,7 +17,11 @@ constexpr std::string_view Usage =
     "Usage: rootfinder-cli START END TOLERANCE X0\n"
     "Finds a root of x = 10 - 24/x on [START, END] by simple iteration from X0,\n"
     "stopping when a step changes x by no more than TOLERANCE.\n"
+#ifdef _WIN32
+    "Numbers use the decimal symbol of the user's regional settings.\n";
+#else
     "Numbers use the decimal separator of the locale (LC_ALL, LC_NUMERIC, LANG).\n";
+#endif
 
 void Write(std::FILE* stream, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stream);

@@ -1,3 +1,7 @@
 #include "cli/console_run.h"
+#include "cli/floating_point.h"
 
-int main(int argc, char* argv[]) { return cli::RunConsole(argc, argv); }
+int main(int argc, char* argv[]) {
+  cli::SetFloatingPointEnvironment();
+  return cli::RunConsole(argc, argv);
+}

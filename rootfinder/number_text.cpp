@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <system_error>
+#include <vector>
 
 #include "rootfinder/errors.h"
 
@@ -43,6 +45,59 @@ constexpr int ExtendedTopMagnitude = std::numeric_limits<long double>::max_expon
 constexpr int DoubleTopMagnitude = std::numeric_limits<double>::max_exponent10 + 1;         // 309
 // Below 0.1E-330 a value is far under half the smallest subnormal and reads as zero.
 constexpr int DoubleBottomMagnitude = -330;
+
+// The significant digits of the smallest magnitude that overflows the
+// extended range when rounded to nearest: 2^16384 - 2^16319, halfway between
+// the largest finite long double, (2^64 - 1) x 2^16320, and 2^16384. It has
+// 4933 digits, so it is 0.d1d2... x 10^ExtendedTopMagnitude. Worked out here
+// rather than read with from_chars, whose long double range is only the
+// double range with some run-time libraries (MinGW-w64's).
+const std::string& ExtendedOverflowDigits() {
+  static const std::string digits = [] {
+    // Base 10^9 limbs, least significant first.
+    using TNumber = std::vector<std::uint32_t>;
+    constexpr std::uint32_t LimbBase = 1'000'000'000;
+    const auto multiply = [](TNumber& number, int powerOfTwo) {
+      while (powerOfTwo > 0) {
+        const int step = powerOfTwo < 29 ? powerOfTwo : 29;  // limb x 2^29 fits 64 bits
+        std::uint64_t carry = 0;
+        for (std::uint32_t& limb : number) {
+          const std::uint64_t product = (static_cast<std::uint64_t>(limb) << step) + carry;
+          limb = static_cast<std::uint32_t>(product % LimbBase);
+          carry = product / LimbBase;
+        }
+        while (carry != 0) {
+          number.push_back(static_cast<std::uint32_t>(carry % LimbBase));
+          carry /= LimbBase;
+        }
+        powerOfTwo -= step;
+      }
+    };
+    TNumber low{1};
+    multiply(low, 16319);
+    TNumber high = low;
+    multiply(high, 65);
+    std::int64_t borrow = 0;
+    for (std::size_t j = 0; j < high.size(); ++j) {
+      std::int64_t limb = static_cast<std::int64_t>(high[j]) - borrow -
+                          (j < low.size() ? static_cast<std::int64_t>(low[j]) : 0);
+      borrow = limb < 0 ? 1 : 0;
+      high[j] = static_cast<std::uint32_t>(limb + borrow * LimbBase);
+    }
+    while (high.back() == 0) {
+      high.pop_back();
+    }
+    std::string text = std::to_string(high.back());
+    for (std::size_t j = high.size() - 1; j-- > 0;) {
+      const std::string limb = std::to_string(high[j]);
+      text.append(9 - limb.size(), '0');
+      text += limb;
+    }
+    text.erase(text.find_last_not_of('0') + 1);
+    return text;
+  }();
+  return digits;
+}
 
 // Reads "digits e exponent" already validated; true when it fits.
 template <typename T>
@@ -137,7 +192,10 @@ double ParseNumberText(std::string_view text, const TDecimalSeparator& separator
                           static_cast<long long>(trailingZeros);
   const long long magnitude = static_cast<long long>(decimal.size()) + scale;
 
-  if (magnitude > ExtendedTopMagnitude) {
+  // Both digit strings end in a non-zero digit, so comparing them as texts
+  // orders the two values of the same magnitude.
+  if (magnitude > ExtendedTopMagnitude ||
+      (magnitude == ExtendedTopMagnitude && decimal >= ExtendedOverflowDigits())) {
     throw TConversionError(text);
   }
   if (magnitude < DoubleBottomMagnitude) {
@@ -145,12 +203,6 @@ double ParseNumberText(std::string_view text, const TDecimalSeparator& separator
   }
   decimal += 'e';
   decimal += std::to_string(scale);
-  if (magnitude == ExtendedTopMagnitude) {
-    long double extended = 0;
-    if (!ConvertDecimal(decimal, extended)) {
-      throw TConversionError(text);
-    }
-  }
   if (magnitude > DoubleTopMagnitude) {
     throw TOverflowError();
   }

@@ -210,9 +210,20 @@ TEST(TDecimalSeparator, EncodesCodePointAsUtf8) {
   EXPECT_EQ(TDecimalSeparator(char32_t{0xD800}).Utf8(), ".");
 }
 
-// The process's C locale must not change what is read or written. Uses a
-// comma locale built with localedef when the system has none installed.
+// The process's C locale must not change what is read or written. On Linux
+// the comma locale is built with localedef when the system has none
+// installed; on Windows the C run time has its own.
 TEST(NumberTexts, IgnoreTheProcessLocale) {
+#ifdef _WIN32
+  bool commaLocaleSet = false;
+  for (const char* name : {"German_Germany.1252", "de-DE", "Russian_Russia.1251", "ru-RU"}) {
+    if (std::setlocale(LC_ALL, name) != nullptr) {
+      commaLocaleSet = true;
+      break;
+    }
+  }
+  ASSERT_TRUE(commaLocaleSet) << "the C run time knows no German or Russian locale";
+#else
   if (std::setlocale(LC_ALL, "ru_RU.UTF-8") == nullptr) {
     const auto dir = std::filesystem::temp_directory_path() / "rootfinder-test-locales";
     std::filesystem::create_directories(dir);
@@ -225,6 +236,7 @@ TEST(NumberTexts, IgnoreTheProcessLocale) {
       GTEST_SKIP() << "no ru_RU.UTF-8 locale can be had here";
     }
   }
+#endif
   ASSERT_STREQ(std::localeconv()->decimal_point, ",");
   EXPECT_EQ(ParseNumberText("0.01", Dot), 0.01);
   EXPECT_THROW(ParseNumberText("0,01", Dot), rootfinder::TConversionError);

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Runs the Linux companion and the Windows one (under Wine) on the same table
+# of runs and fails unless stdout, stderr and the exit status are the same
+# bytes for every row.
+#   compare_with_linux.sh LINUX_CLI WINDOWS_CLI_EXE
+# WINEPREFIX and the other Wine settings come from the caller's environment.
+set -uo pipefail
+
+linux_cli=$1
+windows_cli=$2
+wine=${ROOTFINDER_WINE:-wine}
+if [ ! -x "$linux_cli" ]; then
+  echo "No Linux companion at $linux_cli: build the release preset first." >&2
+  exit 1
+fi
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# A comma locale for the rows that name one. Wine takes the user's Windows
+# locale from LC_ALL (else LC_MESSAGES, else LANG) only when the C library
+# knows that locale, so build it here when the system has none generated.
+if LC_ALL=ru_RU.UTF-8 locale 2>&1 >/dev/null | grep -q .; then
+  if ! localedef -i ru_RU -f UTF-8 "$scratch/ru_RU.UTF-8" >/dev/null 2>&1; then
+    echo "Cannot build the ru_RU.UTF-8 locale for Wine (package locales)." >&2
+    exit 1
+  fi
+  export LOCPATH=$scratch
+fi
+
+# The first start of Wine in a new prefix prints notes of its own on stderr.
+"$wine" "$windows_cli" --help >/dev/null 2>&1
+
+# name | what is compared (all, or status+stdout) | environment | arguments
+# Fields are separated by "|"; arguments by ";" so that they may hold spaces.
+rows=(
+  "WorkedExample|all||0;10;0.01;5"
+  "NoRoot|all||0;10;0.01;3"
+  "InvalidText|all||abc;10;0.01;5"
+  "InvalidCyrillicTextQuotedExactly|all||0;10;0.01;пять"
+  "FieldTextKeptAsTyped|all||0; 1 0 ;0.01;5"
+  "EmptyField|all||;10;0.01;5"
+  "FieldOverflow|all||0;1E400;0.01;5"
+  "DivisionByZero|all||0;10;0.01;0"
+  "IterateOverflow|all||0;10;0.01;1E-308"
+  "StepBound|all||0;10;-1;5"
+  "ExtendedPrecisionRun|all||-10;10;0.01;2.4"
+  "CommaLocale|all|LC_ALL=ru_RU.UTF-8|0;10;0,01;5"
+  "CommaLocaleRejectsDot|all|LC_ALL=ru_RU.UTF-8|0;10;0.01;5"
+  "WrongArgumentCount|status+stdout||0;10;0.01"
+)
+
+# Runs one companion with only the row's locale variables set, and UTF-8
+# characters as in a terminal: Wine reads the arguments' bytes by LC_CTYPE.
+run() {
+  local out=$1 environment=$2
+  shift 2
+  local -a settings=(LC_CTYPE=C.UTF-8)
+  [ -n "$environment" ] && settings+=("$environment")
+  env -u LC_ALL -u LC_NUMERIC -u LC_MESSAGES -u LANG -u LANGUAGE "${settings[@]}" "$@" \
+    >"$out.stdout" 2>"$out.stderr"
+  echo $? >"$out.status"
+}
+
+failed=0
+for row in "${rows[@]}"; do
+  IFS='|' read -r name compare environment argument_text <<<"$row"
+  IFS=';' read -r -a arguments <<<"$argument_text"
+  # "read" drops an empty last field; the rows never end in one.
+  run "$scratch/linux" "$environment" "$linux_cli" "${arguments[@]}"
+  run "$scratch/windows" "$environment" "$wine" "$windows_cli" "${arguments[@]}"
+  streams=(status stdout stderr)
+  [ "$compare" = "status+stdout" ] && streams=(status stdout)
+  differs=()
+  for stream in "${streams[@]}"; do
+    cmp -s "$scratch/linux.$stream" "$scratch/windows.$stream" || differs+=("$stream")
+  done
+  lines=$(wc -l <"$scratch/linux.stdout")
+  status=$(cat "$scratch/linux.status")
+  if [ ${#differs[@]} -eq 0 ]; then
+    echo "same    $name (exit $status, $lines lines)"
+  else
+    failed=$((failed + 1))
+    echo "DIFFERS $name: ${differs[*]}"
+    for stream in "${differs[@]}"; do
+      diff <(head -c 2000 "$scratch/linux.$stream" | od -c | head -20) \
+        <(head -c 2000 "$scratch/windows.$stream" | od -c | head -20) | head -20
+    done
+  fi
+done
+echo "$((${#rows[@]} - failed)) of ${#rows[@]} runs the same on Linux and Windows"
+[ "$failed" -eq 0 ]
