@@ -5,10 +5,12 @@
 #include <cfloat>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "rootfinder/errors.h"
 
@@ -179,6 +181,85 @@ TEST(ParseNumberText, ValuesBeyondDoubleRangeOverflow) {
                            "100000000000000000000000000000000000000E300"}) {
     EXPECT_THROW(ParseNumberText(text, Dot), rootfinder::TOverflowError) << text;
   }
+}
+
+// THE TOP OF THE EXTENDED RANGE
+// A value is beyond the extended range when it rounds to infinity there: from
+// the midpoint 2^16384 - 2^16319 between the largest finite long double and
+// 2^16384 up (the midpoint itself rounds to the even 2^16384). Below it the
+// value is only beyond the double range.
+
+// 2^exponent in decimal digits, worked out digit by digit.
+std::string DecimalPowerOfTwo(int exponent) {
+  std::vector<std::uint64_t> digits{1};  // least significant first
+  for (; exponent > 0; exponent -= 32) {
+    const int step = exponent < 32 ? exponent : 32;
+    std::uint64_t carry = 0;
+    for (std::uint64_t& digit : digits) {
+      const std::uint64_t product = (digit << step) + carry;
+      digit = product % 10;
+      carry = product / 10;
+    }
+    for (; carry != 0; carry /= 10) {
+      digits.push_back(carry % 10);
+    }
+  }
+  std::string text;
+  for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit) {
+    text += static_cast<char>('0' + *digit);
+  }
+  return text;
+}
+
+// a - b for decimal digit strings with a > b.
+std::string DecimalDifference(std::string a, const std::string& b) {
+  int borrow = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const std::size_t position = a.size() - 1 - i;
+    int digit = a[position] - '0' - borrow - (i < b.size() ? b[b.size() - 1 - i] - '0' : 0);
+    borrow = digit < 0 ? 1 : 0;
+    a[position] = static_cast<char>('0' + digit + 10 * borrow);
+  }
+  return a.substr(a.find_first_not_of('0'));
+}
+
+struct TRangeTopCase {
+  const char* Name;
+  std::string Text;
+  bool WithinExtendedRange;  // then "Floating point overflow", else the conversion error
+};
+
+class ExtendedRangeTopTest : public testing::TestWithParam<TRangeTopCase> {};
+
+TEST_P(ExtendedRangeTopTest, OverflowsBelowTheMidpointAndIsInvalidFromIt) {
+  const TRangeTopCase& row = GetParam();
+  if (row.WithinExtendedRange) {
+    EXPECT_THROW(ParseNumberText(row.Text, Dot), rootfinder::TOverflowError);
+  } else {
+    EXPECT_THROW(ParseNumberText(row.Text, Dot), rootfinder::TConversionError);
+  }
+}
+
+const std::string Midpoint = DecimalDifference(DecimalPowerOfTwo(16384), DecimalPowerOfTwo(16319));
+
+const TRangeTopCase RangeTopCases[] = {
+    {"LargestExtended", "1.18973149535723176502E4932", true},
+    {"JustBelowTheMidpoint", "1.189731495357231765053E4932", true},
+    {"JustAboveTheMidpoint", "1.189731495357231765054E4932", false},
+    {"NegativeJustBelowTheMidpoint", "-1.189731495357231765053E4932", true},
+    {"MidpointLessOne", DecimalDifference(Midpoint, "1"), true},
+    {"Midpoint", Midpoint, false},
+    {"MidpointWrittenAsAFraction", "0." + Midpoint + "E4933", false},
+    {"MidpointLessOneWithFractionDigits", DecimalDifference(Midpoint, "1") + ".999", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, ExtendedRangeTopTest, testing::ValuesIn(RangeTopCases),
+                         [](const auto& info) { return RowName(info.param.Name); });
+
+TEST(ExtendedRangeTop, MidpointHasTheseDigits) {
+  EXPECT_EQ(Midpoint.size(), 4933U);
+  EXPECT_TRUE(Midpoint.starts_with("118973149535723176505351158982")) << Midpoint.substr(0, 30);
+  EXPECT_TRUE(Midpoint.ends_with("18528")) << Midpoint.substr(Midpoint.size() - 5);
 }
 
 TEST(ParseNumberText, ReadsTheGivenSeparatorOnly) {
