@@ -8,6 +8,7 @@ RootfinderPackages=(
   locales fonts-dejavu-core
   xvfb xdotool xclip x11-utils libx11-dev
   clang-14 libclang-rt-14-dev
+  g++-mingw-w64-x86-64-posix wine64 wine
 )
 
 # Installs the packages that are not installed yet. apt-get update runs only
