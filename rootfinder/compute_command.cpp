@@ -4,6 +4,10 @@
 
 namespace rootfinder {
 
+void TComputeView::BeginRun(const TIterationInput& /*input*/) {}
+
+void TComputeView::RecordStep(const TIterationStep& /*step*/) {}
+
 std::string FormatStepLine(const TIterationStep& step, const TDecimalSeparator& separator) {
   std::string line;
   line.reserve(112);
@@ -39,7 +43,9 @@ void ExecuteComputeCommand(TComputeView& view, const TDecimalSeparator& separato
   input.IntervalEnd = readField(TInputField::IntervalEnd);
   input.Tolerance = readField(TInputField::Tolerance);
   input.StartValue = readField(TInputField::StartValue);
+  view.BeginRun(input);
   const TIterationOutcome outcome = RunSimpleIteration(input, [&](const TIterationStep& step) {
+    view.RecordStep(step);
     view.AppendReportLine(FormatStepLine(step, separator));
   });
   view.SetResultText(FormatResultText(outcome, separator));

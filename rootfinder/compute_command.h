@@ -26,6 +26,13 @@ class TComputeView {
   // Replaces the text of the result label.
   virtual void SetResultText(const std::string& text) = 0;
 
+  // The run's input, once all four fields are read and before the first step.
+  // A view that has no use for it keeps this default, which does nothing.
+  virtual void BeginRun(const TIterationInput& input);
+  // Each step as the solver reports it, just before its report line is
+  // appended; the default does nothing.
+  virtual void RecordStep(const TIterationStep& step);
+
  protected:
   TComputeView() = default;
   TComputeView(const TComputeView&) = default;
@@ -48,8 +55,9 @@ std::string FormatResultText(const TIterationOutcome& outcome, const TDecimalSep
 
 // What pressing the compute button does: clears the report, reads and parses
 // the four fields in order, runs the solver appending one report line per
-// step as it happens, and finally sets the result text. Returns nothing; the
-// view holds what the press leaves behind.
+// step as it happens, and finally sets the result text. The view is also
+// handed the input (BeginRun) and each step (RecordStep) of the run it
+// reports. Returns nothing; the view holds what the press leaves behind.
 // Throws the first error that arises, and the command ends there:
 //   TConversionError      a field's text is not a number (later fields are not read);
 //   TOverflowError        a field's value is beyond the double range, or an

@@ -1,0 +1,411 @@
+#include "rootfinder/plot_geometry.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+namespace rootfinder {
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// A range already this close to a bound or a minimum counts as keeping it, so
+// that a clamped range, rounded through its ends, passes the next clamp.
+constexpr double Slack = 1e-6;
+
+// The iteration function in plain double arithmetic, for drawing only.
+double Curve(double x) { return 10.0 - 24.0 / x; }
+
+// The x of the curve's branch where it takes the value y: 24 / (10 - y).
+double CurveInverse(double y) { return 24.0 / (10.0 - y); }
+
+double Clamp(double value, const TRange& range) {
+  return std::clamp(value, range.Lower, range.Upper);
+}
+
+double Pow10(double exponent) { return std::pow(10.0, exponent); }
+
+// One branch of the curve between x1 and x2 (same sign, x1 < x2), sampled
+// evenly in x and in y, sorted by x.
+std::vector<TPoint> SampleBranch(double x1, double x2, const TBox& box, int samples) {
+  std::vector<double> xs;
+  xs.reserve(2 * static_cast<std::size_t>(samples) + 2);
+  for (int i = 0; i <= samples; ++i) {
+    const double t = static_cast<double>(i) / samples;
+    // Two finite products: (x2 - x1) itself may exceed the double range.
+    xs.push_back(x1 * (1 - t) + x2 * t);
+  }
+  const double y1 = Curve(x1);
+  const double y2 = Curve(x2);
+  for (int i = 1; i < samples; ++i) {
+    const double t = static_cast<double>(i) / samples;
+    const double x = CurveInverse(y1 * (1 - t) + y2 * t);
+    if (x > x1 && x < x2) {
+      xs.push_back(x);
+    }
+  }
+  std::sort(xs.begin(), xs.end());
+  xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+  std::vector<TPoint> branch;
+  branch.reserve(xs.size());
+  for (const double x : xs) {
+    branch.push_back({x, Clamp(Curve(x), box.Y)});
+  }
+  return branch;
+}
+
+}  // namespace
+
+TRange ClampLinearRange(TRange range, double minSpan) {
+  // A missing end counts as the limit on its side.
+  double lower = std::isnan(range.Lower) ? -LinearLimit : range.Lower;
+  double upper = std::isnan(range.Upper) ? LinearLimit : range.Upper;
+  if (lower > upper) {
+    std::swap(lower, upper);
+  }
+  if (!(upper - lower <= 2 * LinearLimit)) {
+    // Wider than everything drawable (or infinite): cut both ends.
+    lower = std::max(lower, -LinearLimit);
+    upper = std::min(upper, LinearLimit);
+  } else if (lower < -LinearLimit) {
+    // Moved past a limit: move back, keeping the width.
+    upper += -LinearLimit - lower;
+    lower = -LinearLimit;
+  } else if (upper > LinearLimit) {
+    lower -= upper - LinearLimit;
+    upper = LinearLimit;
+  }
+  const double needed = std::max(
+      {minSpan, MinLinearSpan, MinRelativeSpan * std::max(std::fabs(lower), std::fabs(upper))});
+  if (upper - lower < needed * (1 - Slack)) {
+    const double centre = lower / 2 + upper / 2;
+    lower = centre - needed / 2;
+    upper = centre + needed / 2;
+    if (upper > LinearLimit) {
+      upper = LinearLimit;
+      lower = LinearLimit - needed;
+    }
+    if (lower < -LinearLimit) {
+      lower = -LinearLimit;
+      upper = -LinearLimit + needed;
+    }
+  }
+  if (lower == range.Lower && upper == range.Upper) {
+    return range;
+  }
+  return {lower, upper};
+}
+
+TRange ClampLogRange(TRange range) {
+  const double infinity = std::numeric_limits<double>::infinity();
+  // In decades. An end that is not positive lies below every floor; a
+  // missing one counts as the bound on its side.
+  double low = range.Lower > 0 ? std::log10(range.Lower) : -infinity;
+  double high = range.Upper > 0 ? std::log10(range.Upper) : -infinity;
+  if (std::isnan(range.Lower)) {
+    low = LogFloorExponent;
+  }
+  if (std::isnan(range.Upper)) {
+    high = LogCeilingExponent;
+  }
+  if (low > high) {
+    std::swap(low, high);
+  }
+  const bool keeps = range.Lower > 0 && range.Lower <= range.Upper &&
+                     low >= LogFloorExponent - Slack && high <= LogCeilingExponent + Slack &&
+                     high - low <= MaxLogDecades + Slack &&
+                     high - low >= MinLogDecades * (1 - Slack);
+  if (keeps) {
+    return range;
+  }
+  if (!(high - low <= MaxLogDecades)) {
+    // Too wide (or unbounded): cut the ends at the bounds, then about the
+    // centre to the widest view.
+    low = std::clamp(low, LogFloorExponent, LogCeilingExponent);
+    high = std::clamp(high, LogFloorExponent, LogCeilingExponent);
+    if (high - low > MaxLogDecades) {
+      const double centre = low / 2 + high / 2;
+      low = centre - MaxLogDecades / 2;
+      high = centre + MaxLogDecades / 2;
+    }
+  }
+  if (high - low < MinLogDecades) {
+    const double centre = low / 2 + high / 2;
+    low = centre - MinLogDecades / 2;
+    high = centre + MinLogDecades / 2;
+  }
+  // Moved past a bound: move back, keeping the width.
+  if (high > LogCeilingExponent) {
+    low -= high - LogCeilingExponent;
+    high = LogCeilingExponent;
+  }
+  if (low < LogFloorExponent) {
+    high += LogFloorExponent - low;
+    low = LogFloorExponent;
+  }
+  return {Pow10(low), Pow10(high)};
+}
+
+TBox DrawingBox(TRange x, TRange y) {
+  const double width = x.Upper - x.Lower;
+  const double height = y.Upper - y.Lower;
+  return {{x.Lower - width, x.Upper + width}, {y.Lower - height, y.Upper + height}};
+}
+
+TCobwebFit FitCobweb(const TIterationInput& input, std::span<const TIterationStep> steps) {
+  TCobwebFit fit;
+  double lowest = std::numeric_limits<double>::infinity();
+  double highest = -lowest;
+  const auto include = [&](double value) {
+    lowest = std::min(lowest, value);
+    highest = std::max(highest, value);
+  };
+  const TRange limits{-LinearLimit, LinearLimit};
+  const auto includeIterate = [&](double x) {
+    if (!(std::fabs(x) <= LinearLimit)) {
+      fit.PathClamped = true;
+    }
+    include(std::isnan(x) ? 0.0 : Clamp(x, limits));
+  };
+  if (!steps.empty()) {
+    includeIterate(steps.front().X0);
+  }
+  for (const TIterationStep& step : steps) {
+    includeIterate(step.X1);
+  }
+  if (input.IntervalStart <= input.IntervalEnd) {
+    for (const double end : {input.IntervalStart, input.IntervalEnd}) {
+      if (std::fabs(end) <= LinearLimit) {
+        include(end);
+      } else {
+        fit.IntervalClamped = true;
+      }
+    }
+  }
+  if (lowest > highest) {
+    // Nothing to fit: the neighbourhood of both fixed points.
+    lowest = 0;
+    highest = 10;
+  }
+  double margin = (highest - lowest) * 0.05;
+  if (margin == 0) {
+    margin = std::max(std::fabs(lowest) * 0.5, 1.0);
+  }
+  // The margin stops at the limits rather than moving the view.
+  fit.View = ClampLinearRange(
+      {std::max(lowest - margin, -LinearLimit), std::min(highest + margin, LinearLimit)});
+  return fit;
+}
+
+std::vector<TPoint> CobwebPath(std::span<const TIterationStep> steps, const TBox& box) {
+  std::vector<TPoint> path;
+  if (steps.empty()) {
+    return path;
+  }
+  path.reserve(2 * steps.size() + 1);
+  const auto add = [&](double x, double y) { path.push_back({Clamp(x, box.X), Clamp(y, box.Y)}); };
+  add(steps.front().X0, steps.front().X0);
+  for (const TIterationStep& step : steps) {
+    add(step.X0, step.X1);
+    add(step.X1, step.X1);
+  }
+  return path;
+}
+
+std::vector<std::vector<TPoint>> CurveBranches(const TBox& box, int samples) {
+  samples = std::max(samples, 2);
+  std::vector<std::vector<TPoint>> branches;
+  // The curve rises on both branches: from -inf at 0+ towards 10 for x > 0,
+  // and from 10 towards +inf at 0- for x < 0. So the part of a branch inside
+  // the box's y range is one x interval, bounded where the curve meets the
+  // box's bottom and top.
+  if (box.X.Upper > 0 && box.Y.Lower < 10) {
+    const double x1 = std::max(box.X.Lower, CurveInverse(box.Y.Lower));
+    const double x2 =
+        box.Y.Upper < 10 ? std::min(box.X.Upper, CurveInverse(box.Y.Upper)) : box.X.Upper;
+    if (x1 < x2) {
+      branches.push_back(SampleBranch(x1, x2, box, samples));
+    }
+  }
+  if (box.X.Lower < 0 && box.Y.Upper > 10) {
+    const double x1 =
+        box.Y.Lower > 10 ? std::max(box.X.Lower, CurveInverse(box.Y.Lower)) : box.X.Lower;
+    const double x2 = std::min(box.X.Upper, CurveInverse(box.Y.Upper));
+    if (x1 < x2) {
+      branches.push_back(SampleBranch(x1, x2, box, samples));
+    }
+  }
+  return branches;
+}
+
+std::vector<TPoint> DiagonalIn(const TBox& box) {
+  const double low = std::max(box.X.Lower, box.Y.Lower);
+  const double high = std::min(box.X.Upper, box.Y.Upper);
+  if (!(low < high)) {
+    return {};
+  }
+  return {{low, low}, {high, high}};
+}
+
+std::vector<TPoint> FixedPointsIn(const TBox& box) {
+  std::vector<TPoint> points;
+  for (const double x : {4.0, 6.0}) {
+    if (x >= box.X.Lower && x <= box.X.Upper && x >= box.Y.Lower && x <= box.Y.Upper) {
+      points.push_back({x, x});
+    }
+  }
+  return points;
+}
+
+std::optional<TRange> IntervalIn(const TIterationInput& input, const TBox& box) {
+  if (!(input.IntervalStart <= input.IntervalEnd)) {
+    return std::nullopt;
+  }
+  const double lower = std::max(input.IntervalStart, box.X.Lower);
+  const double upper = std::min(input.IntervalEnd, box.X.Upper);
+  if (!(lower <= upper)) {
+    return std::nullopt;
+  }
+  return TRange{lower, upper};
+}
+
+TConvergenceFit FitConvergence(std::span<const TIterationStep> steps) {
+  TConvergenceFit fit;
+  fit.Steps = {0.5, static_cast<double>(std::max<std::size_t>(steps.size(), 1)) + 0.5};
+  double smallest = std::numeric_limits<double>::infinity();
+  double largest = 0;
+  for (const TIterationStep& step : steps) {
+    if (step.Deviation > 0) {
+      smallest = std::min(smallest, step.Deviation);
+      largest = std::max(largest, step.Deviation);
+    } else {
+      fit.HasZero = true;
+    }
+  }
+  double low = -16;
+  double high = 0;
+  if (largest > 0) {
+    // Whole decades, with a twentieth of one to spare at each end.
+    low = std::floor(std::log10(smallest) - 0.05);
+    high = std::ceil(std::log10(largest) + 0.05);
+  }
+  if (low < LogFloorExponent) {
+    fit.BelowFloor = true;
+    low = LogFloorExponent;
+  }
+  if (high > LogCeilingExponent) {
+    fit.AboveCeiling = true;
+    high = LogCeilingExponent;
+  }
+  if (high - low > MaxLogDecades) {
+    fit.AboveCeiling = true;
+    high = low + MaxLogDecades;
+  }
+  if (high <= low) {
+    high = low + 1;
+  }
+  fit.Deviations = ClampLogRange({Pow10(low), Pow10(high)});
+  return fit;
+}
+
+TConvergenceSeries ConvergenceSeries(std::span<const TIterationStep> steps, TRange stepsView,
+                                     TRange deviationsView) {
+  TConvergenceSeries series;
+  if (steps.empty()) {
+    return series;
+  }
+  // The steps within the box, and one more on each side so that the line
+  // runs on past the edges of the view.
+  const double width = stepsView.Upper - stepsView.Lower;
+  const double count = static_cast<double>(steps.size());
+  const double boxLower = stepsView.Lower - width;
+  const double boxUpper = stepsView.Upper + width;
+  if (!(boxUpper >= 1 && boxLower <= count)) {
+    return series;
+  }
+  // Step k sits at index k - 1; its neighbours at k - 2 and k.
+  const double firstKey = std::max(std::ceil(boxLower), 1.0);
+  const double lastKey = std::min(std::floor(boxUpper), count);
+  const auto first = static_cast<std::size_t>(std::max(firstKey - 2, 0.0));
+  const auto last = static_cast<std::size_t>(std::min(lastKey, count - 1));
+
+  const double viewLow = std::log10(deviationsView.Lower);
+  const double viewHigh = std::log10(deviationsView.Upper);
+  const double decades = viewHigh - viewLow;
+  const double margin = std::min(decades, 10.0);
+  const double boxLow = viewLow - margin;
+  const double boxHigh = viewHigh + margin;
+  const double zeroY = Pow10(viewLow + 0.03 * decades);
+
+  bool havePrevious = false;
+  TPoint previous;  // the last positive deviation, as (step, log10 of it)
+  for (std::size_t i = first; i <= last; ++i) {
+    const TIterationStep& step = steps[i];
+    const auto key = static_cast<double>(step.Number);
+    if (!(step.Deviation > 0)) {
+      series.Zeros.push_back({key, zeroY});
+      series.Line.push_back({key, NaN});
+      havePrevious = false;
+      continue;
+    }
+    const double level = std::log10(step.Deviation);
+    if (havePrevious) {
+      // Where the segment from the previous point crosses the box's bottom or
+      // top, in the order it meets them.
+      double crossings[2][2];
+      int crossingCount = 0;
+      for (const double bound : {boxLow, boxHigh}) {
+        if ((previous.Y - bound) * (level - bound) < 0) {
+          const double t = (bound - previous.Y) / (level - previous.Y);
+          crossings[crossingCount][0] = t;
+          crossings[crossingCount][1] = bound;
+          ++crossingCount;
+        }
+      }
+      if (crossingCount == 2 && crossings[1][0] < crossings[0][0]) {
+        std::swap(crossings[0], crossings[1]);
+      }
+      for (int c = 0; c < crossingCount; ++c) {
+        series.Line.push_back(
+            {previous.X + crossings[c][0] * (key - previous.X), Pow10(crossings[c][1])});
+      }
+    }
+    const double y =
+        level < boxLow ? Pow10(boxLow) : (level > boxHigh ? Pow10(boxHigh) : step.Deviation);
+    series.Line.push_back({key, y});
+    previous = {key, level};
+    havePrevious = true;
+  }
+  return series;
+}
+
+TRateEstimate EstimateRate(std::span<const TIterationStep> steps) {
+  TRateEstimate estimate;
+  if (steps.empty()) {
+    return estimate;
+  }
+  const TIterationStep& last = steps.back();
+  estimate.LastX = last.X1;
+  if (steps.size() >= 2) {
+    const double before = steps[steps.size() - 2].Deviation;
+    if (before > 0) {
+      const long double ratio =
+          static_cast<long double>(last.Deviation) / static_cast<long double>(before);
+      if (ratio <= DBL_MAX) {
+        estimate.ObservedRatio = static_cast<double>(ratio);
+      }
+    }
+  }
+  if (last.X1 != 0) {
+    const auto x = static_cast<long double>(last.X1);
+    const long double derivative = 24.0L / (x * x);
+    if (derivative <= DBL_MAX) {
+      estimate.Derivative = static_cast<double>(derivative);
+    }
+  }
+  return estimate;
+}
+
+}  // namespace rootfinder

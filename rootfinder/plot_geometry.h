@@ -1,0 +1,150 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "rootfinder/iteration.h"
+
+namespace rootfinder {
+
+// The geometry of the two plots of a run, free of any drawing toolkit: the
+// cobweb diagram (the path x0 -> Phi(x0) -> ... between the curve of Phi and
+// the line y = x) and the convergence plot (each step's deviation on a
+// logarithmic axis). The window only hands these points to its plotting
+// library.
+
+// DATA
+
+struct TPoint {
+  double X = 0;
+  double Y = 0;
+};
+
+// A closed range of one axis, Lower <= Upper.
+struct TRange {
+  double Lower = 0;
+  double Upper = 0;
+};
+
+// A rectangle of the plane.
+struct TBox {
+  TRange X;
+  TRange Y;
+};
+
+// LIMITS
+// What the plotting library can map to pixels. Its ranges must stay within
+// +-1e250 and be wider than 1e-280, and a logarithmic axis maps through
+// value / lower and upper / lower, which must stay finite. These bounds keep
+// a comfortable margin below all three.
+
+// No coordinate of a linear axis lies beyond +-LinearLimit.
+inline constexpr double LinearLimit = 1e200;
+// A linear range is never narrower than this, nor than MinRelativeSpan of
+// its largest magnitude, so that its tick labels stay distinct.
+inline constexpr double MinLinearSpan = 1e-200;
+inline constexpr double MinRelativeSpan = 1e-9;
+// The logarithmic axis of the deviations, as powers of ten.
+inline constexpr double LogFloorExponent = -270;
+inline constexpr double LogCeilingExponent = 240;
+inline constexpr double MaxLogDecades = 250;
+inline constexpr double MinLogDecades = 1e-6;
+
+// CLAMPING
+// Each returns its range unchanged, bit for bit, when it already keeps the
+// limits, so that applying it twice changes nothing.
+
+// Moves a linear range within +-LinearLimit and widens it about its centre to
+// at least minSpan (and the relative minimum). Non-finite ends count as the
+// limit. [-1e300, 5] -> [-1e200, 5]; [6, 6] with minSpan 1 -> [5.5, 6.5].
+TRange ClampLinearRange(TRange range, double minSpan = MinLinearSpan);
+
+// Moves a logarithmic range within 10^LogFloorExponent..10^LogCeilingExponent
+// and makes it span between MinLogDecades and MaxLogDecades decades, keeping
+// its centre. An end that is not positive counts as the floor.
+TRange ClampLogRange(TRange range);
+
+// The box geometry is cut to for the view given by its two linear ranges:
+// the view widened by its own width and height on every side, so that
+// nothing drawn lies more than one view size outside the view.
+TBox DrawingBox(TRange x, TRange y);
+
+// COBWEB DIAGRAM
+
+// The view the cobweb diagram opens with: the same range on both axes,
+// fitting every iterate and each end of the interval that lies within
+// +-LinearLimit, with a margin. Iterates beyond the limit are fitted at it.
+struct TCobwebFit {
+  TRange View;
+  bool PathClamped = false;      // an iterate lies beyond +-LinearLimit
+  bool IntervalClamped = false;  // an end of the interval lies beyond +-LinearLimit
+};
+TCobwebFit FitCobweb(const TIterationInput& input, std::span<const TIterationStep> steps);
+
+// The path (x0, x0) -> (x0, x1) -> (x1, x1) -> (x1, x2) -> ..., 2n + 1
+// vertices for n steps, each coordinate clamped into the box. The segments
+// are horizontal or vertical, so clamping keeps what lies inside the box
+// exactly where it was. No steps give no vertices.
+std::vector<TPoint> CobwebPath(std::span<const TIterationStep> steps, const TBox& box);
+
+// The curve y = 10 - 24/x within the box as at most two polylines, one per
+// branch of the pole at x = 0, so no segment crosses the pole. Each branch is
+// sampled evenly in x and, through x = 24/(10 - y), evenly in y, so its steep
+// part near the pole is as smooth as its flat part; about 2 * samples points
+// per branch, every one on the curve and inside the box.
+std::vector<std::vector<TPoint>> CurveBranches(const TBox& box, int samples);
+
+// The part of the line y = x inside the box: its two ends, or nothing.
+std::vector<TPoint> DiagonalIn(const TBox& box);
+
+// The fixed points 4 and 6 of x = 10 - 24/x that lie inside the box.
+std::vector<TPoint> FixedPointsIn(const TBox& box);
+
+// The interval [IntervalStart, IntervalEnd] cut to the box's x range, or
+// nothing when it is empty (a start beyond its end) or outside the box.
+std::optional<TRange> IntervalIn(const TIterationInput& input, const TBox& box);
+
+// CONVERGENCE PLOT
+
+// The view the convergence plot opens with: the steps on a linear axis,
+// [0.5, n + 0.5], and the positive deviations on a logarithmic axis in whole
+// decades, within the log limits; when they span more than MaxLogDecades the
+// smallest deviations are kept and the largest cut.
+struct TConvergenceFit {
+  TRange Steps;
+  TRange Deviations;
+  bool AboveCeiling = false;  // a deviation lies above the view's upper end
+  bool BelowFloor = false;    // a positive deviation lies below 10^LogFloorExponent
+  bool HasZero = false;       // a deviation is exactly 0
+};
+TConvergenceFit FitConvergence(std::span<const TIterationStep> steps);
+
+// What the convergence plot draws for a view (steps x deviations): the
+// polyline of the positive deviations, with NaN where a zero deviation breaks
+// it, holding the steps within the view's box and one beyond on each side,
+// clipped on the logarithmic axis at the box by inserting the crossings; and
+// the steps whose deviation is 0, placed just above the view's floor.
+struct TConvergenceSeries {
+  std::vector<TPoint> Line;
+  std::vector<TPoint> Zeros;
+};
+TConvergenceSeries ConvergenceSeries(std::span<const TIterationStep> steps, TRange stepsView,
+                                     TRange deviationsView);
+
+// THE RATE
+
+// How fast the run closes in. Near a fixed point x* each deviation is about
+// |Phi'(x*)| = 24/x*^2 times the one before (2/3 at 6).
+struct TRateEstimate {
+  // The last deviation over the one before: absent with fewer than two steps,
+  // a zero divisor or a quotient beyond the double range.
+  std::optional<double> ObservedRatio;
+  // 24/x^2 at the last iterate, absent beyond the double range.
+  std::optional<double> Derivative;
+  double LastX = 0;
+};
+// The worked example gives about 0.673 and 0.670. No steps give nothing.
+TRateEstimate EstimateRate(std::span<const TIterationStep> steps);
+
+}  // namespace rootfinder

@@ -1,0 +1,150 @@
+#include "rootfinder/plot_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <charconv>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rootfinder/errors.h"
+
+namespace {
+
+using rootfinder::TDecimalSeparator;
+using rootfinder::TIterationStep;
+
+std::vector<TIterationStep> StepsOf(const rootfinder::TIterationInput& input) {
+  std::vector<TIterationStep> steps;
+  try {
+    rootfinder::RunSimpleIteration(input,
+                                   [&](const TIterationStep& step) { steps.push_back(step); });
+  } catch (const rootfinder::TComputeError&) {
+  }
+  return steps;
+}
+
+std::vector<std::string> Split(std::string_view text, char separator) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = text.find(separator, start);
+    if (end == std::string_view::npos) {
+      parts.emplace_back(text.substr(start));
+      return parts;
+    }
+    parts.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+double ReadDouble(const std::string& text) {
+  double value = std::numeric_limits<double>::quiet_NaN();
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  EXPECT_EQ(result.ec, std::errc()) << text;
+  EXPECT_EQ(result.ptr, text.data() + text.size()) << text;
+  return value;
+}
+
+// The table read back the way a script would: every number is the same
+// double, bit for bit.
+void ExpectReadsBack(const std::string& table, const std::vector<TIterationStep>& steps) {
+  ASSERT_TRUE(table.ends_with('\n'));
+  EXPECT_EQ(table.find('\r'), std::string::npos);
+  std::vector<std::string> rows = Split(table, '\n');
+  rows.pop_back();  // after the last line end
+  ASSERT_EQ(rows.size(), steps.size() + 1);
+  EXPECT_EQ(rows[0], "step,x0,x1,deviation");
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const std::vector<std::string> fields = Split(rows[i + 1], ',');
+    ASSERT_EQ(fields.size(), 4U) << rows[i + 1];
+    EXPECT_EQ(fields[0], std::to_string(steps[i].Number));
+    EXPECT_EQ(ReadDouble(fields[1]), steps[i].X0) << rows[i + 1];
+    EXPECT_EQ(ReadDouble(fields[2]), steps[i].X1) << rows[i + 1];
+    EXPECT_EQ(ReadDouble(fields[3]), steps[i].Deviation) << rows[i + 1];
+  }
+}
+
+TEST(CsvTable, WorkedExampleHoldsTheExactValues) {
+  const std::vector<TIterationStep> steps = StepsOf({0, 10, 0.01, 5});
+  const std::string table = rootfinder::FormatCsv(steps);
+  // The deviation of the first step is the double nearest 5.2 - 5, not the
+  // seven-digit 0.2 of the report.
+  EXPECT_TRUE(
+      table.starts_with("step,x0,x1,deviation\n"
+                        "1,5,5.2,0.20000000000000018\n"
+                        "2,5.2,5.384615384615385,0.18461538461538485\n"))
+      << table;
+  ExpectReadsBack(table, steps);
+}
+
+TEST(CsvTable, ExtremeValuesReadBack) {
+  const std::vector<TIterationStep> steps = {
+      {1, 1e300, 10, 1e300},
+      {2, DBL_MAX, -DBL_MAX, DBL_MAX},
+      {3, std::numeric_limits<double>::denorm_min(), DBL_MIN, 4.9e-324},
+      {10000, -0.1, 1.0 / 3, 0},
+  };
+  const std::string table = rootfinder::FormatCsv(steps);
+  EXPECT_NE(table.find("\n2,1.7976931348623157e+308,-1.7976931348623157e+308,"), std::string::npos);
+  EXPECT_NE(table.find("\n3,5e-324,"), std::string::npos);
+  ExpectReadsBack(table, steps);
+}
+
+TEST(CsvTable, TheStepBoundRunWritesAllItsSteps) {
+  const std::vector<TIterationStep> steps = StepsOf({0, 10, -1, 5});
+  ASSERT_EQ(steps.size(), 10000U);
+  ExpectReadsBack(rootfinder::FormatCsv(steps), steps);
+  EXPECT_EQ(rootfinder::FormatCsv({}), "step,x0,x1,deviation\n");
+}
+
+TEST(RateText, UsesTheDecimalSeparator) {
+  const auto estimate = rootfinder::EstimateRate(StepsOf({0, 10, 0.01, 5}));
+  EXPECT_EQ(rootfinder::FormatRateText(estimate, TDecimalSeparator()),
+            "Отношение двух последних погрешностей: 0.6730403. |φ′(x)| = 24/x² при x=5.984703: "
+            "0.670079.");
+  EXPECT_EQ(rootfinder::FormatRateText(estimate, TDecimalSeparator(U',')),
+            "Отношение двух последних погрешностей: 0,6730403. |φ′(x)| = 24/x² при x=5,984703: "
+            "0,670079.");
+  EXPECT_EQ(rootfinder::FormatRateText({{}, {}, 1e-160}, TDecimalSeparator()),
+            "Отношение двух последних погрешностей: не определено. |φ′(x)| = 24/x² при x=1E-160: "
+            "не определено.");
+}
+
+struct TNotesCase {
+  const char* Name;
+  rootfinder::TCobwebFit Cobweb;
+  rootfinder::TConvergenceFit Convergence;
+  std::vector<std::string> Notes;
+};
+
+class ClampNotesTest : public testing::TestWithParam<TNotesCase> {};
+
+TEST_P(ClampNotesTest, SayWhatWasClamped) {
+  EXPECT_EQ(rootfinder::FormatClampNotes(GetParam().Cobweb, GetParam().Convergence,
+                                         TDecimalSeparator(U',')),
+            GetParam().Notes);
+}
+
+const TNotesCase NotesCases[] = {
+    {"NothingClamped", {{0, 10}, false, false}, {{0.5, 12.5}, {1e-3, 1}}, {}},
+    {"Everything",
+     {{0, 1e200}, true, true},
+     {{0.5, 3.5}, {1e-270, 1e-20}, true, true, true},
+     {"Итерации за пределами ±1E200 нарисованы на краю.",
+      "Концы интервала за пределами ±1E200 нарисованы на краю.",
+      "Погрешности больше 1E-20 нарисованы у верхнего края.",
+      "Погрешности меньше 1E-270 нарисованы у нижнего края.",
+      "▼ — шаги с погрешностью 0, у нижнего края."}},
+    {"OnlyZeros",
+     {{0, 10}, false, false},
+     {{0.5, 1.5}, {1e-16, 1}, false, false, true},
+     {"▼ — шаги с погрешностью 0, у нижнего края."}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, ClampNotesTest, testing::ValuesIn(NotesCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
