@@ -8,6 +8,7 @@
 #include "regional/regional_settings.h"
 #include "rootfinder/compute_command.h"
 #include "rootfinder/errors.h"
+#include "rootfinder/plot_geometry.h"
 
 namespace cli {
 
@@ -20,7 +21,10 @@ constexpr std::string_view Usage =
 #ifdef _WIN32
     "Numbers use the decimal symbol of the user's regional settings.\n";
 #else
-    "Numbers use the decimal separator of the locale (LC_ALL, LC_NUMERIC, LANG).\n";
+    "Numbers use the decimal separator of the locale (LC_ALL, LC_NUMERIC, LANG).\n"
+    "Also: rootfinder-cli --plot FILE START END TOLERANCE X0 (the picture of the\n"
+    "run to FILE.png, .svg or .pdf as well), rootfinder-cli --csv START END\n"
+    "TOLERANCE X0 (the run as a CSV table instead of the report).\n";
 #endif
 
 void Write(std::FILE* stream, std::string_view text) {
@@ -28,9 +32,11 @@ void Write(std::FILE* stream, std::string_view text) {
 }
 
 // Fields come from the arguments; report lines and the result go to stdout.
+// The input and the steps go to the record, when there is one.
 class TConsoleView final : public rootfinder::TComputeView {
  public:
-  explicit TConsoleView(const std::array<std::string, 4>& fields) : Fields_(fields) {}
+  TConsoleView(const std::array<std::string, 4>& fields, rootfinder::TIterationRecord* record)
+      : Fields_(fields), Record_(record) {}
 
   [[nodiscard]] std::string ReadField(rootfinder::TInputField field) const override {
     return Fields_[static_cast<std::size_t>(field)];
@@ -38,6 +44,17 @@ class TConsoleView final : public rootfinder::TComputeView {
   void ClearReport() override {}
   void AppendReportLine(const std::string& line) override { WriteLine(line); }
   void SetResultText(const std::string& text) override { WriteLine(text); }
+  void BeginRun(const rootfinder::TIterationInput& input) override {
+    if (Record_ != nullptr) {
+      Record_->Input = input;
+      Record_->Begun = true;
+    }
+  }
+  void RecordStep(const rootfinder::TIterationStep& step) override {
+    if (Record_ != nullptr) {
+      Record_->Steps.push_back(step);
+    }
+  }
 
  private:
   static void WriteLine(const std::string& line) {
@@ -46,6 +63,7 @@ class TConsoleView final : public rootfinder::TComputeView {
   }
 
   const std::array<std::string, 4>& Fields_;
+  rootfinder::TIterationRecord* Record_;
 };
 
 }  // namespace
@@ -59,8 +77,11 @@ int RunConsole(int argc, char* argv[]) {
     Write(stderr, Usage);
     return 2;
   }
-  const std::array<std::string, 4> fields{argv[1], argv[2], argv[3], argv[4]};
-  TConsoleView view(fields);
+  return RunReport({argv[1], argv[2], argv[3], argv[4]});
+}
+
+int RunReport(const std::array<std::string, 4>& fields, rootfinder::TIterationRecord* record) {
+  TConsoleView view(fields, record);
   try {
     rootfinder::ExecuteComputeCommand(view, regional::ReadDecimalSeparator());
   } catch (const rootfinder::TComputeError& error) {

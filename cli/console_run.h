@@ -1,5 +1,10 @@
 #pragma once
 
+#include <array>
+#include <string>
+
+#include "rootfinder/plot_geometry.h"
+
 namespace cli {
 
 // The command-line companion: "rootfinder-cli START END TOLERANCE X0" prints
@@ -7,5 +12,11 @@ namespace cli {
 // status: 0 on success or --help, 1 when the computation fails (the error on
 // stderr), 2 for a wrong number of arguments (the usage on stderr).
 int RunConsole(int argc, char* argv[]);
+
+// The plain run of RunConsole for four field texts: the report to stdout,
+// an error to stderr, and the exit status. The run's input and steps also
+// go to the record, when one is given.
+int RunReport(const std::array<std::string, 4>& fields,
+              rootfinder::TIterationRecord* record = nullptr);
 
 }  // namespace cli

@@ -16,6 +16,15 @@ namespace rootfinder {
 
 // DATA
 
+// What one run computed: its input and the steps it made, those before an
+// error that ended it included. Begun is false while no run has read all four
+// fields (a field's error ends a press before its run begins).
+struct TIterationRecord {
+  TIterationInput Input;
+  std::vector<TIterationStep> Steps;
+  bool Begun = false;
+};
+
 struct TPoint {
   double X = 0;
   double Y = 0;

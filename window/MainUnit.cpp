@@ -1,7 +1,10 @@
 #include "window/MainUnit.h"
 
+#include <QAction>
 #include <QFont>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
 #include <QString>
 #include <QTextCursor>
 #include <utility>
@@ -9,6 +12,7 @@
 #include "rootfinder/compute_command.h"
 #include "rootfinder/errors.h"
 #include "ui_MainUnit.h"
+#include "window/PlotUnit.h"
 
 namespace {
 
@@ -18,10 +22,12 @@ QString ToQString(const std::string& text) {
 
 // The compute command's view of the window. Report lines are gathered and
 // handed to the memo in one step: nothing repaints during a click, and one
-// setPlainText costs a fraction of appending line by line.
+// setPlainText costs a fraction of appending line by line. The run's input
+// and steps go to the window's record of the press, for the plot window.
 class TFormView final : public rootfinder::TComputeView {
  public:
-  explicit TFormView(const Ui::TForm1& ui) : Ui_(ui) {}
+  TFormView(const Ui::TForm1& ui, rootfinder::TIterationRecord& record)
+      : Ui_(ui), Record_(record) {}
 
   [[nodiscard]] std::string ReadField(rootfinder::TInputField field) const override {
     return Edit(field)->text().toStdString();
@@ -38,6 +44,13 @@ class TFormView final : public rootfinder::TComputeView {
     FlushReport();
     Ui_.Label4->setText(ToQString(text));
     Ui_.Label4->adjustSize();
+  }
+  void BeginRun(const rootfinder::TIterationInput& input) override {
+    Record_.Input = input;
+    Record_.Begun = true;
+  }
+  void RecordStep(const rootfinder::TIterationStep& step) override {
+    Record_.Steps.push_back(step);
   }
 
   // Puts the gathered lines into the memo, leaving the caret and the view at
@@ -68,6 +81,7 @@ class TFormView final : public rootfinder::TComputeView {
   }
 
   const Ui::TForm1& Ui_;
+  rootfinder::TIterationRecord& Record_;
   QString Pending_;
 };
 
@@ -88,19 +102,60 @@ TForm1::TForm1(TSeparatorSource separatorSource, TErrorReporter reportError, QWi
   }
   move(192, 109);
   connect(Ui_->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+
+  // The plot window opens with Ctrl+G anywhere in the window and from the
+  // first entry of the report's context menu, above the standard ones.
+  PlotAction_ = new QAction(QStringLiteral("График итераций"), this);
+  PlotAction_->setObjectName(QStringLiteral("PlotAction"));
+  PlotAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+  PlotAction_->setShortcutContext(Qt::WindowShortcut);
+  addAction(PlotAction_);
+  connect(PlotAction_, &QAction::triggered, this, &TForm1::ShowPlot);
+  Ui_->Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Ui_->Memo1, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+    QMenu* menu = Ui_->Memo1->createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* first = menu->actions().value(0);
+    menu->insertAction(first, PlotAction_);
+    menu->insertSeparator(first);
+    menu->popup(Ui_->Memo1->viewport()->mapToGlobal(position));
+  });
 }
 
 TForm1::~TForm1() = default;
 
 void TForm1::Button1Click() {
-  TFormView view(*Ui_);
+  LastPress_.emplace();
+  TFormView view(*Ui_, *LastPress_);
   try {
     rootfinder::ExecuteComputeCommand(view, SeparatorSource_());
   } catch (const rootfinder::TComputeError& error) {
     // Qt's event and signal dispatch is not exception-safe, so no exception
     // may unwind through it: the error ends the command here and goes to the
-    // reporter the window was given. The lines written before it stay.
+    // reporter the window was given. The lines written before it stay, and
+    // the plot shows their steps before the error is reported.
     view.FlushReport();
+    UpdatePlot();
     ReportError_(error.Message());
+    return;
+  }
+  UpdatePlot();
+}
+
+void TForm1::ShowPlot() {
+  if (Form2_ == nullptr) {
+    Form2_ = new TForm2(SeparatorSource_, ReportError_, this);
+  }
+  if (LastPress_) {
+    Form2_->ShowPress(*LastPress_);
+  }
+  Form2_->show();
+  Form2_->raise();
+  Form2_->activateWindow();
+}
+
+void TForm1::UpdatePlot() {
+  if (Form2_ != nullptr && Form2_->isVisible()) {
+    Form2_->ShowPress(*LastPress_);
   }
 }

@@ -3,9 +3,14 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "rootfinder/number_text.h"
+#include "rootfinder/plot_geometry.h"
+
+class QAction;
+class TForm2;
 
 namespace Ui {
 class TForm1;
@@ -14,7 +19,9 @@ class TForm1;
 // The main window: four input fields, the compute button, the iteration
 // report and the result label, laid out in MainUnit.ui. Its one behaviour of
 // its own is running the compute command when the button is clicked. What it
-// needs of the program around it comes in through the constructor.
+// needs of the program around it comes in through the constructor. It keeps
+// the steps of the last press for the plot window (TForm2), which it opens
+// with Ctrl+G or from the report's context menu and creates on first use.
 class TForm1 : public QWidget {
   Q_OBJECT
 
@@ -31,9 +38,17 @@ class TForm1 : public QWidget {
 
  public slots:
   void Button1Click();
+  // Opens the plot window on the last press, or brings it to the front.
+  void ShowPlot();
 
  private:
+  // Hands the last press to the plot window while that is open.
+  void UpdatePlot();
+
   std::unique_ptr<Ui::TForm1> Ui_;
   TSeparatorSource SeparatorSource_;
   TErrorReporter ReportError_;
+  std::optional<rootfinder::TIterationRecord> LastPress_;  // none before the first press
+  QAction* PlotAction_ = nullptr;
+  TForm2* Form2_ = nullptr;  // a child window, created on first use
 };

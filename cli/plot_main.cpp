@@ -1,0 +1,72 @@
+// rootfinder-plot: what "rootfinder-cli --plot FILE START END TOLERANCE X0"
+// runs. It prints the report exactly as a plain run of the companion does,
+// then draws the run's steps (those before an error included) with the plot
+// window's own widget on the offscreen platform and writes the picture to
+// FILE. The exit status is the companion's: 0, 1 when the run or the writing
+// fails, 2 for a usage error.
+
+#include <QApplication>
+#include <QString>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "cli/console_run.h"
+#include "cli/floating_point.h"
+#include "cli/plot_options.h"
+#include "regional/regional_settings.h"
+#include "window/PlotView.h"
+
+namespace {
+
+TSaveFormat SaveFormatOf(cli::TPictureFormat format) {
+  switch (format) {
+    case cli::TPictureFormat::Svg:
+      return TSaveFormat::Svg;
+    case cli::TPictureFormat::Pdf:
+      return TSaveFormat::Pdf;
+    case cli::TPictureFormat::Png:
+      break;
+  }
+  return TSaveFormat::Png;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  cli::SetFloatingPointEnvironment();
+  const auto request = cli::ParsePlotArguments(argc, argv);
+  if (!request) {
+    std::fwrite(cli::OptionUsage.data(), 1, cli::OptionUsage.size(), stderr);
+    return 2;
+  }
+  rootfinder::TIterationRecord record;
+  const int status = cli::RunReport(request->Fields, &record);
+  std::fflush(stdout);
+  if (record.Steps.empty()) {
+    return status;
+  }
+  // Pictures need no display, and Qt's own notes (a missing runtime
+  // directory, say) are no business of the companion's stderr.
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  qInstallMessageHandler(
+      [](QtMsgType type, const QMessageLogContext& /*context*/, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) {
+          std::fprintf(stderr, "rootfinder-cli: %s\n", message.toLocal8Bit().constData());
+        }
+      });
+  const QApplication application(argc, argv);
+  TPlotView plot;
+  const QSize size(1200, 640);
+  plot.resize(size);
+  plot.ShowRun(record, regional::ReadDecimalSeparator());
+  const QString reason = SavePlotPicture(plot, QString::fromLocal8Bit(request->File.c_str()),
+                                         SaveFormatOf(request->Format), size);
+  if (!reason.isEmpty()) {
+    const std::string message =
+        "rootfinder-cli: cannot write " + request->File + ": " + reason.toStdString() + "\n";
+    std::fwrite(message.data(), 1, message.size(), stderr);
+    return 1;
+  }
+  return status;
+}

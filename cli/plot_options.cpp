@@ -1,0 +1,176 @@
+#include "cli/plot_options.h"
+
+#include <limits.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "regional/regional_settings.h"
+#include "rootfinder/compute_command.h"
+#include "rootfinder/errors.h"
+#include "rootfinder/plot_text.h"
+
+namespace cli {
+
+const std::string_view OptionUsage =
+    "Usage: rootfinder-cli --plot FILE START END TOLERANCE X0\n"
+    "       rootfinder-cli --csv START END TOLERANCE X0\n"
+    "--plot also writes the picture of the run to FILE, as PNG, SVG or PDF by its\n"
+    "extension (.png, .svg, .pdf); --csv prints the run as a CSV table instead of\n"
+    "the report.\n";
+
+namespace {
+
+void Write(std::FILE* stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+int UsageError() {
+  Write(stderr, OptionUsage);
+  return 2;
+}
+
+// Fields come from the arguments; the table goes to stdout as the steps
+// happen, the header once the fields are read.
+class TCsvView final : public rootfinder::TComputeView {
+ public:
+  explicit TCsvView(char* fields[]) : Fields_(fields) {}
+
+  [[nodiscard]] std::string ReadField(rootfinder::TInputField field) const override {
+    return Fields_[static_cast<std::size_t>(field)];
+  }
+  void ClearReport() override {}
+  void AppendReportLine(const std::string& /*line*/) override {}
+  void SetResultText(const std::string& /*text*/) override {}
+  void BeginRun(const rootfinder::TIterationInput& /*input*/) override {
+    Write(stdout, rootfinder::CsvHeader());
+  }
+  void RecordStep(const rootfinder::TIterationStep& step) override {
+    Row_.clear();
+    rootfinder::AppendCsvRow(Row_, step);
+    Write(stdout, Row_);
+  }
+
+ private:
+  char** Fields_;
+  std::string Row_;
+};
+
+int RunCsv(char* fields[]) {
+  TCsvView view(fields);
+  int status = 0;
+  try {
+    rootfinder::ExecuteComputeCommand(view, regional::ReadDecimalSeparator());
+  } catch (const rootfinder::TComputeError& error) {
+    std::fflush(stdout);
+    Write(stderr, rootfinder::ErrorDisplayText(error.Message()));
+    std::fputc('\n', stderr);
+    status = 1;
+  }
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    const int code = errno;
+    Write(stderr, "rootfinder-cli: cannot write the table: ");
+    Write(stderr, std::strerror(code));
+    std::fputc('\n', stderr);
+    return 1;
+  }
+  return status;
+}
+
+// The picture helper beside the running program (the build tree), else
+// where an installation puts it, relative to the program's bin directory.
+std::string FindPlotHelper() {
+  char self[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) {
+    return {};
+  }
+  std::string directory(self, static_cast<std::size_t>(length));
+  directory.erase(directory.rfind('/') + 1);
+  for (const char* relative : {"rootfinder-plot", "../libexec/rootfinder/rootfinder-plot"}) {
+    std::string candidate = directory + relative;
+    if (access(candidate.c_str(), X_OK) == 0) {
+      return candidate;
+    }
+  }
+  return {};
+}
+
+int RunPlot(int argc, char* argv[]) {
+  if (!ParsePlotArguments(argc, argv)) {
+    return UsageError();
+  }
+  const std::string helper = FindPlotHelper();
+  if (helper.empty()) {
+    Write(stderr, "rootfinder-cli: the picture helper rootfinder-plot is not installed\n");
+    return 1;
+  }
+  // The helper takes the same arguments and prints the same report; it
+  // replaces this process, so its exit status is the companion's.
+  std::vector<char*> arguments(argv, argv + argc);
+  arguments[0] = const_cast<char*>(helper.c_str());
+  arguments.push_back(nullptr);
+  execv(helper.c_str(), arguments.data());
+  const int code = errno;
+  Write(stderr, "rootfinder-cli: cannot run " + helper + ": " + std::strerror(code) + "\n");
+  return 1;
+}
+
+}  // namespace
+
+std::optional<TPictureFormat> PictureFormatOf(std::string_view fileName) {
+  const std::size_t slash = fileName.rfind('/');
+  const std::string_view base =
+      slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
+  const std::size_t dot = base.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) {
+    return std::nullopt;
+  }
+  std::string extension(base.substr(dot + 1));
+  for (char& c : extension) {
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  if (extension == "png") {
+    return TPictureFormat::Png;
+  }
+  if (extension == "svg") {
+    return TPictureFormat::Svg;
+  }
+  if (extension == "pdf") {
+    return TPictureFormat::Pdf;
+  }
+  return std::nullopt;
+}
+
+std::optional<TPlotRequest> ParsePlotArguments(int argc, char* argv[]) {
+  if (argc != 7 || std::string_view(argv[1]) != "--plot") {
+    return std::nullopt;
+  }
+  const std::optional<TPictureFormat> format = PictureFormatOf(argv[2]);
+  if (!format) {
+    return std::nullopt;
+  }
+  return TPlotRequest{argv[2], *format, {argv[3], argv[4], argv[5], argv[6]}};
+}
+
+std::optional<int> RunOption(int argc, char* argv[]) {
+  if (argc < 2) {
+    return std::nullopt;
+  }
+  const std::string_view option = argv[1];
+  if (option == "--plot") {
+    return RunPlot(argc, argv);
+  }
+  if (option == "--csv") {
+    return argc == 6 ? RunCsv(argv + 2) : UsageError();
+  }
+  return std::nullopt;
+}
+
+}  // namespace cli

@@ -1,0 +1,100 @@
+#include "window/PlotUnit.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <array>
+#include <string>
+
+#include "ui_PlotUnit.h"
+
+namespace {
+
+struct TFilter {
+  const char* Text;
+  const char* Extension;
+  TSaveFormat Format;
+};
+
+constexpr std::array<TFilter, 4> Filters = {{
+    {"Рисунок PNG (*.png)", "png", TSaveFormat::Png},
+    {"Рисунок SVG (*.svg)", "svg", TSaveFormat::Svg},
+    {"Документ PDF (*.pdf)", "pdf", TSaveFormat::Pdf},
+    {"Таблица CSV (*.csv)", "csv", TSaveFormat::Csv},
+}};
+
+}  // namespace
+
+TForm2::TForm2(TSeparatorSource separatorSource, TErrorReporter reportError, QWidget* parent)
+    : QWidget(parent),
+      Ui_(std::make_unique<Ui::TForm2>()),
+      SeparatorSource_(std::move(separatorSource)),
+      ReportError_(std::move(reportError)),
+      ChooseFile_(ChooseWithDialog) {
+  Ui_->setupUi(this);
+  // A window of its own beside the main one, which closing the main window
+  // closes too.
+  setWindowFlag(Qt::Window);
+  setAttribute(Qt::WA_QuitOnClose, false);
+  Ui_->Plot1->hide();
+  Ui_->Button1->setEnabled(false);
+  connect(Ui_->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+}
+
+TForm2::~TForm2() = default;
+
+void TForm2::ShowPress(const rootfinder::TIterationRecord& record) {
+  if (record.Steps.empty()) {
+    Ui_->Plot1->hide();
+    Ui_->Label1->setText(QStringLiteral(
+        "Последний расчёт не сделал ни одного шага: в отчёте нет итераций, рисовать нечего."));
+    Ui_->Label1->show();
+    Ui_->Button1->setEnabled(false);
+    return;
+  }
+  Ui_->Plot1->ShowRun(record, SeparatorSource_());
+  Ui_->Label1->hide();
+  Ui_->Plot1->show();
+  Ui_->Button1->setEnabled(true);
+}
+
+void TForm2::SetFileChooser(TFileChooser chooser) { ChooseFile_ = std::move(chooser); }
+
+TForm2::TSaveChoice TForm2::ChooseWithDialog(QWidget* parent) {
+  QStringList filters;
+  for (const TFilter& filter : Filters) {
+    filters << QString::fromUtf8(filter.Text);
+  }
+  QString selected = filters.front();
+  QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Сохранить график"),
+                                              QStringLiteral("iterations.png"),
+                                              filters.join(QStringLiteral(";;")), &selected);
+  if (path.isEmpty()) {
+    return {};
+  }
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  for (const TFilter& filter : Filters) {
+    if (suffix == QLatin1String(filter.Extension)) {
+      return {path, filter.Format};
+    }
+  }
+  for (const TFilter& filter : Filters) {
+    if (selected == QString::fromUtf8(filter.Text)) {
+      return {path + u'.' + QLatin1String(filter.Extension), filter.Format};
+    }
+  }
+  return {path + QStringLiteral(".png"), TSaveFormat::Png};
+}
+
+void TForm2::Button1Click() {
+  const TSaveChoice choice = ChooseFile_(this);
+  if (choice.Path.isEmpty()) {
+    return;
+  }
+  const QString reason =
+      SavePlotPicture(*Ui_->Plot1, choice.Path, choice.Format, Ui_->Plot1->size());
+  if (!reason.isEmpty()) {
+    const std::string message =
+        ("Не удалось сохранить «" + choice.Path + "»: " + reason).toStdString();
+    ReportError_(message);
+  }
+}

@@ -1,0 +1,374 @@
+#include "window/PlotView.h"
+
+#include <QImage>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "rootfinder/plot_text.h"
+
+const QColor TPlotView::CurveColour(31, 119, 180);
+
+namespace {
+
+const QColor PathColour(214, 39, 40);
+const QColor StartColour(44, 160, 44);
+const QColor IntervalColour(255, 187, 60, 45);
+const QColor DiagonalColour(110, 110, 110);
+const QColor DeviationColour(148, 103, 189);
+const QColor ZeroColour(214, 39, 40);
+
+// Points per branch of the curve, in each of its two samplings: enough for
+// a smooth curve on any screen.
+constexpr int CurveSamples = 600;
+
+QString ToQString(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+rootfinder::TRange ToRange(const QCPRange& range) { return {range.lower, range.upper}; }
+
+void SetPoints(QCPGraph* graph, const std::vector<rootfinder::TPoint>& points) {
+  QVector<QCPGraphData> data;
+  data.reserve(static_cast<qsizetype>(points.size()));
+  for (const rootfinder::TPoint& point : points) {
+    data.append(QCPGraphData(point.X, point.Y));
+  }
+  graph->data()->set(data, true);
+}
+
+void SetPoints(QCPCurve* curve, const std::vector<rootfinder::TPoint>& points) {
+  QVector<QCPCurveData> data;
+  data.reserve(static_cast<qsizetype>(points.size()));
+  double t = 0;
+  for (const rootfinder::TPoint& point : points) {
+    data.append(QCPCurveData(t, point.X, point.Y));
+    t += 1;
+  }
+  curve->data()->set(data, true);
+}
+
+QCPGraph* AddGraph(QCPAxisRect* rect, const QString& name, const QPen& pen) {
+  QCPGraph* graph =
+      rect->parentPlot()->addGraph(rect->axis(QCPAxis::atBottom), rect->axis(QCPAxis::atLeft));
+  graph->setName(name);
+  graph->setPen(pen);
+  return graph;
+}
+
+QCPAxisRect* MakeAxisRect(QCPAxisRect* rect, const QString& xLabel, const QString& yLabel) {
+  rect->axis(QCPAxis::atBottom)->setLabel(xLabel);
+  rect->axis(QCPAxis::atLeft)->setLabel(yLabel);
+  rect->setRangeDrag(Qt::Horizontal | Qt::Vertical);
+  rect->setRangeZoom(Qt::Horizontal | Qt::Vertical);
+  for (QCPAxis* axis : rect->axes()) {
+    axis->grid()->setSubGridVisible(false);
+  }
+  return rect;
+}
+
+QCPLegend* MakeLegend(QCPAxisRect* rect, QCPLegend* legend, Qt::Alignment alignment) {
+  if (legend->layout() == nullptr) {
+    rect->insetLayout()->addElement(legend, alignment);
+  }
+  rect->insetLayout()->setInsetAlignment(0, alignment);
+  legend->setVisible(true);
+  legend->setBrush(QColor(255, 255, 255, 220));
+  QFont font = legend->font();
+  font.setPointSizeF(font.pointSizeF() * 0.9);
+  legend->setFont(font);
+  return legend;
+}
+
+}  // namespace
+
+TPlotView::TPlotView(QWidget* parent) : QCustomPlot(parent) {
+  setAccessibleName(QStringLiteral("График итераций"));
+  setAutoAddPlottableToLegend(false);
+  setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+  setNoAntialiasingOnDrag(true);
+
+  // The layout: a row of two titles over a row of two panels, and the
+  // caption under both.
+  QCPAxisRect* cobweb = axisRect();
+  plotLayout()->take(cobweb);
+  plotLayout()->simplify();
+  auto* panels = new QCPLayoutGrid;
+  plotLayout()->addElement(0, 0, panels);
+  CobwebTitle_ = new QCPTextElement(this, QStringLiteral("Итерации x ← φ(x) = 10 − 24/x"));
+  ConvergenceTitle_ =
+      new QCPTextElement(this, QStringLiteral("Погрешность шага (логарифмическая шкала)"));
+  for (QCPTextElement* title : {CobwebTitle_, ConvergenceTitle_}) {
+    QFont font = title->font();
+    font.setBold(true);
+    title->setFont(font);
+  }
+  auto* convergence = new QCPAxisRect(this);
+  panels->addElement(0, 0, CobwebTitle_);
+  panels->addElement(0, 1, ConvergenceTitle_);
+  panels->addElement(1, 0, cobweb);
+  panels->addElement(1, 1, convergence);
+  Caption_ = new QCPTextElement(this, QString());
+  Caption_->setTextFlags(Qt::AlignLeft | Qt::AlignVCenter);
+  Caption_->setMargins(QMargins(12, 4, 12, 8));
+  plotLayout()->addElement(1, 0, Caption_);
+  plotLayout()->setRowStretchFactor(1, 0.01);
+
+  Parts_.Cobweb = MakeAxisRect(cobweb, QStringLiteral("x"), QStringLiteral("y"));
+  Parts_.Convergence =
+      MakeAxisRect(convergence, QStringLiteral("шаг"), QStringLiteral("погрешность"));
+  // Steps are whole numbers.
+  auto stepTicker = QSharedPointer<QCPAxisTickerFixed>::create();
+  stepTicker->setTickStep(1);
+  stepTicker->setScaleStrategy(QCPAxisTickerFixed::ssMultiples);
+  convergence->axis(QCPAxis::atBottom)->setTicker(stepTicker);
+  QCPAxis* deviationAxis = convergence->axis(QCPAxis::atLeft);
+  deviationAxis->setScaleType(QCPAxis::stLogarithmic);
+  auto logTicker = QSharedPointer<QCPAxisTickerLog>::create();
+  logTicker->setLogBase(10);
+  logTicker->setSubTickCount(0);
+  deviationAxis->setTicker(logTicker);
+  deviationAxis->setNumberFormat(QStringLiteral("eb"));
+  deviationAxis->setNumberPrecision(0);
+
+  // Cobweb panel, drawn back to front.
+  Parts_.Interval = new QCPCurve(cobweb->axis(QCPAxis::atBottom), cobweb->axis(QCPAxis::atLeft));
+  Parts_.Interval->setName(QStringLiteral("интервал [a, b]"));
+  Parts_.Interval->setPen(Qt::NoPen);
+  Parts_.Interval->setBrush(IntervalColour);
+  Parts_.Diagonal =
+      AddGraph(cobweb, QStringLiteral("y = x"), QPen(DiagonalColour, 1, Qt::DashLine));
+  for (QCPGraph*& branch : Parts_.CurveBranches) {
+    branch = AddGraph(cobweb, QStringLiteral("y = φ(x)"), QPen(CurveColour, 2));
+  }
+  Parts_.Path = new QCPCurve(cobweb->axis(QCPAxis::atBottom), cobweb->axis(QCPAxis::atLeft));
+  Parts_.Path->setName(QStringLiteral("путь x0 → x1 → …"));
+  Parts_.Path->setPen(QPen(PathColour, 2));
+  Parts_.FixedPoints = AddGraph(cobweb, QStringLiteral("неподвижные точки 4 и 6"), Qt::NoPen);
+  Parts_.FixedPoints->setLineStyle(QCPGraph::lsNone);
+  Parts_.FixedPoints->setScatterStyle(
+      QCPScatterStyle(QCPScatterStyle::ssDiamond, QPen(Qt::black, 1.5), QBrush(Qt::white), 9));
+  Parts_.Start = AddGraph(cobweb, QStringLiteral("начало x0"), Qt::NoPen);
+  Parts_.Start->setLineStyle(QCPGraph::lsNone);
+  Parts_.Start->setScatterStyle(
+      QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(StartColour, 2), QBrush(StartColour), 9));
+
+  // Convergence panel.
+  Parts_.Deviations =
+      AddGraph(convergence, QStringLiteral("погрешность"), QPen(DeviationColour, 1.5));
+  Parts_.Deviations->setScatterStyle(
+      QCPScatterStyle(QCPScatterStyle::ssDisc, QPen(DeviationColour), QBrush(DeviationColour), 5));
+  Parts_.Zeros = AddGraph(convergence, QStringLiteral("погрешность 0 (у нижнего края)"), Qt::NoPen);
+  Parts_.Zeros->setLineStyle(QCPGraph::lsNone);
+  Parts_.Zeros->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssTriangleInverted,
+                                                QPen(ZeroColour, 1.5), QBrush(ZeroColour), 8));
+
+  // Below the diagonal on the right, where the curve leaves room.
+  QCPLegend* cobwebLegend = MakeLegend(cobweb, legend, Qt::AlignBottom | Qt::AlignRight);
+  for (QCPAbstractPlottable* plottable : std::initializer_list<QCPAbstractPlottable*>{
+           Parts_.CurveBranches[0], Parts_.Diagonal, Parts_.FixedPoints, Parts_.Interval,
+           Parts_.Path, Parts_.Start}) {
+    plottable->addToLegend(cobwebLegend);
+  }
+  ConvergenceLegend_ = MakeLegend(convergence, new QCPLegend, Qt::AlignTop | Qt::AlignRight);
+  Parts_.Deviations->addToLegend(ConvergenceLegend_);
+
+  for (QCPAxisRect* rect : {cobweb, convergence}) {
+    for (QCPAxis* axis : {rect->axis(QCPAxis::atBottom), rect->axis(QCPAxis::atLeft)}) {
+      connect(axis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this,
+              [this, axis](const QCPRange& range) { OnRangeChanged(axis, range); });
+    }
+  }
+  connect(this, &QCustomPlot::beforeReplot, this, [this] {
+    if (CobwebDirty_ || ConvergenceDirty_) {
+      UpdateGeometry();
+    }
+  });
+  connect(this, &QCustomPlot::mouseDoubleClick, this, [this](QMouseEvent* /*event*/) {
+    FitViews();
+    replot();
+  });
+  setMinimumSize(480, 300);
+}
+
+void TPlotView::ShowRun(const rootfinder::TIterationRecord& record,
+                        const rootfinder::TDecimalSeparator& separator) {
+  Run_ = record;
+  CobwebFit_ = rootfinder::FitCobweb(Run_.Input, Run_.Steps);
+  ConvergenceFit_ = rootfinder::FitConvergence(Run_.Steps);
+  std::string caption = rootfinder::FormatRateText(rootfinder::EstimateRate(Run_.Steps), separator);
+  for (const std::string& note :
+       rootfinder::FormatClampNotes(CobwebFit_, ConvergenceFit_, separator)) {
+    caption += '\n';
+    caption += note;
+  }
+  Caption_->setText(ToQString(caption));
+  // The zero marker is in the legend only when there is one to explain.
+  if (ConvergenceFit_.HasZero) {
+    Parts_.Zeros->addToLegend(ConvergenceLegend_);
+  } else {
+    Parts_.Zeros->removeFromLegend(ConvergenceLegend_);
+  }
+  FitViews();
+  UpdateGeometry();
+  replot(rpQueuedReplot);
+}
+
+void TPlotView::FitViews() {
+  const QCPRange view(CobwebFit_.View.Lower, CobwebFit_.View.Upper);
+  Parts_.Cobweb->axis(QCPAxis::atBottom)->setRange(view);
+  Parts_.Cobweb->axis(QCPAxis::atLeft)->setRange(view);
+  Parts_.Convergence->axis(QCPAxis::atBottom)
+      ->setRange(ConvergenceFit_.Steps.Lower, ConvergenceFit_.Steps.Upper);
+  Parts_.Convergence->axis(QCPAxis::atLeft)
+      ->setRange(ConvergenceFit_.Deviations.Lower, ConvergenceFit_.Deviations.Upper);
+}
+
+QString TPlotView::Caption() const { return Caption_->text(); }
+
+void TPlotView::OnRangeChanged(QCPAxis* axis, const QCPRange& range) {
+  const bool convergence = axis->axisRect() == Parts_.Convergence;
+  rootfinder::TRange clamped;
+  if (axis->scaleType() == QCPAxis::stLogarithmic) {
+    clamped = rootfinder::ClampLogRange(ToRange(range));
+  } else {
+    // The steps axis shows at least one step; the cobweb's any drawable span.
+    clamped = rootfinder::ClampLinearRange(ToRange(range), convergence ? 1.0 : 0.0);
+  }
+  if (clamped.Lower != range.lower || clamped.Upper != range.upper) {
+    // Comes back here once with the clamped range, which then stays.
+    axis->setRange(clamped.Lower, clamped.Upper);
+    return;
+  }
+  (convergence ? ConvergenceDirty_ : CobwebDirty_) = true;
+}
+
+void TPlotView::UpdateGeometry() {
+  if (CobwebDirty_) {
+    UpdateCobweb();
+  }
+  if (ConvergenceDirty_) {
+    UpdateConvergence();
+  }
+}
+
+void TPlotView::UpdateCobweb() {
+  CobwebDirty_ = false;
+  const rootfinder::TBox box =
+      rootfinder::DrawingBox(ToRange(Parts_.Cobweb->axis(QCPAxis::atBottom)->range()),
+                             ToRange(Parts_.Cobweb->axis(QCPAxis::atLeft)->range()));
+  const auto branches = rootfinder::CurveBranches(box, CurveSamples);
+  for (std::size_t i = 0; i < 2; ++i) {
+    SetPoints(Parts_.CurveBranches[i],
+              i < branches.size() ? branches[i] : std::vector<rootfinder::TPoint>{});
+  }
+  SetPoints(Parts_.Diagonal, rootfinder::DiagonalIn(box));
+  SetPoints(Parts_.FixedPoints, rootfinder::FixedPointsIn(box));
+  std::vector<rootfinder::TPoint> interval;
+  if (const auto range = rootfinder::IntervalIn(Run_.Input, box); range && Run_.Begun) {
+    interval = {{range->Lower, box.Y.Lower},
+                {range->Lower, box.Y.Upper},
+                {range->Upper, box.Y.Upper},
+                {range->Upper, box.Y.Lower},
+                {range->Lower, box.Y.Lower}};
+  }
+  SetPoints(Parts_.Interval, interval);
+  const std::vector<rootfinder::TPoint> path = rootfinder::CobwebPath(Run_.Steps, box);
+  SetPoints(Parts_.Path, path);
+  SetPoints(Parts_.Start, path.empty() ? path : std::vector<rootfinder::TPoint>{path.front()});
+}
+
+void TPlotView::UpdateConvergence() {
+  ConvergenceDirty_ = false;
+  const auto series = rootfinder::ConvergenceSeries(
+      Run_.Steps, ToRange(Parts_.Convergence->axis(QCPAxis::atBottom)->range()),
+      ToRange(Parts_.Convergence->axis(QCPAxis::atLeft)->range()));
+  SetPoints(Parts_.Deviations, series.Line);
+  SetPoints(Parts_.Zeros, series.Zeros);
+}
+
+namespace {
+
+QString Commit(QSaveFile& file) {
+  if (!file.commit()) {
+    return file.errorString();
+  }
+  return {};
+}
+
+// Draws the plot onto a vector device over the whole of size.
+void DrawVector(TPlotView& plot, QPaintDevice* device, QSize size) {
+  QCPPainter painter;
+  painter.begin(device);
+  painter.setMode(QCPPainter::pmVectorized);
+  painter.setMode(QCPPainter::pmNoCaching);
+  plot.toPainter(&painter, size.width(), size.height());
+  painter.end();
+}
+
+}  // namespace
+
+QString SavePlotPicture(TPlotView& plot, const QString& path, TSaveFormat format, QSize size) {
+  if (format == TSaveFormat::Csv) {
+    return SaveRunTable(plot.Run(), path);
+  }
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    return file.errorString();
+  }
+  plot.UpdateGeometry();
+  switch (format) {
+    case TSaveFormat::Png: {
+      const QImage image = plot.toPixmap(size.width(), size.height()).toImage();
+      if (image.isNull() || !image.save(&file, "PNG")) {
+        file.cancelWriting();
+        return file.errorString().isEmpty() ? QStringLiteral("the picture could not be encoded")
+                                            : file.errorString();
+      }
+      break;
+    }
+    case TSaveFormat::Svg: {
+      QSvgGenerator generator;
+      generator.setOutputDevice(&file);
+      generator.setSize(size);
+      generator.setViewBox(QRect(QPoint(0, 0), size));
+      generator.setTitle(QStringLiteral("График итераций"));
+      DrawVector(plot, &generator, size);
+      break;
+    }
+    case TSaveFormat::Pdf: {
+      QPdfWriter writer(&file);
+      writer.setTitle(QStringLiteral("График итераций"));
+      writer.setCreator(QStringLiteral("rootfinder"));
+      // One point per pixel of the plot, and no margins.
+      writer.setResolution(72);
+      writer.setPageSize(
+          QPageSize(QSizeF(size), QPageSize::Point, QString(), QPageSize::ExactMatch));
+      writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+      DrawVector(plot, &writer, size);
+      break;
+    }
+    case TSaveFormat::Csv:
+      break;
+  }
+  return Commit(file);
+}
+
+QString SaveRunTable(const rootfinder::TIterationRecord& run, const QString& path) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    return file.errorString();
+  }
+  const std::string table = rootfinder::FormatCsv(run.Steps);
+  if (file.write(table.data(), static_cast<qint64>(table.size())) !=
+      static_cast<qint64>(table.size())) {
+    const QString reason = file.errorString();
+    file.cancelWriting();
+    return reason;
+  }
+  return Commit(file);
+}

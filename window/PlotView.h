@@ -1,0 +1,84 @@
+#pragma once
+
+#include <qcustomplot.h>
+#include <QSize>
+#include <QString>
+
+#include "rootfinder/number_text.h"
+#include "rootfinder/plot_geometry.h"
+
+// The two plots of one run, side by side, drawn by QCustomPlot: on the left
+// the cobweb diagram (the curve y = 10 - 24/x, the line y = x with the fixed
+// points 4 and 6, the interval shaded, the path with its start marked), on
+// the right each step's deviation on a logarithmic axis; under both the
+// caption with the observed rate and what had to be clamped. The wheel
+// zooms, a drag pans, a double click fits both views again. Every view stays
+// within what QCustomPlot can map (the core's clamps), and what is drawn is
+// cut to the view's neighbourhood whenever it changes, so any run and any
+// zoom draw without overflowing a pixel coordinate.
+class TPlotView : public QCustomPlot {
+  Q_OBJECT
+
+ public:
+  explicit TPlotView(QWidget* parent = nullptr);
+
+  // Shows the run, with both views fitted. The separator writes the
+  // caption's numbers.
+  void ShowRun(const rootfinder::TIterationRecord& record,
+               const rootfinder::TDecimalSeparator& separator);
+  // Puts both views back to their fitted ranges.
+  void FitViews();
+
+  [[nodiscard]] const rootfinder::TIterationRecord& Run() const { return Run_; }
+  [[nodiscard]] QString Caption() const;
+
+  // What is drawn, for tests and benchmarks.
+  struct TParts {
+    QCPAxisRect* Cobweb = nullptr;
+    QCPAxisRect* Convergence = nullptr;
+    QCPGraph* CurveBranches[2] = {nullptr, nullptr};
+    QCPGraph* Diagonal = nullptr;
+    QCPGraph* FixedPoints = nullptr;
+    QCPCurve* Interval = nullptr;
+    QCPCurve* Path = nullptr;
+    QCPGraph* Start = nullptr;
+    QCPGraph* Deviations = nullptr;
+    QCPGraph* Zeros = nullptr;
+  };
+  [[nodiscard]] const TParts& Parts() const { return Parts_; }
+
+  // The colour the curve of Phi is drawn in.
+  static const QColor CurveColour;
+
+  // Recomputes what is drawn for the current views; a replot does this by
+  // itself when a view has changed.
+  void UpdateGeometry();
+
+ private:
+  void OnRangeChanged(QCPAxis* axis, const QCPRange& range);
+  void UpdateCobweb();
+  void UpdateConvergence();
+
+  rootfinder::TIterationRecord Run_;
+  rootfinder::TCobwebFit CobwebFit_;
+  rootfinder::TConvergenceFit ConvergenceFit_;
+  TParts Parts_;
+  QCPTextElement* CobwebTitle_ = nullptr;
+  QCPTextElement* ConvergenceTitle_ = nullptr;
+  QCPTextElement* Caption_ = nullptr;
+  QCPLegend* ConvergenceLegend_ = nullptr;
+  bool CobwebDirty_ = true;
+  bool ConvergenceDirty_ = true;
+};
+
+// The kinds of file the plot window saves.
+enum class TSaveFormat { Png, Svg, Pdf, Csv };
+
+// Writes both plots as a picture of the given size in pixels (points for
+// PDF), through a temporary file in the same directory that is renamed into
+// place only when complete. Returns an empty text on success, else the
+// reason; a failure leaves no file behind and the plot as it was.
+QString SavePlotPicture(TPlotView& plot, const QString& path, TSaveFormat format, QSize size);
+
+// Writes the run as the core's CSV table, the same way.
+QString SaveRunTable(const rootfinder::TIterationRecord& run, const QString& path);
