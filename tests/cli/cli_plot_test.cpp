@@ -1,0 +1,264 @@
+// The companion's options for scripts, through the real executables:
+// --plot writes the picture beside the usual report, --csv prints the table.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "compute_rows.h"
+#include "run_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int CountLines(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+std::uint32_t BigEndian32(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  }
+  return value;
+}
+
+// One "Name:   value" line of pdfinfo's output, the value alone.
+std::string InfoField(const std::string& info, const std::string& name) {
+  const std::size_t at = info.find("\n" + name + ":");
+  if (at == std::string::npos) {
+    return {};
+  }
+  const std::size_t value = info.find_first_not_of(' ', at + name.size() + 2);
+  return info.substr(value, info.find('\n', value) - value);
+}
+
+// Each test gets an empty directory for its pictures, and another for the
+// captured streams, so that a leftover temporary file would show.
+class CompanionFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = testing::TempDir() + "cli_plot_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    Root_ = pattern;
+    Pictures = Root_ + "/pictures";
+    fs::create_directory(Pictures);
+    fs::create_directory(Root_ + "/streams");
+  }
+  void TearDown() override { fs::remove_all(Root_); }
+
+  TProcessOutput Run(const std::vector<std::string>& arguments,
+                     const std::vector<std::string>& environment = {}) {
+    return RunProcess(ROOTFINDER_CLI, arguments, environment, Root_ + "/streams");
+  }
+
+  // The names in the pictures directory.
+  std::vector<std::string> Listing() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Pictures)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::string Pictures;
+
+ private:
+  std::string Root_;
+};
+
+struct TPictureCase {
+  const char* Name;
+  const char* File;
+};
+
+class CompanionPlotTest : public CompanionFiles, public testing::WithParamInterface<TPictureCase> {
+ protected:
+  // Checks the picture by its format's own rules.
+  void ExpectPicture(const std::string& path) {
+    const std::string bytes = ReadWholeFile(path);
+    const std::string name = GetParam().File;
+    if (name.ends_with(".png") || name.ends_with(".PNG")) {
+      ASSERT_GE(bytes.size(), 24U);
+      EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
+      EXPECT_EQ(BigEndian32(bytes, 16), 1200U);
+      EXPECT_EQ(BigEndian32(bytes, 20), 640U);
+    } else if (name.ends_with(".svg")) {
+      EXPECT_TRUE(bytes.starts_with("<?xml")) << bytes.substr(0, 40);
+      EXPECT_NE(bytes.find("<svg"), std::string::npos);
+      EXPECT_NE(bytes.find("</svg>"), std::string::npos);
+    } else {
+      EXPECT_TRUE(bytes.starts_with("%PDF-")) << bytes.substr(0, 10);
+      const TProcessOutput info = RunProcess(PDFINFO, {path}, {}, Pictures + "/..");
+      EXPECT_EQ(info.ExitStatus, 0) << info.Err;
+      EXPECT_EQ(InfoField(info.Out, "Pages"), "1") << info.Out;
+      EXPECT_EQ(InfoField(info.Out, "Page size"), "1200 x 640 pts") << info.Out;
+    }
+  }
+};
+
+TEST_P(CompanionPlotTest, WritesThePictureAndStillPrintsTheReport) {
+  const std::string path = Pictures + "/" + GetParam().File;
+  const TProcessOutput run = Run({"--plot", path, "0", "10", "0.01", "5"});
+  EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(run.Out, std::string(WorkedExampleReport) + "x=5.984703\n");
+  EXPECT_EQ(Listing(), std::vector<std::string>{GetParam().File});
+  ExpectPicture(path);
+}
+
+TEST_P(CompanionPlotTest, TheStepBoundStillWritesThePictureThenFails) {
+  const std::string path = Pictures + "/" + GetParam().File;
+  const TProcessOutput run = Run({"--plot", path, "0", "10", "-1", "5"});
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_EQ(run.Err, "Заданная погрешность не достигнута за 10000 итераций.\n");
+  EXPECT_EQ(CountLines(run.Out), 10000);
+  EXPECT_EQ(Listing(), std::vector<std::string>{GetParam().File});
+  ExpectPicture(path);
+}
+
+const TPictureCase PictureCases[] = {
+    {"Png", "run.png"},
+    {"Svg", "run.svg"},
+    {"Pdf", "run.pdf"},
+    {"ExtensionInCapitals", "RUN.PNG"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, CompanionPlotTest, testing::ValuesIn(PictureCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(CompanionFiles, ExtremeRunsDrawWithoutAHang) {
+  for (const std::vector<std::string>& fields : std::vector<std::vector<std::string>>{
+           {"0", "10", "0.01", "1E300"},
+           {"-1.7976931348623157E308", "1.7976931348623157E308", "0.01", "5"},
+           {"-1.7976931348623157E308", "1.7976931348623157E308", "0", "1E300"}}) {
+    std::vector<std::string> arguments = {"--plot", Pictures + "/extreme.png"};
+    arguments.insert(arguments.end(), fields.begin(), fields.end());
+    const TProcessOutput run = Run(arguments);
+    EXPECT_EQ(run.ExitStatus, 0) << fields[3] << ": " << run.Err;
+    EXPECT_GT(fs::file_size(Pictures + "/extreme.png"), 10000U) << fields[3];
+  }
+}
+
+TEST_F(CompanionFiles, AnUnknownExtensionIsAUsageError) {
+  for (const char* name : {"run.jpg", "run", "png", "run.png.txt", ".png"}) {
+    const TProcessOutput run = Run({"--plot", Pictures + "/" + name, "0", "10", "0.01", "5"});
+    EXPECT_EQ(run.ExitStatus, 2) << name;
+    EXPECT_EQ(run.Out, "") << name;
+    EXPECT_TRUE(run.Err.starts_with("Usage: rootfinder-cli --plot FILE START END TOLERANCE X0\n"))
+        << run.Err;
+  }
+  EXPECT_TRUE(Listing().empty());
+}
+
+TEST_F(CompanionFiles, TheOptionsCountTheirArguments) {
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {"--plot"},
+           {"--plot", Pictures + "/run.png", "0", "10", "0.01"},
+           {"--plot", Pictures + "/run.png", "0", "10", "0.01", "5", "6"},
+           {"--csv", "0", "10", "0.01"},
+           {"--csv", "0", "10", "0.01", "5", "6"}}) {
+    const TProcessOutput run = Run(arguments);
+    EXPECT_EQ(run.ExitStatus, 2) << arguments.size();
+    EXPECT_EQ(run.Out, "");
+    EXPECT_TRUE(run.Err.starts_with("Usage: rootfinder-cli --plot")) << run.Err;
+  }
+  EXPECT_TRUE(Listing().empty());
+}
+
+TEST_F(CompanionFiles, AnUnwritablePathFailsAndLeavesNoFile) {
+  // A directory that does not exist, and a "directory" that is a file: both
+  // fail for root too.
+  const std::string blocker = Pictures + "/not-a-directory";
+  { std::ofstream(blocker) << "x"; }
+  for (const std::string& path : {Pictures + "/missing/run.png", blocker + "/run.svg",
+                                  std::string("/proc/run.pdf")}) {
+    const TProcessOutput run = Run({"--plot", path, "0", "10", "0.01", "5"});
+    EXPECT_EQ(run.ExitStatus, 1) << path;
+    EXPECT_EQ(run.Out, std::string(WorkedExampleReport) + "x=5.984703\n");
+    EXPECT_TRUE(run.Err.starts_with("rootfinder-cli: cannot write " + path + ": ")) << run.Err;
+    EXPECT_FALSE(fs::exists(path));
+  }
+  EXPECT_EQ(Listing(), std::vector<std::string>{"not-a-directory"});
+}
+
+TEST_F(CompanionFiles, ARunWithoutStepsWritesNoPicture) {
+  const TProcessOutput run = Run({"--plot", Pictures + "/run.png", "0", "10", "0.01", "0"});
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_EQ(run.Err, "Floating point division by zero.\n");
+  EXPECT_TRUE(Listing().empty());
+}
+
+// --csv
+
+double ReadDouble(const std::string& text) {
+  double value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  EXPECT_EQ(result.ptr, text.data() + text.size()) << text;
+  return value;
+}
+
+TEST_F(CompanionFiles, CsvPrintsOnlyTheTable) {
+  const TProcessOutput run = Run({"--csv", "0", "10", "0.01", "5"});
+  EXPECT_EQ(run.ExitStatus, 0);
+  EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(CountLines(run.Out), 13);
+  EXPECT_TRUE(run.Out.starts_with("step,x0,x1,deviation\n1,5,5.2,0.20000000000000018\n"));
+  // The last row reads back to the iterate the report rounds to 5.984703.
+  const std::string last = run.Out.substr(run.Out.rfind('\n', run.Out.size() - 2) + 1);
+  ASSERT_TRUE(last.starts_with("12,"));
+  const std::size_t x1 = last.find(',', 3) + 1;
+  EXPECT_NEAR(ReadDouble(last.substr(x1, last.find(',', x1) - x1)), 5.984703, 5e-7);
+  EXPECT_EQ(run.Out.find('\r'), std::string::npos);
+}
+
+TEST_F(CompanionFiles, CsvKeepsTheDotInACommaLocale) {
+  const TProcessOutput run = Run({"--csv", "0", "10", "0,01", "5"}, {"LC_ALL=ru_RU.UTF-8"});
+  EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+  EXPECT_TRUE(run.Out.starts_with("step,x0,x1,deviation\n1,5,5.2,0.20000000000000018\n"));
+}
+
+struct TCsvFailureCase {
+  const char* Name;
+  std::vector<std::string> Fields;
+  const char* Err;
+  int Lines;  // header included
+};
+
+class CompanionCsvFailureTest : public CompanionFiles,
+                                public testing::WithParamInterface<TCsvFailureCase> {};
+
+TEST_P(CompanionCsvFailureTest, PrintsTheStepsMadeAndTheError) {
+  std::vector<std::string> arguments = {"--csv"};
+  arguments.insert(arguments.end(), GetParam().Fields.begin(), GetParam().Fields.end());
+  const TProcessOutput run = Run(arguments);
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_EQ(run.Err, GetParam().Err);
+  EXPECT_EQ(CountLines(run.Out), GetParam().Lines);
+}
+
+const TCsvFailureCase CsvFailureCases[] = {
+    {"InvalidFieldPrintsNothing",
+     {"0", "10", "abc", "5"},
+     "'abc' is not a valid floating point value.\n",
+     0},
+    {"DivisionByZeroPrintsTheHeader", {"0", "10", "0.01", "0"}, "Floating point division by zero.\n",
+     1},
+    {"StepBoundPrintsEveryStep",
+     {"0", "10", "-1", "5"},
+     "Заданная погрешность не достигнута за 10000 итераций.\n",
+     10001},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, CompanionCsvFailureTest, testing::ValuesIn(CsvFailureCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
