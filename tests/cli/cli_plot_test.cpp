@@ -179,8 +179,8 @@ TEST_F(CompanionFiles, AnUnwritablePathFailsAndLeavesNoFile) {
   // fail for root too.
   const std::string blocker = Pictures + "/not-a-directory";
   { std::ofstream(blocker) << "x"; }
-  for (const std::string& path : {Pictures + "/missing/run.png", blocker + "/run.svg",
-                                  std::string("/proc/run.pdf")}) {
+  for (const std::string& path :
+       {Pictures + "/missing/run.png", blocker + "/run.svg", std::string("/proc/run.pdf")}) {
     const TProcessOutput run = Run({"--plot", path, "0", "10", "0.01", "5"});
     EXPECT_EQ(run.ExitStatus, 1) << path;
     EXPECT_EQ(run.Out, std::string(WorkedExampleReport) + "x=5.984703\n");
@@ -250,7 +250,9 @@ const TCsvFailureCase CsvFailureCases[] = {
      {"0", "10", "abc", "5"},
      "'abc' is not a valid floating point value.\n",
      0},
-    {"DivisionByZeroPrintsTheHeader", {"0", "10", "0.01", "0"}, "Floating point division by zero.\n",
+    {"DivisionByZeroPrintsTheHeader",
+     {"0", "10", "0.01", "0"},
+     "Floating point division by zero.\n",
      1},
     {"StepBoundPrintsEveryStep",
      {"0", "10", "-1", "5"},

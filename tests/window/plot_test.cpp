@@ -1,0 +1,463 @@
+// The plot window: how it opens from the main window, what it shows of each
+// press, how it survives extreme runs and zooms, and how it saves.
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QXmlStreamReader>
+#include <cfloat>
+#include <string>
+#include <vector>
+
+#include "form_fixture.h"
+#include "rootfinder/compute_command.h"
+#include "rootfinder/plot_text.h"
+#include "window/PlotUnit.h"
+#include "window/PlotView.h"
+
+namespace {
+
+class PlotFixture : public FormFixture {
+ protected:
+  // The plot window, once the main window has made it.
+  TForm2* Plot() const { return Form->findChild<TForm2*>(); }
+  TPlotView* View() const { return Plot()->findChild<TPlotView*>(QStringLiteral("Plot1")); }
+  QLabel* Hint() const { return Plot()->findChild<QLabel*>(QStringLiteral("Label1")); }
+  QPushButton* SaveButton() const {
+    return Plot()->findChild<QPushButton*>(QStringLiteral("Button1"));
+  }
+
+  // Ctrl+G in the main window, which is then the active one.
+  void OpenWithShortcut() {
+    QApplication::setActiveWindow(Form.get());
+    QTest::keyClick(Edit(1), Qt::Key_G, Qt::ControlModifier);
+    ASSERT_NE(Plot(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Plot()));
+  }
+
+  void PressWith(const QString& a, const QString& b, const QString& eps, const QString& x0) {
+    SetFields(a, b, eps, x0);
+    Press();
+  }
+
+  // The report's lines as the memo shows them.
+  QStringList ReportLines() const { return Memo()->toPlainText().split(u'\n', Qt::SkipEmptyParts); }
+
+  // The plot's steps, written the way the report writes them.
+  QStringList PlottedLines() const {
+    QStringList lines;
+    for (const rootfinder::TIterationStep& step : View()->Run().Steps) {
+      lines << QString::fromStdString(rootfinder::FormatStepLine(step, Separator));
+    }
+    return lines;
+  }
+};
+
+// OPENING
+
+using PlotOpening = PlotFixture;
+
+TEST_F(PlotOpening, TheReportsContextMenuStartsWithTheEntry) {
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20),
+                          Memo()->viewport()->mapToGlobal(QPoint(20, 20)));
+  QApplication::sendEvent(Memo()->viewport(), &event);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr) << "no context menu";
+  const QList<QAction*> actions = menu->actions();
+  ASSERT_GE(actions.size(), 4);
+  EXPECT_EQ(actions[0]->text(), "График итераций");
+  EXPECT_EQ(actions[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+  EXPECT_TRUE(actions[1]->isSeparator());
+  // The memo's own entries follow, all of them.
+  QMenu* standard = Memo()->createStandardContextMenu();
+  EXPECT_EQ(actions.size(), standard->actions().size() + 2);
+  EXPECT_EQ(actions[2]->text(), standard->actions().value(0)->text());
+  delete standard;
+
+  EXPECT_EQ(Plot(), nullptr) << "the plot window is made on first use";
+  actions[0]->trigger();
+  menu->close();
+  ASSERT_NE(Plot(), nullptr);
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(Plot()));
+  EXPECT_EQ(Plot()->windowTitle(), "График итераций");
+  EXPECT_TRUE(Plot()->isWindow());
+  EXPECT_FALSE(Plot()->isModal());
+}
+
+TEST_F(PlotOpening, CtrlGOpensItFromAnyControlAndOnlyOnce) {
+  for (QWidget* control : std::vector<QWidget*>{Edit(1), Memo(), Button(), Edit(4)}) {
+    QApplication::setActiveWindow(Form.get());
+    QTest::keyClick(control, Qt::Key_G, Qt::ControlModifier);
+    ASSERT_NE(Plot(), nullptr) << control->objectName().toStdString();
+    EXPECT_TRUE(Plot()->isVisible()) << control->objectName().toStdString();
+    Plot()->close();
+  }
+  EXPECT_EQ(Form->findChildren<TForm2*>().size(), 1);
+  EXPECT_FALSE(Memo()->toPlainText().contains(u'g')) << "Ctrl+G typed into the memo";
+}
+
+TEST_F(PlotOpening, ItIsResizableWithASensibleMinimum) {
+  OpenWithShortcut();
+  EXPECT_GE(Plot()->minimumWidth(), 600);
+  EXPECT_GE(Plot()->minimumHeight(), 400);
+  EXPECT_LT(Plot()->minimumWidth(), Plot()->maximumWidth());
+  Plot()->resize(1300, 800);
+  EXPECT_EQ(Plot()->size(), QSize(1300, 800));
+  Plot()->resize(100, 100);
+  EXPECT_EQ(Plot()->size(), Plot()->minimumSize());
+}
+
+TEST_F(PlotOpening, ClosingTheMainWindowStillEndsTheProgram) {
+  OpenWithShortcut();
+  // The application's loop, as the program runs it: closing the main window
+  // must end it although the plot window is still open. A timer ends it
+  // with another status if that does not happen.
+  QTimer::singleShot(0, Form.get(), [this] { Form->close(); });
+  QTimer::singleShot(3000, qApp, [] { QCoreApplication::exit(3); });
+  EXPECT_EQ(QApplication::exec(), 0) << "the open plot window kept the program running";
+}
+
+// WHAT IT SHOWS
+
+using PlotContent = PlotFixture;
+
+TEST_F(PlotContent, BeforeTheFirstPressItShowsAHint) {
+  OpenWithShortcut();
+  EXPECT_TRUE(Hint()->isVisible());
+  EXPECT_TRUE(Hint()->text().contains("Считать"));
+  EXPECT_FALSE(View()->isVisible());
+  EXPECT_FALSE(SaveButton()->isEnabled());
+}
+
+TEST_F(PlotContent, ItFollowsEveryPressWhileOpen) {
+  OpenWithShortcut();
+  Press();
+  EXPECT_FALSE(Hint()->isVisible());
+  EXPECT_TRUE(View()->isVisible());
+  EXPECT_EQ(PlottedLines(), ReportLines());
+  EXPECT_EQ(View()->Parts().Path->dataCount(), 25);
+  EXPECT_TRUE(View()->Caption().contains("0.6730403")) << View()->Caption().toStdString();
+  EXPECT_TRUE(View()->Caption().contains("0.670079"));
+
+  Separator = rootfinder::TDecimalSeparator(U',');
+  PressWith("0", "10", "0,01", "3");
+  EXPECT_EQ(View()->Run().Steps.size(), 2U);
+  EXPECT_EQ(PlottedLines(), ReportLines());
+  EXPECT_TRUE(View()->Caption().contains("x=-2")) << View()->Caption().toStdString();
+  PressWith("0", "10", "0,0001", "5");
+  EXPECT_TRUE(View()->Caption().contains("0,66")) << View()->Caption().toStdString();
+}
+
+TEST_F(PlotContent, OpenedAfterAPressItShowsThatPress) {
+  PressWith("0", "10", "0.01", "3");
+  OpenWithShortcut();
+  EXPECT_EQ(View()->Run().Steps.size(), 2U);
+  EXPECT_EQ(View()->Run().Input.StartValue, 3);
+}
+
+TEST_F(PlotContent, ItKeepsTheStepsBeforeTheStepBound) {
+  OpenWithShortcut();
+  PressWith("0", "10", "-1", "5");
+  ASSERT_EQ(Reported.size(), 1);
+  EXPECT_EQ(View()->Run().Steps.size(), 10000U);
+  EXPECT_EQ(PlottedLines(), ReportLines());
+  EXPECT_TRUE(SaveButton()->isEnabled());
+}
+
+TEST_F(PlotContent, APressWithoutStepsSaysSo) {
+  OpenWithShortcut();
+  Press();
+  PressWith("0", "10", "0.01", "0");
+  ASSERT_EQ(Reported.size(), 1);
+  EXPECT_TRUE(Hint()->isVisible());
+  EXPECT_TRUE(Hint()->text().contains("ни одного шага")) << Hint()->text().toStdString();
+  EXPECT_FALSE(SaveButton()->isEnabled());
+  PressWith("0", "10", "abc", "5");
+  EXPECT_TRUE(Hint()->isVisible());
+}
+
+TEST_F(PlotContent, AClosedPlotDoesNotFollowButCatchesUpWhenReopened) {
+  OpenWithShortcut();
+  Press();
+  Plot()->close();
+  PressWith("0", "10", "0.01", "3");
+  EXPECT_EQ(View()->Run().Steps.size(), 12U);
+  OpenWithShortcut();
+  EXPECT_EQ(View()->Run().Steps.size(), 2U);
+}
+
+// EXTREME RUNS
+
+struct TExtremeCase {
+  const char* Name;
+  const char* Fields[4];
+  const char* CaptionNote;  // a clamp note the caption must hold, or ""
+};
+
+class PlotExtremeTest : public PlotFixture, public testing::WithParamInterface<TExtremeCase> {};
+
+// The axes a panel shows and zooms: its bottom and left ones.
+QList<QCPAxis*> ShownAxes(QCPAxisRect* rect) {
+  return {rect->axis(QCPAxis::atBottom), rect->axis(QCPAxis::atLeft)};
+}
+
+// The pixels of the plot in the curve's colour.
+int CurvePixels(TPlotView* view) {
+  view->replot(QCustomPlot::rpImmediateRefresh);
+  const QImage image = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRgb curve = TPlotView::CurveColour.rgb();
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      count += (line[x] & 0xFFFFFF) == (curve & 0xFFFFFF) ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+bool Drawable(const QCPRange& range) { return QCPRange::validRange(range); }
+
+TEST_P(PlotExtremeTest, DrawsWithinTheLibrarysLimitsAndSaysWhatWasClamped) {
+  OpenWithShortcut();
+  const auto& fields = GetParam().Fields;
+  PressWith(fields[0], fields[1], fields[2], fields[3]);
+  TPlotView* view = View();
+  ASSERT_TRUE(view->isVisible());
+  const std::size_t steps = view->Run().Steps.size();
+  ASSERT_GT(steps, 0U);
+  EXPECT_GT(CurvePixels(view), 100) << "the curve is not drawn";
+  EXPECT_EQ(view->Parts().Path->dataCount(), static_cast<int>(2 * steps + 1));
+  EXPECT_EQ(view->Parts().Start->dataCount(), 1);
+  EXPECT_GT(view->Parts().Deviations->dataCount() + view->Parts().Zeros->dataCount(), 0);
+  for (QCPAxis* axis : ShownAxes(view->Parts().Cobweb) + ShownAxes(view->Parts().Convergence)) {
+    EXPECT_TRUE(Drawable(axis->range())) << axis->range().lower << " " << axis->range().upper;
+  }
+  if (*GetParam().CaptionNote != 0) {
+    EXPECT_TRUE(view->Caption().contains(QString::fromUtf8(GetParam().CaptionNote)))
+        << view->Caption().toStdString();
+  }
+}
+
+const TExtremeCase ExtremeCases[] = {
+    {"StartAt1E300", {"0", "10", "0.01", "1E300"}, "Итерации за пределами ±1E200"},
+    {"WholeDoubleInterval",
+     {"-1.7976931348623157E308", "1.7976931348623157E308", "0.01", "5"},
+     "Концы интервала за пределами ±1E200"},
+    {"HugeStartOnTheWholeInterval",
+     {"-1.7976931348623157E308", "1.7976931348623157E308", "0.01", "-1.7976931348623157E308"},
+     "Погрешности больше 1E240"},
+    {"StepBound", {"0", "10", "-1", "5"}, "погрешностью 0"},
+    {"StartOnTheRoot", {"0", "10", "0.01", "4"}, "погрешностью 0"},
+    {"LeavesTheInterval", {"0", "10", "0.01", "3"}, ""},
+    {"DrivenAwayFromFour", {"-100", "100", "0.01", "4.000001"}, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, PlotExtremeTest, testing::ValuesIn(ExtremeCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// ZOOM, PAN AND THE LIBRARY'S LIMITS
+
+using PlotInteraction = PlotFixture;
+
+TEST_F(PlotInteraction, TheLibraryAcceptsOurLimitsAndRefusesBeyondThem) {
+  // QCustomPlot's own bounds, which the core's limits stay inside.
+  EXPECT_EQ(QCPRange::maxRange, 1e250);
+  EXPECT_EQ(QCPRange::minRange, 1e-280);
+  EXPECT_TRUE(QCPRange::validRange(-rootfinder::LinearLimit, rootfinder::LinearLimit));
+  EXPECT_FALSE(QCPRange::validRange(-DBL_MAX, DBL_MAX));
+  EXPECT_TRUE(QCPRange::validRange(std::pow(10.0, rootfinder::LogFloorExponent),
+                                   std::pow(10.0, rootfinder::LogFloorExponent + 1e-6)));
+  EXPECT_TRUE(QCPRange::validRange(1e-10, std::pow(10.0, rootfinder::LogCeilingExponent)));
+
+  OpenWithShortcut();
+  Press();
+  QCPAxis* x = View()->Parts().Cobweb->axis(QCPAxis::atBottom);
+  QCPAxis* log = View()->Parts().Convergence->axis(QCPAxis::atLeft);
+  // Within the library's bounds but beyond the core's: clamped.
+  x->setRange(-1e240, 1e240);
+  EXPECT_EQ(x->range().lower, -rootfinder::LinearLimit);
+  EXPECT_EQ(x->range().upper, rootfinder::LinearLimit);
+  log->setRange(1e-320, 1e249);
+  EXPECT_TRUE(std::isfinite(log->range().upper / log->range().lower));
+  EXPECT_LE(std::log10(log->range().upper / log->range().lower), rootfinder::MaxLogDecades + 1e-6);
+  EXPECT_GT(CurvePixels(View()), 0);
+}
+
+TEST_F(PlotInteraction, EndlessZoomingStaysDrawable) {
+  OpenWithShortcut();
+  PressWith("0", "10", "-1", "5");
+  for (QCPAxisRect* rect : {View()->Parts().Cobweb, View()->Parts().Convergence}) {
+    for (const double factor : {1.5, 1 / 1.5}) {
+      for (int i = 0; i < 2000; ++i) {
+        for (QCPAxis* axis : ShownAxes(rect)) {
+          axis->scaleRange(factor);
+        }
+      }
+      View()->replot(QCustomPlot::rpImmediateRefresh);
+      for (QCPAxis* axis : ShownAxes(rect)) {
+        EXPECT_TRUE(Drawable(axis->range())) << axis->range().lower << " " << axis->range().upper;
+        const bool log = axis->scaleType() == QCPAxis::stLogarithmic;
+        EXPECT_LE(std::fabs(axis->range().upper),
+                  log ? std::pow(10.0, rootfinder::LogCeilingExponent) * (1 + 1e-9)
+                      : rootfinder::LinearLimit);
+      }
+    }
+  }
+  EXPECT_GE(View()->Parts().Convergence->axis(QCPAxis::atBottom)->range().size(), 1 - 1e-9);
+}
+
+TEST_F(PlotInteraction, WheelZoomsDragPansAndADoubleClickFitsAgain) {
+  OpenWithShortcut();
+  Press();
+  TPlotView* view = View();
+  view->replot(QCustomPlot::rpImmediateRefresh);
+  QCPAxis* x = view->Parts().Cobweb->axis(QCPAxis::atBottom);
+  const QCPRange fitted = x->range();
+  const QPoint centre = view->Parts().Cobweb->rect().center();
+
+  QWheelEvent wheel(centre, view->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view, &wheel);
+  EXPECT_LT(x->range().size(), fitted.size()) << "the wheel did not zoom in";
+
+  const QCPRange zoomed = x->range();
+  QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, centre);
+  QTest::mouseMove(view, centre + QPoint(60, 0));
+  QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, centre + QPoint(60, 0));
+  EXPECT_LT(x->range().lower, zoomed.lower) << "the drag did not pan";
+  EXPECT_DOUBLE_EQ(x->range().size(), zoomed.size());
+
+  QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, centre);
+  EXPECT_EQ(x->range(), fitted);
+}
+
+// SAVING
+
+class PlotSaving : public PlotFixture {
+ protected:
+  void SetUp() override {
+    PlotFixture::SetUp();
+    ASSERT_TRUE(Directory.isValid());
+    OpenWithShortcut();
+    Press();
+  }
+
+  // Saves through the button, as if the dialog had answered with path.
+  void SaveAs(const QString& path, TSaveFormat format) {
+    Plot()->SetFileChooser([=](QWidget* /*parent*/) { return TForm2::TSaveChoice{path, format}; });
+    QTest::mouseClick(SaveButton(), Qt::LeftButton);
+  }
+
+  QStringList Listing() const {
+    return QDir(Directory.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+  }
+
+  QTemporaryDir Directory;
+};
+
+TEST_F(PlotSaving, PngLoadsWithThePlotsSize) {
+  const QString path = Directory.filePath("run.png");
+  SaveAs(path, TSaveFormat::Png);
+  EXPECT_TRUE(Reported.isEmpty()) << Reported.join(' ').toStdString();
+  const QImage image(path);
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.size(), View()->size());
+  EXPECT_EQ(Listing(), QStringList{"run.png"}) << "a temporary file was left behind";
+}
+
+TEST_F(PlotSaving, SvgIsXmlHoldingThePath) {
+  const QString path = Directory.filePath("run.svg");
+  SaveAs(path, TSaveFormat::Svg);
+  EXPECT_TRUE(Reported.isEmpty()) << Reported.join(' ').toStdString();
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QXmlStreamReader xml(&file);
+  int pathStrokes = 0;
+  bool svg = false;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement()) {
+      svg = svg || xml.name() == u"svg";
+      // The path is drawn in its own red.
+      if (xml.attributes().value("stroke") == u"#d62728") {
+        ++pathStrokes;
+      }
+    }
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  EXPECT_TRUE(svg);
+  EXPECT_GT(pathStrokes, 0) << "no element drawn in the path's colour";
+}
+
+TEST_F(PlotSaving, PdfIsAcceptedByPdfinfo) {
+  const QString path = Directory.filePath("run.pdf");
+  SaveAs(path, TSaveFormat::Pdf);
+  EXPECT_TRUE(Reported.isEmpty()) << Reported.join(' ').toStdString();
+  QProcess pdfinfo;
+  pdfinfo.start(QStringLiteral("pdfinfo"), {path});
+  ASSERT_TRUE(pdfinfo.waitForFinished(10000));
+  EXPECT_EQ(pdfinfo.exitCode(), 0) << pdfinfo.readAllStandardError().toStdString();
+  const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("\\nPages: +1\\n"))))
+      << info.toStdString();
+}
+
+TEST_F(PlotSaving, CsvReadsBackAsTheRun) {
+  PressWith("0", "10", "-1", "5");
+  Reported.clear();
+  const QString path = Directory.filePath("run.csv");
+  SaveAs(path, TSaveFormat::Csv);
+  EXPECT_TRUE(Reported.isEmpty()) << Reported.join(' ').toStdString();
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray table = file.readAll();
+  EXPECT_EQ(table.toStdString(), rootfinder::FormatCsv(View()->Run().Steps));
+  const QList<QByteArray> rows = table.split('\n');
+  ASSERT_EQ(rows.size(), 10002);  // header, 10000 steps, and after the last line end
+  const QList<QByteArray> first = rows[1].split(',');
+  ASSERT_EQ(first.size(), 4);
+  EXPECT_EQ(first[2].toDouble(), View()->Run().Steps.front().X1);
+}
+
+TEST_F(PlotSaving, AFailedSaveSaysWhyAndLeavesNothing) {
+  QFile blocker(Directory.filePath("file"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  const std::vector<std::pair<QString, TSaveFormat>> targets = {
+      {Directory.filePath("missing/run.png"), TSaveFormat::Png},
+      {Directory.filePath("file/run.svg"), TSaveFormat::Svg},
+      {QStringLiteral("/proc/run.pdf"), TSaveFormat::Pdf},
+      {Directory.filePath("file/run.csv"), TSaveFormat::Csv},
+  };
+  for (const auto& [path, format] : targets) {
+    Reported.clear();
+    SaveAs(path, format);
+    ASSERT_EQ(Reported.size(), 1) << path.toStdString();
+    EXPECT_TRUE(Reported[0].startsWith("Не удалось сохранить «" + path + "»: "))
+        << Reported[0].toStdString();
+    EXPECT_GT(Reported[0].size(), QString("Не удалось сохранить «" + path + "»: ").size() + 3)
+        << "no reason given";
+    EXPECT_FALSE(QFile::exists(path));
+  }
+  EXPECT_EQ(Listing(), QStringList{"file"});
+  // The window lost nothing.
+  EXPECT_TRUE(Plot()->isVisible());
+  EXPECT_EQ(View()->Run().Steps.size(), 12U);
+}
+
+TEST_F(PlotSaving, ACancelledSaveDoesNothing) {
+  SaveAs(QString(), TSaveFormat::Png);
+  EXPECT_TRUE(Reported.isEmpty());
+  EXPECT_TRUE(Listing().isEmpty());
+}
+
+}  // namespace
