@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The plot window of the real program in a real X window under Xvfb:
+#   plot_e2e.sh ROOTFINDER CLOSE_WINDOW [SCREENSHOT.png]
+# a click computes, the mouse opens the report's context menu and picks its
+# first entry, the window "График итераций" maps and draws the run (checked
+# on a screenshot, kept at SCREENSHOT.png when given), and closing the main
+# window ends the program with status 0 although the plot is still open.
+set -euo pipefail
+program=$1
+close_window=$2
+keep=${3:-}
+work=$(mktemp -d)
+app_pid=""
+xvfb_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+Xvfb -displayfd 3 -screen 0 1800x900x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(cat "$work/display")"
+
+env -u LC_ALL -u LC_NUMERIC LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$program" 2>"$work/app.log" &
+app_pid=$!
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) ||
+  fail "no window titled Form1 mapped: $(cat "$work/app.log")"
+click() { xdotool mousemove --window "$window" "$1" "$2" click "${3:-1}"; sleep 0.3; }
+
+click 61 364
+echo "the click computed the default run"
+
+# A right click in the report opens its menu at the pointer; the first entry
+# is the one just below and to the right of it.
+click 240 200 3
+xdotool mousemove_relative 40 12 click 1
+plot=$(timeout 10 xdotool search --sync --onlyvisible --name '^График итераций$' | head -n 1) ||
+  fail "the context menu's first entry did not open the plot window: $(cat "$work/app.log")"
+echo "plot window $plot mapped: $(xdotool getwindowgeometry "$plot" | tr '\n' ' ')"
+xdotool windowmove --sync "$plot" 720 40 || true
+sleep 1
+
+import -window "$plot" "$work/plot.png"
+read -r width height colours < <(/usr/bin/identify -format '%w %h %k\n' "$work/plot.png")
+echo "screenshot ${width}x${height} with $colours colours"
+[ "$width" -ge 640 ] && [ "$height" -ge 420 ] || fail "the plot window is ${width}x${height}"
+[ "$colours" -gt 200 ] || fail "the plot looks blank: $colours colours"
+if [ -n "$keep" ]; then
+  cp "$work/plot.png" "$keep"
+  echo "kept $keep"
+fi
+
+"$close_window" "$window"
+for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app_pid" 2>/dev/null && fail "the program did not end when its main window was closed"
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+[ "$status" -eq 0 ] || fail "exit status $status: $(cat "$work/app.log")"
+echo "closing the main window ended the program with status 0"
