@@ -14,6 +14,8 @@
 #include <string>
 
 #include "window/MainUnit.h"
+#include "window/PlotUnit.h"
+#include "window/PlotView.h"
 
 namespace {
 
@@ -88,6 +90,61 @@ void BM_AppendLineByLine10000Lines(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AppendLineByLine10000Lines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The capped press from the click until everything it changed is painted,
+// once with the plot window closed and once with it open and following.
+void PressCappedAndPaint(benchmark::State& state, bool plotOpen) {
+  TWindow& window = Window();
+  window.Tolerance->setText(QStringLiteral("-1"));
+  window.Form.ShowPlot();
+  auto* plot = window.Form.findChild<TForm2*>();
+  if (!plotOpen) {
+    plot->close();
+  }
+  QCoreApplication::processEvents();
+  for (auto _ : state) {
+    QTest::mouseClick(window.Button, Qt::LeftButton);
+    // The memo's and the plot's repaints are queued; run them.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+  }
+  if (plot->isVisible() != plotOpen) {
+    state.SkipWithError("the plot window is not as the benchmark needs it");
+  }
+  plot->close();
+}
+
+void BM_PressCappedRunAndPaintPlotClosed(benchmark::State& state) {
+  PressCappedAndPaint(state, false);
+}
+BENCHMARK(BM_PressCappedRunAndPaintPlotClosed)->Unit(benchmark::kMillisecond);
+
+void BM_PressCappedRunAndPaintPlotOpen(benchmark::State& state) {
+  PressCappedAndPaint(state, true);
+}
+BENCHMARK(BM_PressCappedRunAndPaintPlotOpen)->Unit(benchmark::kMillisecond);
+
+// One replot of the capped run's plots after a zoom of both panels: the
+// geometry recomputed for the new views and both panels drawn.
+void BM_ReplotCappedRunAfterZoom(benchmark::State& state) {
+  TWindow& window = Window();
+  window.Tolerance->setText(QStringLiteral("-1"));
+  window.Form.ShowPlot();
+  QTest::mouseClick(window.Button, Qt::LeftButton);
+  auto* view = window.Form.findChild<TPlotView*>();
+  view->replot(QCustomPlot::rpImmediateRefresh);
+  double factor = 0.9;
+  for (auto _ : state) {
+    for (QCPAxisRect* rect : {view->Parts().Cobweb, view->Parts().Convergence}) {
+      rect->axis(QCPAxis::atBottom)->scaleRange(factor);
+      rect->axis(QCPAxis::atLeft)->scaleRange(factor);
+    }
+    view->replot(QCustomPlot::rpImmediateRefresh);
+    factor = 1 / factor;
+  }
+  window.Form.findChild<TForm2*>()->close();
+}
+BENCHMARK(BM_ReplotCappedRunAfterZoom)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

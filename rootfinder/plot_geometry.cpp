@@ -381,6 +381,21 @@ TConvergenceSeries ConvergenceSeries(std::span<const TIterationStep> steps, TRan
   return series;
 }
 
+std::vector<TPoint> ThinOut(const std::vector<TPoint>& markers, double minGap) {
+  if (markers.size() <= 2 || !(minGap > 0)) {
+    return markers;
+  }
+  std::vector<TPoint> kept;
+  kept.push_back(markers.front());
+  for (std::size_t i = 1; i + 1 < markers.size(); ++i) {
+    if (markers[i].X - kept.back().X >= minGap) {
+      kept.push_back(markers[i]);
+    }
+  }
+  kept.push_back(markers.back());
+  return kept;
+}
+
 TRateEstimate EstimateRate(std::span<const TIterationStep> steps) {
   TRateEstimate estimate;
   if (steps.empty()) {

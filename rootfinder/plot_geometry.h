@@ -141,6 +141,12 @@ struct TConvergenceSeries {
 TConvergenceSeries ConvergenceSeries(std::span<const TIterationStep> steps, TRange stepsView,
                                      TRange deviationsView);
 
+// Markers sorted by X, thinned so that kept neighbours lie at least minGap
+// apart in X: the first, then each that far from the last kept, and the
+// last. Thousands of zero markers along the floor then cost what a few
+// hundred do and look the same. {1, 2, 3, 4, 5} with gap 2 -> {1, 3, 5}.
+std::vector<TPoint> ThinOut(const std::vector<TPoint>& markers, double minGap);
+
 // THE RATE
 
 // How fast the run closes in. Near a fixed point x* each deviation is about

@@ -41,11 +41,18 @@ void SetPoints(QCPGraph* graph, const std::vector<rootfinder::TPoint>& points) {
   graph->data()->set(data, true);
 }
 
+// A vertex equal to the one before adds nothing to a polyline but the cost
+// of a join: a run that settles on its fixed point repeats one vertex
+// thousands of times.
 void SetPoints(QCPCurve* curve, const std::vector<rootfinder::TPoint>& points) {
   QVector<QCPCurveData> data;
   data.reserve(static_cast<qsizetype>(points.size()));
   double t = 0;
-  for (const rootfinder::TPoint& point : points) {
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const rootfinder::TPoint& point = points[i];
+    if (i > 0 && point.X == points[i - 1].X && point.Y == points[i - 1].Y) {
+      continue;
+    }
     data.append(QCPCurveData(t, point.X, point.Y));
     t += 1;
   }
@@ -214,6 +221,8 @@ void TPlotView::ShowRun(const rootfinder::TIterationRecord& record,
     Parts_.Zeros->removeFromLegend(ConvergenceLegend_);
   }
   FitViews();
+  CobwebDirty_ = true;
+  ConvergenceDirty_ = true;
   UpdateGeometry();
   replot(rpQueuedReplot);
 }
@@ -248,6 +257,9 @@ void TPlotView::OnRangeChanged(QCPAxis* axis, const QCPRange& range) {
 }
 
 void TPlotView::UpdateGeometry() {
+  // The panels' sizes in pixels, which thinning the markers needs, as the
+  // next drawing will have them.
+  updateLayout();
   if (CobwebDirty_) {
     UpdateCobweb();
   }
@@ -288,7 +300,10 @@ void TPlotView::UpdateConvergence() {
       Run_.Steps, ToRange(Parts_.Convergence->axis(QCPAxis::atBottom)->range()),
       ToRange(Parts_.Convergence->axis(QCPAxis::atLeft)->range()));
   SetPoints(Parts_.Deviations, series.Line);
-  SetPoints(Parts_.Zeros, series.Zeros);
+  // One zero marker per few pixels: they overlap anyway.
+  QCPAxis* steps = Parts_.Convergence->axis(QCPAxis::atBottom);
+  const double pixels = std::max(steps->axisRect()->width(), 1);
+  SetPoints(Parts_.Zeros, rootfinder::ThinOut(series.Zeros, 3 * steps->range().size() / pixels));
 }
 
 namespace {

@@ -412,6 +412,39 @@ TEST(ConvergenceSeries, AZoomedViewHoldsOnlyItsNeighbourhood) {
   EXPECT_TRUE(rootfinder::ConvergenceSeries(steps, {20000, 20010}, fit.Deviations).Line.empty());
 }
 
+struct TThinCase {
+  const char* Name;
+  std::vector<double> Keys;
+  double Gap;
+  std::vector<double> Kept;
+};
+
+class ThinOutTest : public testing::TestWithParam<TThinCase> {};
+
+TEST_P(ThinOutTest, KeepsTheEndsAndOneMarkerPerGap) {
+  std::vector<TPoint> markers;
+  for (const double key : GetParam().Keys) {
+    markers.push_back({key, 1e-16});
+  }
+  std::vector<double> kept;
+  for (const TPoint& point : rootfinder::ThinOut(markers, GetParam().Gap)) {
+    kept.push_back(point.X);
+  }
+  EXPECT_EQ(kept, GetParam().Kept);
+}
+
+const TThinCase ThinCases[] = {
+    {"EveryOtherStep", {1, 2, 3, 4, 5}, 2, {1, 3, 5}},
+    {"GapBelowOneKeepsAll", {1, 2, 3}, 0.5, {1, 2, 3}},
+    {"NoGapKeepsAll", {1, 2, 3}, 0, {1, 2, 3}},
+    {"TwoAreAlwaysKept", {7, 8}, 100, {7, 8}},
+    {"GapsRestartAtTheLastKept", {1, 2, 10, 11, 12, 20}, 5, {1, 10, 20}},
+    {"Empty", {}, 3, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, ThinOutTest, testing::ValuesIn(ThinCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 // RATE
 
 TEST(RateEstimate, WorkedExampleIsNearTwoThirds) {
