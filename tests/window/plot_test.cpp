@@ -200,6 +200,7 @@ struct TExtremeCase {
   const char* Name;
   const char* Fields[4];
   const char* CaptionNote;  // a clamp note the caption must hold, or ""
+  bool Settles;             // the run repeats a fixed point, whose vertices are drawn once
 };
 
 class PlotExtremeTest : public PlotFixture, public testing::WithParamInterface<TExtremeCase> {};
@@ -235,7 +236,13 @@ TEST_P(PlotExtremeTest, DrawsWithinTheLibrarysLimitsAndSaysWhatWasClamped) {
   const std::size_t steps = view->Run().Steps.size();
   ASSERT_GT(steps, 0U);
   EXPECT_GT(CurvePixels(view), 100) << "the curve is not drawn";
-  EXPECT_EQ(view->Parts().Path->dataCount(), static_cast<int>(2 * steps + 1));
+  const int vertices = static_cast<int>(2 * steps + 1);
+  if (GetParam().Settles) {
+    EXPECT_LT(view->Parts().Path->dataCount(), vertices);
+    EXPECT_GE(view->Parts().Path->dataCount(), 1);
+  } else {
+    EXPECT_EQ(view->Parts().Path->dataCount(), vertices);
+  }
   EXPECT_EQ(view->Parts().Start->dataCount(), 1);
   EXPECT_GT(view->Parts().Deviations->dataCount() + view->Parts().Zeros->dataCount(), 0);
   for (QCPAxis* axis : ShownAxes(view->Parts().Cobweb) + ShownAxes(view->Parts().Convergence)) {
@@ -248,17 +255,19 @@ TEST_P(PlotExtremeTest, DrawsWithinTheLibrarysLimitsAndSaysWhatWasClamped) {
 }
 
 const TExtremeCase ExtremeCases[] = {
-    {"StartAt1E300", {"0", "10", "0.01", "1E300"}, "Итерации за пределами ±1E200"},
+    {"StartAt1E300", {"0", "10", "0.01", "1E300"}, "Итерации за пределами ±1E200", false},
     {"WholeDoubleInterval",
      {"-1.7976931348623157E308", "1.7976931348623157E308", "0.01", "5"},
-     "Концы интервала за пределами ±1E200"},
+     "Концы интервала за пределами ±1E200",
+     false},
     {"HugeStartOnTheWholeInterval",
      {"-1.7976931348623157E308", "1.7976931348623157E308", "0.01", "-1.7976931348623157E308"},
-     "Погрешности больше 1E240"},
-    {"StepBound", {"0", "10", "-1", "5"}, "погрешностью 0"},
-    {"StartOnTheRoot", {"0", "10", "0.01", "4"}, "погрешностью 0"},
-    {"LeavesTheInterval", {"0", "10", "0.01", "3"}, ""},
-    {"DrivenAwayFromFour", {"-100", "100", "0.01", "4.000001"}, ""},
+     "Погрешности больше 1E240",
+     false},
+    {"StepBound", {"0", "10", "-1", "5"}, "погрешностью 0", true},
+    {"StartOnTheRoot", {"0", "10", "0.01", "4"}, "погрешностью 0", true},
+    {"LeavesTheInterval", {"0", "10", "0.01", "3"}, "", false},
+    {"DrivenAwayFromFour", {"-100", "100", "0.01", "4.000001"}, "", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, PlotExtremeTest, testing::ValuesIn(ExtremeCases),
