@@ -125,7 +125,14 @@ TForm1::TForm1(TSeparatorSource separatorSource, TErrorReporter reportError, QWi
 TForm1::~TForm1() = default;
 
 void TForm1::Button1Click() {
-  LastPress_.emplace();
+  // A fresh record that keeps the last one's storage: a capped press's steps
+  // are not allocated anew at every press.
+  if (!LastPress_) {
+    LastPress_.emplace();
+  }
+  LastPress_->Input = {};
+  LastPress_->Steps.clear();
+  LastPress_->Begun = false;
   TFormView view(*Ui_, *LastPress_);
   try {
     rootfinder::ExecuteComputeCommand(view, SeparatorSource_());
