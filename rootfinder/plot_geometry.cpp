@@ -56,6 +56,39 @@ std::vector<TPoint> SampleBranch(double x1, double x2, const TBox& box, int samp
   return branch;
 }
 
+// The point where the segment from a to b (both drawn, on a logarithmic Y)
+// meets the vertical line at x.
+TPoint CrossingAt(const TPoint& a, const TPoint& b, double x) {
+  const double t = (x - a.X) / (b.X - a.X);
+  const double level = std::log10(a.Y) + t * (std::log10(b.Y) - std::log10(a.Y));
+  return {x, Pow10(level)};
+}
+
+// Cuts a polyline sorted by X at lower and upper: the points beyond go, and
+// where a drawn segment crossed a side its crossing takes their place.
+void CutAtSides(std::vector<TPoint>& line, double lower, double upper) {
+  std::vector<TPoint> kept;
+  kept.reserve(line.size());
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const TPoint& point = line[i];
+    const bool drawn = !std::isnan(point.Y);
+    if (point.X < lower) {
+      if (i + 1 < line.size() && line[i + 1].X > lower && drawn && !std::isnan(line[i + 1].Y)) {
+        kept.push_back(CrossingAt(point, line[i + 1], lower));
+      }
+      continue;
+    }
+    if (point.X > upper) {
+      if (i > 0 && line[i - 1].X < upper && drawn && !std::isnan(line[i - 1].Y)) {
+        kept.push_back(CrossingAt(line[i - 1], point, upper));
+      }
+      break;
+    }
+    kept.push_back(point);
+  }
+  line = std::move(kept);
+}
+
 }  // namespace
 
 TRange ClampLinearRange(TRange range, double minSpan) {
@@ -148,9 +181,9 @@ TRange ClampLogRange(TRange range) {
   return {Pow10(low), Pow10(high)};
 }
 
-TBox DrawingBox(TRange x, TRange y) {
-  const double width = x.Upper - x.Lower;
-  const double height = y.Upper - y.Lower;
+TBox DrawingBox(TRange x, TRange y, double margin) {
+  const double width = (x.Upper - x.Lower) * margin;
+  const double height = (y.Upper - y.Lower) * margin;
   return {{x.Lower - width, x.Upper + width}, {y.Lower - height, y.Upper + height}};
 }
 
@@ -311,14 +344,14 @@ TConvergenceFit FitConvergence(std::span<const TIterationStep> steps) {
 }
 
 TConvergenceSeries ConvergenceSeries(std::span<const TIterationStep> steps, TRange stepsView,
-                                     TRange deviationsView) {
+                                     TRange deviationsView, double margin) {
   TConvergenceSeries series;
   if (steps.empty()) {
     return series;
   }
-  // The steps within the box, and one more on each side so that the line
-  // runs on past the edges of the view.
-  const double width = stepsView.Upper - stepsView.Lower;
+  // The steps within the box, and one more on each side, where the line is
+  // cut at the box's sides.
+  const double width = (stepsView.Upper - stepsView.Lower) * margin;
   const double count = static_cast<double>(steps.size());
   const double boxLower = stepsView.Lower - width;
   const double boxUpper = stepsView.Upper + width;
@@ -334,9 +367,9 @@ TConvergenceSeries ConvergenceSeries(std::span<const TIterationStep> steps, TRan
   const double viewLow = std::log10(deviationsView.Lower);
   const double viewHigh = std::log10(deviationsView.Upper);
   const double decades = viewHigh - viewLow;
-  const double margin = std::min(decades, 10.0);
-  const double boxLow = viewLow - margin;
-  const double boxHigh = viewHigh + margin;
+  const double extra = std::min(decades, 10.0) * margin;
+  const double boxLow = viewLow - extra;
+  const double boxHigh = viewHigh + extra;
   const double zeroY = Pow10(viewLow + 0.03 * decades);
 
   bool havePrevious = false;
@@ -345,7 +378,9 @@ TConvergenceSeries ConvergenceSeries(std::span<const TIterationStep> steps, TRan
     const TIterationStep& step = steps[i];
     const auto key = static_cast<double>(step.Number);
     if (!(step.Deviation > 0)) {
-      series.Zeros.push_back({key, zeroY});
+      if (key >= boxLower && key <= boxUpper) {
+        series.Zeros.push_back({key, zeroY});
+      }
       series.Line.push_back({key, NaN});
       havePrevious = false;
       continue;
@@ -378,6 +413,7 @@ TConvergenceSeries ConvergenceSeries(std::span<const TIterationStep> steps, TRan
     previous = {key, level};
     havePrevious = true;
   }
+  CutAtSides(series.Line, boxLower, boxUpper);
   return series;
 }
 

@@ -75,9 +75,10 @@ TRange ClampLinearRange(TRange range, double minSpan = MinLinearSpan);
 TRange ClampLogRange(TRange range);
 
 // The box geometry is cut to for the view given by its two linear ranges:
-// the view widened by its own width and height on every side, so that
-// nothing drawn lies more than one view size outside the view.
-TBox DrawingBox(TRange x, TRange y);
+// the view widened on every side by margin times its own width and height,
+// so that nothing drawn lies more than that outside the view. A margin of 0
+// cuts at the view itself, for a device that cannot clip (SVG).
+TBox DrawingBox(TRange x, TRange y, double margin = 1);
 
 // COBWEB DIAGRAM
 
@@ -131,15 +132,16 @@ TConvergenceFit FitConvergence(std::span<const TIterationStep> steps);
 
 // What the convergence plot draws for a view (steps x deviations): the
 // polyline of the positive deviations, with NaN where a zero deviation breaks
-// it, holding the steps within the view's box and one beyond on each side,
-// clipped on the logarithmic axis at the box by inserting the crossings; and
-// the steps whose deviation is 0, placed just above the view's floor.
+// it, cut at the view's box (widened by margin times the view's width, and
+// on the logarithmic axis by margin times its decades, at most 10) by
+// inserting the points where it crosses the box's sides; and the steps in
+// the box whose deviation is 0, placed just above the view's floor.
 struct TConvergenceSeries {
   std::vector<TPoint> Line;
   std::vector<TPoint> Zeros;
 };
 TConvergenceSeries ConvergenceSeries(std::span<const TIterationStep> steps, TRange stepsView,
-                                     TRange deviationsView);
+                                     TRange deviationsView, double margin = 1);
 
 // Markers sorted by X, thinned so that kept neighbours lie at least minGap
 // apart in X: the first, then each that far from the last kept, and the

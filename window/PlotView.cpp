@@ -268,11 +268,18 @@ void TPlotView::UpdateGeometry() {
   }
 }
 
+void TPlotView::PrepareGeometry(double margin) {
+  Margin_ = margin;
+  CobwebDirty_ = true;
+  ConvergenceDirty_ = true;
+  UpdateGeometry();
+}
+
 void TPlotView::UpdateCobweb() {
   CobwebDirty_ = false;
   const rootfinder::TBox box =
       rootfinder::DrawingBox(ToRange(Parts_.Cobweb->axis(QCPAxis::atBottom)->range()),
-                             ToRange(Parts_.Cobweb->axis(QCPAxis::atLeft)->range()));
+                             ToRange(Parts_.Cobweb->axis(QCPAxis::atLeft)->range()), Margin_);
   const auto branches = rootfinder::CurveBranches(box, CurveSamples);
   for (std::size_t i = 0; i < 2; ++i) {
     SetPoints(Parts_.CurveBranches[i],
@@ -291,14 +298,22 @@ void TPlotView::UpdateCobweb() {
   SetPoints(Parts_.Interval, interval);
   const std::vector<rootfinder::TPoint> path = rootfinder::CobwebPath(Run_.Steps, box);
   SetPoints(Parts_.Path, path);
-  SetPoints(Parts_.Start, path.empty() ? path : std::vector<rootfinder::TPoint>{path.front()});
+  // The start is marked where it is, not where the path's clamp put it.
+  std::vector<rootfinder::TPoint> start;
+  if (!Run_.Steps.empty()) {
+    const double x0 = Run_.Steps.front().X0;
+    if (x0 >= box.X.Lower && x0 <= box.X.Upper && x0 >= box.Y.Lower && x0 <= box.Y.Upper) {
+      start.push_back({x0, x0});
+    }
+  }
+  SetPoints(Parts_.Start, start);
 }
 
 void TPlotView::UpdateConvergence() {
   ConvergenceDirty_ = false;
   const auto series = rootfinder::ConvergenceSeries(
       Run_.Steps, ToRange(Parts_.Convergence->axis(QCPAxis::atBottom)->range()),
-      ToRange(Parts_.Convergence->axis(QCPAxis::atLeft)->range()));
+      ToRange(Parts_.Convergence->axis(QCPAxis::atLeft)->range()), Margin_);
   SetPoints(Parts_.Deviations, series.Line);
   // One zero marker per few pixels: they overlap anyway.
   QCPAxis* steps = Parts_.Convergence->axis(QCPAxis::atBottom);
@@ -347,12 +362,16 @@ QString SavePlotPicture(TPlotView& plot, const QString& path, TSaveFormat format
       break;
     }
     case TSaveFormat::Svg: {
+      // Qt's SVG writer drops the clip to each panel, so what is drawn is cut
+      // at the views themselves for it, and put back for the screen after.
+      plot.PrepareGeometry(0);
       QSvgGenerator generator;
       generator.setOutputDevice(&file);
       generator.setSize(size);
       generator.setViewBox(QRect(QPoint(0, 0), size));
       generator.setTitle(QStringLiteral("График итераций"));
       DrawVector(plot, &generator, size);
+      plot.PrepareGeometry(1);
       break;
     }
     case TSaveFormat::Pdf: {

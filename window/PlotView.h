@@ -53,6 +53,9 @@ class TPlotView : public QCustomPlot {
   // Recomputes what is drawn for the current views; a replot does this by
   // itself when a view has changed.
   void UpdateGeometry();
+  // Recomputes it cut at margin times the views' sizes around them: 1 for
+  // the screen and devices that clip, 0 for SVG, which Qt writes unclipped.
+  void PrepareGeometry(double margin);
 
  private:
   void OnRangeChanged(QCPAxis* axis, const QCPRange& range);
@@ -67,6 +70,7 @@ class TPlotView : public QCustomPlot {
   QCPTextElement* ConvergenceTitle_ = nullptr;
   QCPTextElement* Caption_ = nullptr;
   QCPLegend* ConvergenceLegend_ = nullptr;
+  double Margin_ = 1;
   bool CobwebDirty_ = true;
   bool ConvergenceDirty_ = true;
 };

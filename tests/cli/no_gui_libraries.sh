@@ -10,7 +10,8 @@ if ldd "$cli" | grep -E "$gui"; then
 fi
 for arguments in "0 10 0.01 5" "--csv 0 10 0.01 5"; do
   # shellcheck disable=SC2086  # the arguments are meant to split
-  loaded=$(LD_DEBUG=libs "$cli" $arguments 2>&1 >/dev/null | grep 'calling init:' || true)
+  loaded=$(env -u LC_ALL -u LC_NUMERIC LANG=C.UTF-8 LD_DEBUG=libs "$cli" $arguments 2>&1 >/dev/null |
+    grep "calling init:" || true)
   [ -n "$loaded" ] || { echo "FAIL: LD_DEBUG showed no library for: $arguments" >&2; exit 1; }
   if grep -E "$gui" <<<"$loaded"; then
     echo "FAIL: rootfinder-cli $arguments loads the libraries above" >&2

@@ -400,15 +400,37 @@ TEST(ConvergenceSeries, ClipsAtTheBoxWhereTheLineCrossesIt) {
   EXPECT_EQ(series.Line[4].Y, 1);
 }
 
+TEST(ConvergenceSeries, WithoutMarginTheLineEndsAtTheViewsSides) {
+  // Deviations 1, 1e-2, 1e-4, 1e-6 seen through steps [1.5, 3.5]: the line
+  // starts halfway between steps 1 and 2 at 1e-1 and ends halfway between
+  // 3 and 4 at 1e-5, each found on the logarithmic axis.
+  const std::vector<TIterationStep> steps = {
+      {1, 0, 0, 1}, {2, 0, 0, 1e-2}, {3, 0, 0, 1e-4}, {4, 0, 0, 1e-6}};
+  const auto series = rootfinder::ConvergenceSeries(steps, {1.5, 3.5}, {1e-7, 10}, 0);
+  ASSERT_EQ(series.Line.size(), 4U);
+  EXPECT_EQ(series.Line[0].X, 1.5);
+  EXPECT_NEAR(std::log10(series.Line[0].Y), -1, 1e-12);
+  EXPECT_EQ(series.Line[1].X, 2);
+  EXPECT_EQ(series.Line[2].X, 3);
+  EXPECT_EQ(series.Line[3].X, 3.5);
+  EXPECT_NEAR(std::log10(series.Line[3].Y), -5, 1e-12);
+
+  const TBox exact = rootfinder::DrawingBox({1, 2}, {3, 5}, 0);
+  EXPECT_EQ(exact.X.Lower, 1);
+  EXPECT_EQ(exact.X.Upper, 2);
+  EXPECT_EQ(exact.Y.Lower, 3);
+  EXPECT_EQ(exact.Y.Upper, 5);
+}
+
 TEST(ConvergenceSeries, AZoomedViewHoldsOnlyItsNeighbourhood) {
   const std::vector<TIterationStep> steps = StepsOf({0, 10, -1, 5});
   const auto fit = rootfinder::FitConvergence(steps);
-  // [5000, 5010] widened by its width gives the steps 4990..5020, and one
-  // more on each side.
+  // [5000, 5010] widened by its width gives the steps 4990..5020.
   const auto series = rootfinder::ConvergenceSeries(steps, {5000, 5010}, fit.Deviations);
-  ASSERT_EQ(series.Line.size(), 33U);
-  EXPECT_EQ(series.Line.front().X, 4989);
-  EXPECT_EQ(series.Line.back().X, 5021);
+  ASSERT_EQ(series.Line.size(), 31U);
+  EXPECT_EQ(series.Line.front().X, 4990);
+  EXPECT_EQ(series.Line.back().X, 5020);
+  EXPECT_EQ(series.Zeros.size(), 31U);
   EXPECT_TRUE(rootfinder::ConvergenceSeries(steps, {20000, 20010}, fit.Deviations).Line.empty());
 }
 
