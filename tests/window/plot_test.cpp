@@ -243,7 +243,9 @@ TEST_P(PlotExtremeTest, DrawsWithinTheLibrarysLimitsAndSaysWhatWasClamped) {
   } else {
     EXPECT_EQ(view->Parts().Path->dataCount(), vertices);
   }
-  EXPECT_EQ(view->Parts().Start->dataCount(), 1);
+  // The start is marked where it is: a start beyond the limit is not drawn.
+  const double x0 = view->Run().Steps.front().X0;
+  EXPECT_EQ(view->Parts().Start->dataCount(), std::fabs(x0) <= rootfinder::LinearLimit ? 1 : 0);
   EXPECT_GT(view->Parts().Deviations->dataCount() + view->Parts().Zeros->dataCount(), 0);
   for (QCPAxis* axis : ShownAxes(view->Parts().Cobweb) + ShownAxes(view->Parts().Convergence)) {
     EXPECT_TRUE(Drawable(axis->range())) << axis->range().lower << " " << axis->range().upper;
