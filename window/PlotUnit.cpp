@@ -59,15 +59,24 @@ void TForm2::ShowPress(const rootfinder::TIterationRecord& record) {
 
 void TForm2::SetFileChooser(TFileChooser chooser) { ChooseFile_ = std::move(chooser); }
 
-TForm2::TSaveChoice TForm2::ChooseWithDialog(QWidget* parent) {
+QStringList TForm2::FileFilters() {
   QStringList filters;
   for (const TFilter& filter : Filters) {
     filters << QString::fromUtf8(filter.Text);
   }
+  return filters;
+}
+
+TForm2::TSaveChoice TForm2::ChooseWithDialog(QWidget* parent) {
+  const QStringList filters = FileFilters();
   QString selected = filters.front();
-  QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Сохранить график"),
-                                              QStringLiteral("iterations.png"),
-                                              filters.join(QStringLiteral(";;")), &selected);
+  const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Сохранить график"),
+                                                    QStringLiteral("iterations.png"),
+                                                    filters.join(QStringLiteral(";;")), &selected);
+  return ChoiceFor(path, selected);
+}
+
+TForm2::TSaveChoice TForm2::ChoiceFor(const QString& path, const QString& selectedFilter) {
   if (path.isEmpty()) {
     return {};
   }
@@ -78,7 +87,7 @@ TForm2::TSaveChoice TForm2::ChooseWithDialog(QWidget* parent) {
     }
   }
   for (const TFilter& filter : Filters) {
-    if (selected == QString::fromUtf8(filter.Text)) {
+    if (selectedFilter == QString::fromUtf8(filter.Text)) {
       return {path + u'.' + QLatin1String(filter.Extension), filter.Format};
     }
   }

@@ -49,6 +49,11 @@ class TForm2 : public QWidget {
   // ends in one of those extensions keeps it; any other name gets the
   // filter's extension.
   static TSaveChoice ChooseWithDialog(QWidget* parent);
+  // The choice for the dialog's answer: "run.svg" with any filter -> SVG;
+  // "run" with the PDF filter -> "run.pdf", PDF; "" -> cancelled.
+  static TSaveChoice ChoiceFor(const QString& path, const QString& selectedFilter);
+  // The dialog's filters, PNG first.
+  static QStringList FileFilters();
 
  public slots:
   void Button1Click();

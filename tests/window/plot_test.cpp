@@ -465,6 +465,39 @@ TEST_F(PlotSaving, AFailedSaveSaysWhyAndLeavesNothing) {
   EXPECT_EQ(View()->Run().Steps.size(), 12U);
 }
 
+struct TChoiceCase {
+  const char* Name;
+  const char* Path;
+  int Filter;  // index into the dialog's filters: PNG, SVG, PDF, CSV
+  const char* Saved;
+  TSaveFormat Format;
+};
+
+class SaveChoiceTest : public testing::TestWithParam<TChoiceCase> {};
+
+TEST_P(SaveChoiceTest, TheNameOrElseTheFilterSaysTheFormat) {
+  const QStringList filters = TForm2::FileFilters();
+  ASSERT_EQ(filters.size(), 4);
+  const TForm2::TSaveChoice choice =
+      TForm2::ChoiceFor(QString::fromUtf8(GetParam().Path), filters[GetParam().Filter]);
+  EXPECT_EQ(choice.Path, QString::fromUtf8(GetParam().Saved));
+  if (!choice.Path.isEmpty()) {
+    EXPECT_EQ(choice.Format, GetParam().Format);
+  }
+}
+
+const TChoiceCase ChoiceCases[] = {
+    {"ExtensionWins", "/tmp/run.svg", 0, "/tmp/run.svg", TSaveFormat::Svg},
+    {"CapitalExtension", "/tmp/RUN.CSV", 1, "/tmp/RUN.CSV", TSaveFormat::Csv},
+    {"FilterAddsItsExtension", "/tmp/run", 2, "/tmp/run.pdf", TSaveFormat::Pdf},
+    {"UnknownExtensionGetsTheFilters", "/tmp/run.txt", 3, "/tmp/run.txt.csv", TSaveFormat::Csv},
+    {"PngByDefault", "/tmp/run", 0, "/tmp/run.png", TSaveFormat::Png},
+    {"Cancelled", "", 1, "", TSaveFormat::Png},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, SaveChoiceTest, testing::ValuesIn(ChoiceCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(PlotSaving, ACancelledSaveDoesNothing) {
   SaveAs(QString(), TSaveFormat::Png);
   EXPECT_TRUE(Reported.isEmpty());
