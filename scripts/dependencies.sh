@@ -5,7 +5,7 @@ RootfinderPackages=(
   cmake ninja-build g++ pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libqcustomplot-dev qt6-svg-dev poppler-utils
+  libqcustomplot-dev qt6-svg-dev poppler-utils imagemagick
   locales fonts-dejavu-core
   xvfb xdotool xclip x11-utils libx11-dev
   clang-14 libclang-rt-14-dev
