@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/checked_output.h"
 #include "regional/regional_settings.h"
 #include "rootfinder/compute_command.h"
 #include "rootfinder/errors.h"
@@ -16,16 +17,25 @@ namespace {
 
 constexpr std::string_view Usage =
     "Usage: rootfinder-cli START END TOLERANCE X0\n"
+    "       rootfinder-cli -h | --help | --version\n"
     "Finds a root of x = 10 - 24/x on [START, END] by simple iteration from X0,\n"
     "stopping when a step changes x by no more than TOLERANCE.\n"
 #ifdef _WIN32
-    "Numbers use the decimal symbol of the user's regional settings.\n";
+    "Numbers use the decimal symbol of the user's regional settings.\n"
 #else
     "Numbers use the decimal separator of the locale (LC_ALL, LC_NUMERIC, LANG).\n"
     "Also: rootfinder-cli --plot FILE START END TOLERANCE X0 (the picture of the\n"
     "run to FILE.png, .svg or .pdf as well), rootfinder-cli --csv START END\n"
-    "TOLERANCE X0 (the run as a CSV table instead of the report).\n";
+    "TOLERANCE X0 (the run as a CSV table instead of the report).\n"
 #endif
+    "\n"
+    "Exit status:\n"
+    "  0  the report and the result were printed, or this help, or the version\n"
+    "  1  the computation failed (its error on stderr), or the output could not be\n"
+    "     written\n"
+    "  2  wrong arguments (the usage on stderr)\n";
+
+constexpr std::string_view VersionText = "rootfinder-cli " ROOTFINDER_VERSION "\n";
 
 void Write(std::FILE* stream, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stream);
@@ -57,10 +67,7 @@ class TConsoleView final : public rootfinder::TComputeView {
   }
 
  private:
-  static void WriteLine(const std::string& line) {
-    Write(stdout, line);
-    std::fputc('\n', stdout);
-  }
+  static void WriteLine(const std::string& line) { WriteStdoutLine(line); }
 
   const std::array<std::string, 4>& Fields_;
   rootfinder::TIterationRecord* Record_;
@@ -69,8 +76,12 @@ class TConsoleView final : public rootfinder::TComputeView {
 }  // namespace
 
 int RunConsole(int argc, char* argv[]) {
-  if (argc == 2 && std::string_view(argv[1]) == "--help") {
-    Write(stdout, Usage);
+  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+    WriteStdout(Usage);
+    return 0;
+  }
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    WriteStdout(VersionText);
     return 0;
   }
   if (argc != 5) {
@@ -85,7 +96,7 @@ int RunReport(const std::array<std::string, 4>& fields, rootfinder::TIterationRe
   try {
     rootfinder::ExecuteComputeCommand(view, regional::ReadDecimalSeparator());
   } catch (const rootfinder::TComputeError& error) {
-    std::fflush(stdout);
+    FlushStdout();
     Write(stderr, rootfinder::ErrorDisplayText(error.Message()));
     std::fputc('\n', stderr);
     return 1;

@@ -9,8 +9,10 @@ namespace cli {
 
 // The command-line companion: "rootfinder-cli START END TOLERANCE X0" prints
 // the iteration report and the result text to stdout. Returns the exit
-// status: 0 on success or --help, 1 when the computation fails (the error on
-// stderr), 2 for a wrong number of arguments (the usage on stderr).
+// status: 0 on success or -h, --help, --version, 1 when the computation
+// fails (the error on stderr), 2 for a wrong number of arguments (the usage
+// on stderr). Writes to stdout go through WriteStdout and throw TWriteError
+// when they fail; run it inside RunWithCheckedStdout.
 int RunConsole(int argc, char* argv[]);
 
 // The plain run of RunConsole for four field texts: the report to stdout,

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/checked_output.h"
 #include "cli/console_run.h"
 #include "cli/floating_point.h"
 
@@ -51,8 +52,8 @@ int wmain(int argc, wchar_t* argv[]) {
   if (consoleCodePage != 0) {
     SetConsoleOutputCP(CP_UTF8);
   }
-  const int status = cli::RunConsole(argc, utf8Argv.data());
-  std::fflush(stdout);
+  const int status =
+      cli::RunWithCheckedStdout([&] { return cli::RunConsole(argc, utf8Argv.data()); });
   std::fflush(stderr);
   if (consoleCodePage != 0) {
     SetConsoleOutputCP(consoleCodePage);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "cli/checked_output.h"
 #include "cli/console_run.h"
 #include "cli/floating_point.h"
 #include "cli/plot_options.h"
@@ -31,18 +32,11 @@ TSaveFormat SaveFormatOf(cli::TPictureFormat format) {
   return TSaveFormat::Png;
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
-  cli::SetFloatingPointEnvironment();
-  const auto request = cli::ParsePlotArguments(argc, argv);
-  if (!request) {
-    std::fwrite(cli::OptionUsage.data(), 1, cli::OptionUsage.size(), stderr);
-    return 2;
-  }
+// The picture of the run, once its report is printed; the exit status.
+int DrawRun(int argc, char* argv[], const cli::TPlotRequest& request) {
   rootfinder::TIterationRecord record;
-  const int status = cli::RunReport(request->Fields, &record);
-  std::fflush(stdout);
+  const int status = cli::RunReport(request.Fields, &record);
+  cli::FlushStdout();
   if (record.Steps.empty()) {
     return status;
   }
@@ -60,13 +54,26 @@ int main(int argc, char* argv[]) {
   const QSize size(1200, 640);
   plot.resize(size);
   plot.ShowRun(record, regional::ReadDecimalSeparator());
-  const QString reason = SavePlotPicture(plot, QString::fromLocal8Bit(request->File.c_str()),
-                                         SaveFormatOf(request->Format), size);
+  const QString reason = SavePlotPicture(plot, QString::fromLocal8Bit(request.File.c_str()),
+                                         SaveFormatOf(request.Format), size);
   if (!reason.isEmpty()) {
     const std::string message =
-        "rootfinder-cli: cannot write " + request->File + ": " + reason.toStdString() + "\n";
+        "rootfinder-cli: cannot write " + request.File + ": " + reason.toStdString() + "\n";
     std::fwrite(message.data(), 1, message.size(), stderr);
     return 1;
   }
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  cli::SetFloatingPointEnvironment();
+  const auto request = cli::ParsePlotArguments(argc, argv);
+  if (!request) {
+    std::fwrite(cli::OptionUsage.data(), 1, cli::OptionUsage.size(), stderr);
+    return 2;
+  }
+  // The report goes to stdout as the companion's does, every write checked.
+  return cli::RunWithCheckedStdout([&] { return DrawRun(argc, argv, *request); });
 }

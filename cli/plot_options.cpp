@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/checked_output.h"
 #include "regional/regional_settings.h"
 #include "rootfinder/compute_command.h"
 #include "rootfinder/errors.h"
@@ -47,12 +48,12 @@ class TCsvView final : public rootfinder::TComputeView {
   void AppendReportLine(const std::string& /*line*/) override {}
   void SetResultText(const std::string& /*text*/) override {}
   void BeginRun(const rootfinder::TIterationInput& /*input*/) override {
-    Write(stdout, rootfinder::CsvHeader());
+    WriteStdout(rootfinder::CsvHeader());
   }
   void RecordStep(const rootfinder::TIterationStep& step) override {
     Row_.clear();
     rootfinder::AppendCsvRow(Row_, step);
-    Write(stdout, Row_);
+    WriteStdout(Row_);
   }
 
  private:
@@ -60,25 +61,18 @@ class TCsvView final : public rootfinder::TComputeView {
   std::string Row_;
 };
 
+// A failed write to stdout throws TWriteError, for RunWithCheckedStdout.
 int RunCsv(char* fields[]) {
   TCsvView view(fields);
-  int status = 0;
   try {
     rootfinder::ExecuteComputeCommand(view, regional::ReadDecimalSeparator());
   } catch (const rootfinder::TComputeError& error) {
-    std::fflush(stdout);
+    FlushStdout();
     Write(stderr, rootfinder::ErrorDisplayText(error.Message()));
-    std::fputc('\n', stderr);
-    status = 1;
-  }
-  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-    const int code = errno;
-    Write(stderr, "rootfinder-cli: cannot write the table: ");
-    Write(stderr, std::strerror(code));
     std::fputc('\n', stderr);
     return 1;
   }
-  return status;
+  return 0;
 }
 
 // The picture helper beside the running program (the build tree), else

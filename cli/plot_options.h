@@ -40,7 +40,8 @@ extern const std::string_view OptionUsage;
 // Handles --plot and --csv when argv[1] is one of them and returns the exit
 // status; nothing for any other command line, which is a plain run's.
 // --plot hands the whole command line to the picture helper (it returns only
-// when the helper cannot be started); --csv runs here.
+// when the helper cannot be started); --csv runs here, its writes to stdout
+// going through WriteStdout: run it inside RunWithCheckedStdout.
 std::optional<int> RunOption(int argc, char* argv[]);
 
 }  // namespace cli

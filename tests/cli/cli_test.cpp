@@ -8,7 +8,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,11 +22,29 @@
 
 namespace {
 
+// Where the companion's stdout goes.
+enum class TStdout {
+  File,        // a temporary file, read back afterwards
+  FullDevice,  // /dev/full: every write fails with ENOSPC
+  ClosedPipe,  // a pipe whose reading end is already closed
+};
+
+// The SIGPIPE disposition the companion starts with.
+enum class TSigpipe { Default, Ignored };
+
 struct TProcessResult {
-  int ExitStatus = -1;
+  int ExitStatus = -1;  // -1 unless the process exited
+  int Signal = 0;       // the signal that killed it, 0 if it exited
   std::string Out;
   std::string Err;
 };
+
+// The companion under test: ROOTFINDER_CLI from the environment when set
+// (an installed /usr/bin/rootfinder-cli), else the one this build made.
+const char* CliPath() {
+  const char* path = std::getenv("ROOTFINDER_CLI");
+  return path != nullptr && *path != '\0' ? path : ROOTFINDER_CLI_BUILT;
+}
 
 std::string ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -33,19 +55,59 @@ std::string ReadFile(const std::string& path) {
 
 // Runs the companion with the given arguments and only the given environment.
 TProcessResult RunCli(const std::vector<std::string>& arguments,
-                      const std::vector<std::string>& environment = {}) {
+                      const std::vector<std::string>& environment = {},
+                      TStdout target = TStdout::File, TSigpipe sigpipe = TSigpipe::Default) {
   const std::string base = testing::TempDir() + "cli_test_" + std::to_string(getpid());
   const std::string outPath = base + ".out";
   const std::string errPath = base + ".err";
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
+  int pipeEnds[2] = {-1, -1};
+  switch (target) {
+    case TStdout::File:
+      posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                       0600);
+      break;
+    case TStdout::FullDevice:
+      posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+      break;
+    case TStdout::ClosedPipe:
+      if (pipe(pipeEnds) != 0) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return {};
+      }
+      close(pipeEnds[0]);
+      posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+      posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+      break;
+  }
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0600);
 
-  std::vector<char*> argv{const_cast<char*>(ROOTFINDER_CLI)};
+  // The child starts with SIGPIPE unblocked and at its default, whatever the
+  // test runner did; "ignored" is inherited from this process across exec,
+  // so it is set here for the moment of the spawn.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t signals;
+  sigemptyset(&signals);
+  posix_spawnattr_setsigmask(&attributes, &signals);
+  short flags = POSIX_SPAWN_SETSIGMASK;
+  struct sigaction previous {};
+  if (sigpipe == TSigpipe::Default) {
+    sigaddset(&signals, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &signals);
+    flags |= POSIX_SPAWN_SETSIGDEF;
+  } else {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &previous);
+  }
+  posix_spawnattr_setflags(&attributes, flags);
+
+  const char* cli = CliPath();
+  std::vector<char*> argv{const_cast<char*>(cli)};
   for (const std::string& argument : arguments) {
     argv.push_back(const_cast<char*>(argument.c_str()));
   }
@@ -58,11 +120,22 @@ TProcessResult RunCli(const std::vector<std::string>& arguments,
 
   TProcessResult result;
   pid_t pid = 0;
-  if (posix_spawn(&pid, ROOTFINDER_CLI, &actions, nullptr, argv.data(), envp.data()) == 0) {
+  const int spawned = posix_spawn(&pid, cli, &actions, &attributes, argv.data(), envp.data());
+  if (sigpipe == TSigpipe::Ignored) {
+    sigaction(SIGPIPE, &previous, nullptr);
+  }
+  if (pipeEnds[1] >= 0) {
+    close(pipeEnds[1]);
+  }
+  if (spawned == 0) {
     int status = 0;
     waitpid(pid, &status, 0);
     result.ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.Signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  } else {
+    ADD_FAILURE() << "cannot start " << cli << ": " << std::strerror(spawned);
   }
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   result.Out = ReadFile(outPath);
   result.Err = ReadFile(errPath);
@@ -180,12 +253,118 @@ TEST(Companion, WrongArgumentCountPrintsUsage) {
   }
 }
 
-TEST(Companion, HelpPrintsUsageToStdout) {
-  const TProcessResult run = RunCli({"--help"});
+class CompanionHelpTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(CompanionHelpTest, PrintsUsageWithExitStatusesToStdout) {
+  const TProcessResult run = RunCli({GetParam()});
   EXPECT_EQ(run.ExitStatus, 0);
   EXPECT_EQ(run.Err, "");
-  EXPECT_TRUE(run.Out.starts_with("Usage: rootfinder-cli START END TOLERANCE X0\n"));
+  EXPECT_TRUE(run.Out.starts_with("Usage: rootfinder-cli START END TOLERANCE X0\n")) << run.Out;
+  for (const char* status : {"\n  0  ", "\n  1  ", "\n  2  "}) {
+    EXPECT_NE(run.Out.find(status), std::string::npos) << "exit status" << status << "missing";
+  }
+  EXPECT_EQ(run.Out, RunCli({"--help"}).Out);
 }
+
+INSTANTIATE_TEST_SUITE_P(Options, CompanionHelpTest, testing::Values("--help", "-h"),
+                         [](const auto& info) {
+                           return std::string(info.param) == "-h" ? "Short" : "Long";
+                         });
+
+TEST(Companion, VersionIsTheProjectVersion) {
+  const TProcessResult run = RunCli({"--version"});
+  EXPECT_EQ(run.ExitStatus, 0);
+  EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(run.Out, "rootfinder-cli " ROOTFINDER_VERSION "\n");
+}
+
+std::string WriteError(int errorNumber) {
+  return std::string("rootfinder-cli: write error: ") + std::strerror(errorNumber) + "\n";
+}
+
+struct TOutputFailureCase {
+  const char* Name;
+  std::vector<std::string> Arguments;
+  TStdout Target;
+  TSigpipe Sigpipe;
+  int ExitStatus;
+  int Signal;
+  std::string Err;
+
+  friend void PrintTo(const TOutputFailureCase& row, std::ostream* out) { *out << row.Name; }
+};
+
+class CompanionOutputFailureTest : public testing::TestWithParam<TOutputFailureCase> {};
+
+TEST_P(CompanionOutputFailureTest, NeverReportsAFailedWriteAsSuccess) {
+  const TOutputFailureCase& row = GetParam();
+  const TProcessResult run = RunCli(row.Arguments, {}, row.Target, row.Sigpipe);
+  EXPECT_EQ(run.ExitStatus, row.ExitStatus);
+  EXPECT_EQ(run.Signal, row.Signal);
+  EXPECT_EQ(run.Err, row.Err);
+}
+
+const std::vector<std::string> DefaultRun{"0", "10", "0.01", "5"};
+
+const TOutputFailureCase OutputFailureCases[] = {
+    // 13 lines fit the stream's buffer: the failure shows only when stdout is
+    // flushed and closed at the end.
+    {"ShortReportToFullDisk", DefaultRun, TStdout::FullDevice, TSigpipe::Default, 1, 0,
+     WriteError(ENOSPC)},
+    // The first failed write ends the run: no step-limit error follows.
+    {"LongReportStopsAtFirstFailedWrite",
+     {"0", "10", "-1", "5"},
+     TStdout::FullDevice,
+     TSigpipe::Default,
+     1,
+     0,
+     WriteError(ENOSPC)},
+    {"HelpToFullDisk",
+     {"--help"},
+     TStdout::FullDevice,
+     TSigpipe::Default,
+     1,
+     0,
+     WriteError(ENOSPC)},
+    {"ShortHelpToFullDisk",
+     {"-h"},
+     TStdout::FullDevice,
+     TSigpipe::Default,
+     1,
+     0,
+     WriteError(ENOSPC)},
+    {"VersionToFullDisk",
+     {"--version"},
+     TStdout::FullDevice,
+     TSigpipe::Default,
+     1,
+     0,
+     WriteError(ENOSPC)},
+    // Nothing was written, so closing stdout fails nothing: only the error.
+    {"ComputeErrorAloneWhenNothingWasWritten",
+     {"abc", "10", "0.01", "5"},
+     TStdout::FullDevice,
+     TSigpipe::Default,
+     1,
+     0,
+     "'abc' is not a valid floating point value.\n"},
+    {"ReportToGoneReaderWithSigpipeIgnored", DefaultRun, TStdout::ClosedPipe, TSigpipe::Ignored, 1,
+     0, WriteError(EPIPE)},
+    {"HelpToGoneReaderWithSigpipeIgnored",
+     {"--help"},
+     TStdout::ClosedPipe,
+     TSigpipe::Ignored,
+     1,
+     0,
+     WriteError(EPIPE)},
+    // The conventional end in a pipeline such as "| head -3": killed by the
+    // signal, silently.
+    {"ReportToGoneReaderDiesOfSigpipe", DefaultRun, TStdout::ClosedPipe, TSigpipe::Default, -1,
+     SIGPIPE, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, CompanionOutputFailureTest, testing::ValuesIn(OutputFailureCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(Companion, NegativeNumbersAreFieldTextsNotOptions) {
   const TProcessResult run = RunCli({"-10", "-1", "0.01", "-5"});

@@ -1,0 +1,69 @@
+#include "cli/checked_output.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace cli {
+
+namespace {
+
+// The errno of the first failed write or flush of stdout, 0 while none failed.
+int FirstFailure = 0;
+
+void Remember(int errorNumber) {
+  if (FirstFailure == 0) {
+    // A stream can fail without the system naming a reason; call it EIO then.
+    FirstFailure = errorNumber != 0 ? errorNumber : EIO;
+  }
+}
+
+}  // namespace
+
+TWriteError::TWriteError(int errorNumber)
+    : std::runtime_error(std::strerror(errorNumber)), ErrorNumber_(errorNumber) {}
+
+void WriteStdout(std::string_view text) {
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
+    throw TWriteError(errno != 0 ? errno : EIO);
+  }
+}
+
+void WriteStdoutLine(std::string_view line) {
+  WriteStdout(line);
+  WriteStdout("\n");
+}
+
+void FlushStdout() noexcept {
+  errno = 0;
+  if (std::fflush(stdout) != 0) {
+    Remember(errno);
+  }
+}
+
+int RunWithCheckedStdout(const std::function<int()>& work) {
+  int status = 1;
+  try {
+    status = work();
+  } catch (const TWriteError& error) {
+    Remember(error.ErrorNumber());
+  }
+  // A stream that failed earlier keeps its error flag even when the close
+  // itself has nothing left to write.
+  const bool failedBefore = std::ferror(stdout) != 0;
+  errno = 0;
+  if (std::fclose(stdout) != 0) {
+    Remember(errno);
+  }
+  if (failedBefore) {
+    Remember(EIO);
+  }
+  if (FirstFailure != 0) {
+    std::fprintf(stderr, "rootfinder-cli: write error: %s\n", std::strerror(FirstFailure));
+    return 1;
+  }
+  return status;
+}
+
+}  // namespace cli
