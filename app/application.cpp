@@ -15,6 +15,9 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   EnsureFloatingPointEnvironment();
   DecimalSeparator_ = regional::ReadDecimalSeparator();
   setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+  // Lets a Wayland compositor match the window to the installed desktop
+  // entry (its app id); nothing in the window changes.
+  setDesktopFileName(QStringLiteral(ROOTFINDER_APP_ID));
 }
 
 rootfinder::TDecimalSeparator TApplication::DecimalSeparator() const { return DecimalSeparator_; }

@@ -10,6 +10,8 @@ RootfinderPackages=(
   xvfb xdotool xclip x11-utils libx11-dev
   clang-14 libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix wine64 wine
+  python3 dpkg-dev file lintian desktop-file-utils appstream xauth
+  qt6-wayland weston
 )
 
 # Installs the packages that are not installed yet. apt-get update runs only

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -114,6 +115,20 @@ TEST(Application, ErrorEscapingAHandlerIsShownAndTheLoopGoesOn) {
     EXPECT_EQ(box.Text, "thrown from a handler.");
     EXPECT_EQ(box.Title, QApplication::applicationName());
   }
+}
+
+// DESKTOP ENTRY
+
+TEST(Application, NamesTheDesktopEntryThatIsInstalled) {
+  // A Wayland compositor finds the window's entry, and so its name and icon,
+  // by this name.
+  const QString id = QGuiApplication::desktopFileName();
+  QFile entry(QStringLiteral(ROOTFINDER_DESKTOP_ENTRY_DIR "/") + id + QStringLiteral(".desktop"));
+  ASSERT_TRUE(entry.open(QIODevice::ReadOnly)) << entry.fileName().toStdString();
+  const QString text = QString::fromUtf8(entry.readAll());
+  EXPECT_TRUE(text.contains(QStringLiteral("\nIcon=") + id + QStringLiteral("\n")))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("\nExec=rootfinder\n")));
 }
 
 // REGIONAL SETTINGS
