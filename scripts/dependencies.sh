@@ -12,6 +12,7 @@ RootfinderPackages=(
   g++-mingw-w64-x86-64-posix wine64 wine
   python3 dpkg-dev file lintian desktop-file-utils appstream xauth
   qt6-wayland weston
+  dbus-daemon at-spi2-core python3-pyatspi
 )
 
 # Installs the packages that are not installed yet. apt-get update runs only

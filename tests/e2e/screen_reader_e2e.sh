@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The real program under Xvfb, read over AT-SPI as a screen reader reads it:
+#   screen_reader_e2e.sh ROOTFINDER
+# Runs itself again inside a private D-Bus session, where the accessibility
+# bus starts on demand, so nothing of the caller's desktop is touched.
+set -euo pipefail
+program=$1
+here=$(cd "$(dirname "$0")" && pwd)
+if [ -z "${ROOTFINDER_PRIVATE_BUS:-}" ]; then
+  log=$(mktemp)
+  status=0
+  ROOTFINDER_PRIVATE_BUS=1 dbus-run-session -- "$0" "$@" 2>"$log" || status=$?
+  [ "$status" -eq 0 ] || { echo "FAIL (status $status); the session's log:" >&2; cat "$log" >&2; }
+  rm -f "$log"
+  exit "$status"
+fi
+
+work=$(mktemp -d)
+app_pid=""
+xvfb_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(cat "$work/display")"
+
+# Qt's AT-SPI bridge normally waits for a screen reader to announce itself;
+# this makes it serve the tree at once.
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb LANG=C.UTF-8 "$program" 2>"$work/app.log" &
+app_pid=$!
+/usr/bin/python3 "$here/screen_reader_names.py" || fail "the names read over AT-SPI differ: $(cat "$work/app.log")"
