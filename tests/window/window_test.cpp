@@ -22,7 +22,6 @@ using StartUp = FormFixture;
 TEST_F(StartUp, ShowsTheDefaults) {
   EXPECT_EQ(Form->windowTitle(), "Form1");
   EXPECT_EQ(Form->size(), QSize(498, 391));
-  EXPECT_EQ(Form->pos(), QPoint(192, 109));
   EXPECT_EQ(Edit(1)->text(), "0");
   EXPECT_EQ(Edit(2)->text(), "10");
   EXPECT_EQ(Edit(3)->text(), "0.01");
@@ -34,6 +33,14 @@ TEST_F(StartUp, ShowsTheDefaults) {
                                                                  "0"));
   EXPECT_EQ(Form->font().family(), "MS Sans Serif");
   EXPECT_EQ(Form->font().pixelSize(), 11);
+}
+
+TEST_F(StartUp, OpensAtTheDesignedPosition) {
+  if (QGuiApplication::platformName() == QStringLiteral("wayland")) {
+    GTEST_SKIP()
+        << "on Wayland the compositor places every window; a client cannot ask for 192,109";
+  }
+  EXPECT_EQ(Form->pos(), QPoint(192, 109));
 }
 
 TEST_F(StartUp, DeclaresTheControlsInOrder) {

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Runs a window test executable on Qt's wayland platform, against a headless
+# weston that this script starts and stops itself:
+#   wayland_suite.sh TEST_EXECUTABLE [GTEST_ARGUMENTS...]
+# weston gets a private XDG_RUNTIME_DIR (mode 0700) and its own socket name,
+# and DISPLAY is removed, so nothing can fall back to X11.
+set -euo pipefail
+tests=$1
+shift
+runtime=$(mktemp -d)
+chmod 0700 "$runtime"
+socket="rootfinder-wayland-$$"
+weston_pid=""
+cleanup() {
+  if [ -n "$weston_pid" ]; then
+    kill "$weston_pid" 2>/dev/null || true
+    wait "$weston_pid" 2>/dev/null || true
+  fi
+  rm -rf "$runtime"
+}
+trap cleanup EXIT
+
+XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so --socket="$socket" \
+  --idle-time=0 --no-config >"$runtime/weston.log" 2>&1 &
+weston_pid=$!
+for _ in $(seq 100); do
+  [ -S "$runtime/$socket" ] && break
+  kill -0 "$weston_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if [ ! -S "$runtime/$socket" ]; then
+  echo "weston did not start:" >&2
+  cat "$runtime/weston.log" >&2
+  exit 1
+fi
+
+# A headless weston has no seat (no keyboard, no pointer). Qt 6.4's Wayland
+# text-input context reaches for the seat's text input when a field takes
+# the focus and crashes without one, so the tests use the compose input
+# context, as a desktop without an input method would. Keys reach the
+# widgets directly through QTest either way.
+status=0
+env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland QT_IM_MODULE=compose \
+  "$tests" "$@" || status=$?
+kill -0 "$weston_pid" 2>/dev/null || { echo "weston ended during the tests:" >&2; cat "$runtime/weston.log" >&2; status=1; }
+exit "$status"
