@@ -9,6 +9,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "There is no display here (neither DISPLAY nor WAYLAND_DISPLAY is set), so the window cannot open." >&2
   echo "The command-line companion prints the same report:" >&2
   echo "  build/release/cli/rootfinder-cli 0 10 0.01 5" >&2
+  echo "The window can also run on a virtual X display (nothing shows; close it with Ctrl+C):" >&2
+  echo "  xvfb-run -a build/release/app/rootfinder" >&2
   exit 1
 fi
 exec build/release/app/rootfinder
