@@ -19,6 +19,8 @@ cleanup() {
   rm -rf "$runtime"
 }
 trap cleanup EXIT
+# A time-out or Ctrl+C still stops what this script started.
+trap 'exit 143' TERM INT
 
 XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so --socket="$socket" \
   --idle-time=0 --no-config >"$runtime/weston.log" 2>&1 &

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 
+#include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char* argv[]) {
@@ -16,5 +17,14 @@ int main(int argc, char* argv[]) {
   unsetenv("LANGUAGE");
   const QApplication application(argc, argv);
   testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int status = RUN_ALL_TESTS();
+  if (QGuiApplication::platformName() == QStringLiteral("wayland")) {
+    // Qt 6.4's Wayland client can deadlock in its own teardown: the
+    // application's destructor joins the Wayland event thread while that
+    // thread waits in wl_display_read_events for a read the main thread
+    // prepared. The results are in; end here with them, without it.
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
+  return status;
 }
