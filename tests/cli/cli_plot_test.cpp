@@ -5,8 +5,11 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +20,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The companion under test: ROOTFINDER_CLI from the environment when set (an
+// installed /usr/bin/rootfinder-cli, whose helper is then the installed
+// one), else the one this build made.
+std::string CliPath() {
+  const char* path = std::getenv("ROOTFINDER_CLI");
+  return path != nullptr && *path != '\0' ? path : ROOTFINDER_CLI_BUILT;
+}
 
 int CountLines(const std::string& text) {
   return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
@@ -55,8 +66,9 @@ class CompanionFiles : public testing::Test {
   void TearDown() override { fs::remove_all(Root_); }
 
   TProcessOutput Run(const std::vector<std::string>& arguments,
-                     const std::vector<std::string>& environment = {}) {
-    return RunProcess(ROOTFINDER_CLI, arguments, environment, Root_ + "/streams");
+                     const std::vector<std::string>& environment = {},
+                     const char* stdoutDevice = nullptr) {
+    return RunProcess(CliPath(), arguments, environment, Root_ + "/streams", stdoutDevice);
   }
 
   // The names in the pictures directory.
@@ -204,6 +216,21 @@ double ReadDouble(const std::string& text) {
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   EXPECT_EQ(result.ptr, text.data() + text.size()) << text;
   return value;
+}
+
+// Both options print on stdout; a failed write there is reported as for a
+// plain run, whatever else succeeded.
+TEST_F(CompanionFiles, AFullDiskOnStdoutFailsBothOptions) {
+  const std::string writeError =
+      std::string("rootfinder-cli: write error: ") + std::strerror(ENOSPC) + "\n";
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {"--plot", Pictures + "/run.png", "0", "10", "0.01", "5"},
+           {"--csv", "0", "10", "0.01", "5"},
+           {"--csv", "0", "10", "-1", "5"}}) {
+    const TProcessOutput run = Run(arguments, {}, "/dev/full");
+    EXPECT_EQ(run.ExitStatus, 1) << arguments[0];
+    EXPECT_EQ(run.Err, writeError) << arguments[0];
+  }
 }
 
 TEST_F(CompanionFiles, CsvPrintsOnlyTheTable) {

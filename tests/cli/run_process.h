@@ -26,17 +26,20 @@ inline std::string ReadWholeFile(const std::string& path) {
 }
 
 // Runs a program with the given arguments and only the given environment,
-// its stdout and stderr captured through files in scratchDirectory.
+// its stdout and stderr captured through files in scratchDirectory; stdout
+// goes to stdoutDevice instead when one is named ("/dev/full").
 inline TProcessOutput RunProcess(const std::string& program,
                                  const std::vector<std::string>& arguments,
                                  const std::vector<std::string>& environment,
-                                 const std::string& scratchDirectory) {
-  const std::string outPath = scratchDirectory + "/stdout";
+                                 const std::string& scratchDirectory,
+                                 const char* stdoutDevice = nullptr) {
+  const std::string outPath = stdoutDevice != nullptr ? stdoutDevice : scratchDirectory + "/stdout";
   const std::string errPath = scratchDirectory + "/stderr";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
+  posix_spawn_file_actions_addopen(
+      &actions, 1, outPath.c_str(),
+      stdoutDevice != nullptr ? O_WRONLY : O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0600);
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -58,9 +61,11 @@ inline TProcessOutput RunProcess(const std::string& program,
     output.ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   posix_spawn_file_actions_destroy(&actions);
-  output.Out = ReadWholeFile(outPath);
   output.Err = ReadWholeFile(errPath);
-  std::remove(outPath.c_str());
+  if (stdoutDevice == nullptr) {
+    output.Out = ReadWholeFile(outPath);
+    std::remove(outPath.c_str());
+  }
   std::remove(errPath.c_str());
   return output;
 }
