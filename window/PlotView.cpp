@@ -1,5 +1,6 @@
 #include "window/PlotView.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "rootfinder/plot_text.h"
+#include "window/PlotAccessible.h"
 
 const QColor TPlotView::CurveColour(31, 119, 180);
 
@@ -94,6 +96,10 @@ QCPLegend* MakeLegend(QCPAxisRect* rect, QCPLegend* legend, Qt::Alignment alignm
 }  // namespace
 
 TPlotView::TPlotView(QWidget* parent) : QCustomPlot(parent) {
+  // Screen readers see the two panels as children of the plot.
+  static const bool AccessibleFactoryInstalled =
+      (QAccessible::installFactory(&PlotAccessibleFactory), true);
+  static_cast<void>(AccessibleFactoryInstalled);
   setAccessibleName(QStringLiteral("График итераций"));
   setAutoAddPlottableToLegend(false);
   setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
@@ -238,6 +244,15 @@ void TPlotView::FitViews() {
 }
 
 QString TPlotView::Caption() const { return Caption_->text(); }
+
+QString TPlotView::PanelTitle(int panel) const {
+  return (panel == 0 ? CobwebTitle_ : ConvergenceTitle_)->text();
+}
+
+QRect TPlotView::PanelRect(int panel) const {
+  return panel == 0 ? CobwebTitle_->outerRect().united(Parts_.Cobweb->outerRect())
+                    : ConvergenceTitle_->outerRect().united(Parts_.Convergence->outerRect());
+}
 
 void TPlotView::OnRangeChanged(QCPAxis* axis, const QCPRange& range) {
   const bool convergence = axis->axisRect() == Parts_.Convergence;

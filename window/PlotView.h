@@ -32,6 +32,12 @@ class TPlotView : public QCustomPlot {
   [[nodiscard]] const rootfinder::TIterationRecord& Run() const { return Run_; }
   [[nodiscard]] QString Caption() const;
 
+  // The panels, left to right: 0 the cobweb, 1 the deviations. A screen
+  // reader names each by its title and finds it at its title and axes.
+  static constexpr int PanelCount = 2;
+  [[nodiscard]] QString PanelTitle(int panel) const;
+  [[nodiscard]] QRect PanelRect(int panel) const;
+
   // What is drawn, for tests and benchmarks.
   struct TParts {
     QCPAxisRect* Cobweb = nullptr;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "form_fixture.h"
+#include "window/PlotView.h"
 
 namespace {
 
@@ -96,6 +97,44 @@ TEST_F(Accessibility, TheResultIsReadAsItsText) {
   EXPECT_EQ(result->text(QAccessible::Name), "Label4");
   Press();
   EXPECT_EQ(result->text(QAccessible::Name), "x=5.984703");
+}
+
+// THE PLOT
+
+TEST(PlotAccessibility, EachPanelIsAChartNamedByItsTitleWhereItIsDrawn) {
+  TPlotView plot;
+  plot.resize(1200, 640);
+  plot.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&plot));
+  plot.replot();
+
+  QAccessibleInterface* chart = Accessible(&plot);
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(chart->role(), QAccessible::Chart);
+  EXPECT_EQ(chart->text(QAccessible::Name), "График итераций");
+  ASSERT_EQ(chart->childCount(), 2);
+  const QStringList titles = {"Итерации x ← φ(x) = 10 − 24/x",
+                              "Погрешность шага (логарифмическая шкала)"};
+  QRect previous;
+  for (int index = 0; index < 2; ++index) {
+    QAccessibleInterface* panel = chart->child(index);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel, chart->child(index)) << "a panel's interface is made once";
+    EXPECT_EQ(panel->role(), QAccessible::Chart);
+    EXPECT_EQ(panel->text(QAccessible::Name), titles[index]);
+    EXPECT_EQ(panel->parent(), chart);
+    EXPECT_EQ(chart->indexOfChild(panel), index);
+    const QRect rect = panel->rect();
+    EXPECT_GT(rect.width(), 200) << index;
+    EXPECT_GT(rect.height(), 200) << index;
+    EXPECT_TRUE(chart->rect().contains(rect)) << index;
+    EXPECT_EQ(chart->childAt(rect.center().x(), rect.center().y()), panel);
+    if (index > 0) {
+      EXPECT_GE(rect.left(), previous.right()) << "the panels stand side by side";
+    }
+    previous = rect;
+  }
+  EXPECT_EQ(chart->child(2), nullptr);
 }
 
 }  // namespace
