@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # The real program under Xvfb, read over AT-SPI as a screen reader reads it:
 #   screen_reader_e2e.sh ROOTFINDER
+# first the main window's fields and report, then, after a press of the
+# button (at 24,352, 75 x 25) and Ctrl+G, the plot window's chart and its
+# two panels.
 # Runs itself again inside a private D-Bus session, where the accessibility
 # bus starts on demand, so nothing of the caller's desktop is touched.
 set -euo pipefail
@@ -38,4 +41,12 @@ export DISPLAY=":$(cat "$work/display")"
 # this makes it serve the tree at once.
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb LANG=C.UTF-8 "$program" 2>"$work/app.log" &
 app_pid=$!
-/usr/bin/python3 "$here/screen_reader_names.py" || fail "the names read over AT-SPI differ: $(cat "$work/app.log")"
+/usr/bin/python3 "$here/screen_reader_names.py" main ||
+  fail "the names read over AT-SPI differ: $(cat "$work/app.log")"
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) ||
+  fail "no window titled Form1 mapped"
+xdotool mousemove --window "$window" 61 364 click 1
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key --window "$window" ctrl+g
+/usr/bin/python3 "$here/screen_reader_names.py" plot ||
+  fail "the plot read over AT-SPI differs: $(cat "$work/app.log")"
