@@ -1,6 +1,8 @@
 #include "rootfinder/compute_command.h"
 
 #include <charconv>
+#include <cstring>
+#include <string_view>
 
 namespace rootfinder {
 
@@ -8,20 +10,31 @@ void TComputeView::BeginRun(const TIterationInput& /*input*/) {}
 
 void TComputeView::RecordStep(const TIterationStep& /*step*/) {}
 
+namespace {
+
+char* WriteText(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+}  // namespace
+
 std::string FormatStepLine(const TIterationStep& step, const TDecimalSeparator& separator) {
-  std::string line;
-  line.reserve(112);
-  line += "Итерация ";
-  char number[16];
-  const auto end = std::to_chars(number, number + sizeof number, step.Number);
-  line.append(number, end.ptr);
-  line += " x0=";
-  AppendGeneral(line, step.X0, separator);
-  line += "; x1=";
-  AppendGeneral(line, step.X1, separator);
-  line += "; погрешность ";
-  AppendGeneral(line, step.Deviation, separator);
-  return line;
+  // The line is put together on the stack and copied into its string once.
+  constexpr std::string_view Iteration = "Итерация ";
+  constexpr std::string_view X0 = " x0=";
+  constexpr std::string_view X1 = "; x1=";
+  constexpr std::string_view Deviation = "; погрешность ";
+  char line[Iteration.size() + 20 + X0.size() + X1.size() + Deviation.size() + 3 * MaxGeneralSize];
+  char* end = WriteText(line, Iteration);
+  end = std::to_chars(end, end + 20, step.Number).ptr;
+  end = WriteText(end, X0);
+  end = WriteGeneral(end, step.X0, separator);
+  end = WriteText(end, X1);
+  end = WriteGeneral(end, step.X1, separator);
+  end = WriteText(end, Deviation);
+  end = WriteGeneral(end, step.Deviation, separator);
+  return {line, end};
 }
 
 std::string FormatResultText(const TIterationOutcome& outcome, const TDecimalSeparator& separator) {

@@ -51,4 +51,11 @@ std::string FormatGeneral(double value, const TDecimalSeparator& separator);
 // FormatGeneral appended to out, for building longer texts without temporaries.
 void AppendGeneral(std::string& out, double value, const TDecimalSeparator& separator);
 
+// The most bytes FormatGeneral writes: "-1,234568E-308" with a 4-byte separator.
+inline constexpr std::size_t MaxGeneralSize = 24;
+
+// FormatGeneral written at out, which has room for MaxGeneralSize bytes;
+// returns the end of the text. Nothing is allocated.
+char* WriteGeneral(char* out, double value, const TDecimalSeparator& separator);
+
 }  // namespace rootfinder

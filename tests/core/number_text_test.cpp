@@ -67,6 +67,10 @@ const TFormatCase FormatCases[] = {
     {"SmallestSubnormal", std::numeric_limits<double>::denorm_min(), "4.940656E-324"},
     {"HalfRoundsUp", 1234567.5, "1234568"},
     {"NegativeHalfRoundsAwayFromZero", -1234568.5, "-1234569"},
+    {"JustBelowHalfRoundsDown", 1234567.4999999998, "1234567"},
+    // Exactly 1.00015249999999999985789..., whose 18-digit expansion is
+    // 1.00015250000000000: the eighth digit is rounded from that expansion.
+    {"BelowTieRoundsUpAtEighteenDigits", 1.0001525, "1.000153"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, FormatGeneralTest, testing::ValuesIn(FormatCases),
