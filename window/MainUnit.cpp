@@ -20,6 +20,40 @@ QString ToQString(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// Appends UTF-8 text to a UTF-16 string in place, with no temporary string:
+// the report lines are the core's own valid UTF-8, and a long report has
+// thousands of them.
+void AppendUtf8(QString& out, const std::string& text) {
+  const qsizetype start = out.size();
+  out.resize(start + static_cast<qsizetype>(text.size()));  // UTF-16 needs no more units
+  char16_t* to = reinterpret_cast<char16_t*>(out.data()) + start;
+  const auto* from = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = from + text.size();
+  while (from != end) {
+    const unsigned char lead = *from;
+    if (lead < 0x80) {
+      *to++ = lead;
+      ++from;
+    } else if (lead < 0xE0 && end - from >= 2) {
+      *to++ = static_cast<char16_t>((lead & 0x1F) << 6 | (from[1] & 0x3F));
+      from += 2;
+    } else if (lead < 0xF0 && end - from >= 3) {
+      *to++ = static_cast<char16_t>((lead & 0x0F) << 12 | (from[1] & 0x3F) << 6 | (from[2] & 0x3F));
+      from += 3;
+    } else if (end - from >= 4) {
+      const char32_t cp =
+          (lead & 0x07) << 18 | (from[1] & 0x3F) << 12 | (from[2] & 0x3F) << 6 | (from[3] & 0x3F);
+      *to++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+      *to++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+      from += 4;
+    } else {
+      *to++ = u'\uFFFD';
+      ++from;
+    }
+  }
+  out.resize(to - reinterpret_cast<char16_t*>(out.data()));
+}
+
 // The compute command's view of the window. Report lines are gathered and
 // handed to the memo in one step: nothing repaints during a click, and one
 // setPlainText costs a fraction of appending line by line. The run's input
@@ -37,7 +71,7 @@ class TFormView final : public rootfinder::TComputeView {
     Pending_.clear();
   }
   void AppendReportLine(const std::string& line) override {
-    Pending_ += ToQString(line);
+    AppendUtf8(Pending_, line);
     Pending_ += u'\n';
   }
   void SetResultText(const std::string& text) override {

@@ -213,6 +213,37 @@ TEST_F(Regional, EveryPressUsesTheSeparatorOfThatMoment) {
   EXPECT_EQ(PressAndReport().Message, "'0,01' is not a valid floating point value");
 }
 
+// The report reaches the memo in UTF-16 whatever the length of the
+// separator's UTF-8: one to four bytes, the last a surrogate pair.
+struct TSeparatorRow {
+  const char* Name;
+  char32_t Separator;
+};
+
+class SeparatorRowTest : public FormFixture, public testing::WithParamInterface<TSeparatorRow> {};
+
+TEST_P(SeparatorRowTest, ReportAndResultShowTheSeparator) {
+  Separator = rootfinder::TDecimalSeparator(GetParam().Separator);
+  const QString separator = QString::fromUcs4(&GetParam().Separator, 1);
+  Edit(3)->setText("0" + separator + "01");
+  EXPECT_FALSE(PressAndReport().Reported);
+  EXPECT_TRUE(Memo()->toPlainText().startsWith("Итерация 1 x0=5; x1=5" + separator +
+                                               "2; погрешность 0" + separator + "2\n"))
+      << Memo()->toPlainText().left(60).toStdString();
+  EXPECT_TRUE(Memo()->toPlainText().endsWith("погрешность 0" + separator + "007560985\n"));
+  EXPECT_EQ(ResultLabel()->text(), "x=5" + separator + "984703");
+}
+
+const TSeparatorRow SeparatorRows[] = {
+    {"OneByte", U','},
+    {"TwoBytes", U'\u066B'},
+    {"ThreeBytes", U'\u2396'},
+    {"FourBytes", U'\U0001D7CE'},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, SeparatorRowTest, testing::ValuesIn(SeparatorRows),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 // KEYBOARD AND WINDOW
 
 using Keyboard = FormFixture;
