@@ -1,7 +1,13 @@
 #include "app/application.h"
 
+#include <QByteArray>
 #include <QEvent>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QResource>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 
 #include "app/error_box.h"
@@ -11,10 +17,33 @@
 
 namespace app {
 
+namespace {
+
+// The icon resource holds raw premultiplied ARGB32 pixels after a header of
+// width and height (make_raw_icon), so showing it reads no image format.
+QIcon MainIcon() {
+  const QByteArray data = QResource(QStringLiteral(":/MAINICON")).uncompressedData();
+  std::uint32_t size[2] = {};
+  if (data.size() < static_cast<qsizetype>(sizeof size)) {
+    return {};
+  }
+  std::memcpy(size, data.constData(), sizeof size);
+  if (size[0] == 0 || size[0] > 1024 || size[1] == 0 || size[1] > 1024 ||
+      data.size() != static_cast<qsizetype>(sizeof size + 4 * size[0] * size[1])) {
+    return {};
+  }
+  const QImage image(reinterpret_cast<const uchar*>(data.constData()) + sizeof size,
+                     static_cast<int>(size[0]), static_cast<int>(size[1]),
+                     QImage::Format_ARGB32_Premultiplied);
+  return QIcon(QPixmap::fromImage(image.copy()));
+}
+
+}  // namespace
+
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   EnsureFloatingPointEnvironment();
   DecimalSeparator_ = regional::ReadDecimalSeparator();
-  setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+  setWindowIcon(MainIcon());
   // Lets a Wayland compositor match the window to the installed desktop
   // entry (its app id); nothing in the window changes.
   setDesktopFileName(QStringLiteral(ROOTFINDER_APP_ID));

@@ -126,11 +126,13 @@ TForm1::TForm1(TSeparatorSource separatorSource, TErrorReporter reportError, QWi
       Ui_(std::make_unique<Ui::TForm1>()),
       SeparatorSource_(std::move(separatorSource)),
       ReportError_(std::move(reportError)) {
-  Ui_->setupUi(this);
-  // A .ui font has no pixel size; the form is designed at 11 pixels.
+  // A .ui font has no pixel size; the form is designed at 11 pixels. Set
+  // before the controls exist, they are made with it instead of each being
+  // told of a change.
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setPixelSize(11);
   setFont(font);
+  Ui_->setupUi(this);
   for (QLabel* label : {Ui_->Label1, Ui_->Label2, Ui_->Label3, Ui_->Label4, Ui_->Label5}) {
     label->adjustSize();
   }

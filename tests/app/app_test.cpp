@@ -2,7 +2,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QTest>
 #include <QTimer>
 
@@ -154,6 +157,22 @@ TEST(Application, ReadsTheSeparatorAtStartAndAtEachLocaleChangeOnly) {
   setenv("LC_ALL", "C.UTF-8", 1);
   AnnounceLocaleChange();
   EXPECT_EQ(Application().DecimalSeparator().CodePoint(), U'.');
+}
+
+// ICON
+
+// The icon is stored as raw pixels converted at build time; it must show
+// exactly the picture rootfinder.png holds.
+TEST(Application, WindowIconIsThePictureOfTheIconFile) {
+  const QIcon icon = QApplication::windowIcon();
+  ASSERT_FALSE(icon.isNull());
+  const QImage expected = QImage(QStringLiteral(ROOTFINDER_ICON_PNG))
+                              .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  ASSERT_FALSE(expected.isNull());
+  ASSERT_EQ(icon.availableSizes(), QList<QSize>({expected.size()}));
+  const QImage shown =
+      icon.pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  EXPECT_TRUE(shown == expected) << "the icon's pixels differ from rootfinder.png";
 }
 
 // FLOATING-POINT START-UP
