@@ -9,6 +9,7 @@ RootfinderPackages=(
   locales fonts-dejavu-core
   xvfb xdotool xclip x11-utils libx11-dev
   clang-14 libclang-rt-14-dev
+  hyperfine python3
   g++-mingw-w64-x86-64-posix wine64 wine
   python3 dpkg-dev file lintian desktop-file-utils appstream xauth
   qt6-wayland weston

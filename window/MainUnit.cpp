@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QString>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <utility>
 
 #include "rootfinder/compute_command.h"
@@ -89,13 +90,22 @@ class TFormView final : public rootfinder::TComputeView {
 
   // Puts the gathered lines into the memo, leaving the caret and the view at
   // the end of the report, where appending line by line would leave them.
+  // The memo was cleared when the press began; one insertion at its caret,
+  // kept out of the undo history as setPlainText would keep it, costs less
+  // than setPlainText and then moving the caret to the end.
   void FlushReport() {
     if (Pending_.isEmpty()) {
       return;
     }
-    Ui_.Memo1->setPlainText(Pending_);
+    QTextDocument* document = Ui_.Memo1->document();
+    const bool undoRedo = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor = Ui_.Memo1->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(Pending_);
+    document->setUndoRedoEnabled(undoRedo);
     Pending_.clear();
-    Ui_.Memo1->moveCursor(QTextCursor::End);
+    Ui_.Memo1->setTextCursor(cursor);
     Ui_.Memo1->ensureCursorVisible();
   }
 

@@ -128,6 +128,23 @@ TEST_F(Compute, LongReportShowsItsEndWithoutScrollBars) {
   EXPECT_GT(Memo()->cursorForPosition(QPoint(1, 1)).blockNumber(), 0);
 }
 
+// The report is the program's output, not the user's typing: undo in the
+// memo neither takes it away nor brings back what the user typed before.
+TEST_F(Compute, ReportIsNotInTheMemosUndoHistory) {
+  Memo()->setFocus(Qt::OtherFocusReason);
+  QTest::keyClicks(Memo(), "typed");
+  ASSERT_TRUE(Memo()->document()->isUndoAvailable());
+  Press();
+  EXPECT_FALSE(Memo()->document()->isUndoAvailable());
+  const QString report = Memo()->toPlainText();
+  QTest::keySequence(Memo(), QKeySequence::Undo);
+  EXPECT_EQ(Memo()->toPlainText(), report);
+  EXPECT_TRUE(report.startsWith("Итерация 1 x0=5; x1=5.2; погрешность 0.2\n"));
+  // Typing after a press is undone as usual.
+  QTest::keyClicks(Memo(), "x");
+  EXPECT_TRUE(Memo()->document()->isUndoAvailable());
+}
+
 TEST_F(Compute, ReportLinesWrapAtTheMemosWidth) {
   // Narrowed to 200 pixels, the memo shows each report line broken into
   // several lines that all fit inside it, and nothing to scroll sideways.
