@@ -13,11 +13,9 @@ trap 'rm -rf "$work"' EXIT
 
 aggregate=(--benchmark_repetitions=15 --benchmark_enable_random_interleaving=true
            --benchmark_report_aggregates_only=true --benchmark_format=json)
-"$build/bench/rootfinder_bench" "${aggregate[@]}" \
-  --benchmark_filter='FormatStepLine|ThreeToChars' >"$work/core.json"
-"$build/bench/window_bench" "${aggregate[@]}" \
-  --benchmark_filter='PressCappedRun|SetPlainText' >"$work/window.json"
-bench/startup_bench.sh "$build/bench/startup_bench" --runs 40 \
+"$build/bench/rootfinder_bench" "${aggregate[@]}" >"$work/core.json"
+"$build/bench/window_bench" "${aggregate[@]}" >"$work/window.json"
+bench/startup_bench.sh "$build/bench/startup_bench" --runs 100 \
   "$build/app/rootfinder" "$build/bench/bare_window" >"$work/startup.txt"
 hyperfine -N --warmup 20 -r 200 --export-json "$work/cli.json" \
   "$build/cli/rootfinder-cli 0 10 0.01 5" "/usr/bin/python3 bench/default_run.py" >/dev/null
@@ -56,4 +54,11 @@ row("capped press (10000 lines) / one `setPlainText` of its report",
     window["BM_PressCappedRun"], window["BM_SetPlainText10000Lines"],
     window_unit["BM_PressCappedRun"], 1.1)
 row("companion default run / plain Python 3 loop (hyperfine)", cli_ms, py_ms, "ms", 0.20)
+
+print()
+print("| benchmark | median |")
+print("|---|---|")
+for results, units in ((core, core_unit), (window, window_unit)):
+    for name, value in results.items():
+        print(f"| `{name}` | {value:.3g} {units[name]} |")
 PY
