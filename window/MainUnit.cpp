@@ -57,8 +57,8 @@ void AppendUtf8(QString& out, const std::string& text) {
 
 // The compute command's view of the window. Report lines are gathered and
 // handed to the memo in one step: nothing repaints during a click, and one
-// setPlainText costs a fraction of appending line by line. The run's input
-// and steps go to the window's record of the press, for the plot window.
+// insertion costs a fraction of appending line by line. The run's input and
+// steps go to the window's record of the press, for the plot window.
 class TFormView final : public rootfinder::TComputeView {
  public:
   TFormView(const Ui::TForm1& ui, rootfinder::TIterationRecord& record)
