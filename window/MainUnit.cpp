@@ -1,9 +1,11 @@
 #include "window/MainUnit.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFont>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLibrary>
 #include <QMenu>
 #include <QString>
 #include <QTextCursor>
@@ -13,7 +15,7 @@
 #include "rootfinder/compute_command.h"
 #include "rootfinder/errors.h"
 #include "ui_MainUnit.h"
-#include "window/PlotUnit.h"
+#include "window/plot_window_module.h"
 
 namespace {
 
@@ -195,12 +197,47 @@ void TForm1::Button1Click() {
   UpdatePlot();
 }
 
+namespace {
+
+// The plot window module: beside the program as installed and in the build
+// tree, else by its name (already loaded when a test links it).
+QLibrary* LoadPlotWindowModule(QObject* owner) {
+  const QString beside = QCoreApplication::applicationDirPath() +
+                         QStringLiteral("/" ROOTFINDER_PLOT_MODULE_DIR "/") +
+                         QString::fromLatin1(plot_window_module::FileName);
+  for (const QString& name : {beside, QString::fromLatin1(plot_window_module::LibraryName)}) {
+    auto* library = new QLibrary(name, owner);
+    if (library->load()) {
+      return library;
+    }
+    delete library;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void TForm1::ShowPlot() {
   if (Form2_ == nullptr) {
-    Form2_ = new TForm2(SeparatorSource_, ReportError_, this);
+    QLibrary* module = LoadPlotWindowModule(this);
+    const auto create = module == nullptr ? nullptr
+                                          : reinterpret_cast<plot_window_module::TCreate>(
+                                                module->resolve(plot_window_module::CreateName));
+    const auto showPress = module == nullptr
+                               ? nullptr
+                               : reinterpret_cast<plot_window_module::TShowPress>(
+                                     module->resolve(plot_window_module::ShowPressName));
+    if (create == nullptr || showPress == nullptr) {
+      ReportError_("The plot window cannot be loaded: " +
+                   (module == nullptr ? std::string("module not found")
+                                      : module->errorString().toStdString()));
+      return;
+    }
+    Form2_ = create(SeparatorSource_, ReportError_, this);
+    ShowPressInForm2_ = showPress;
   }
   if (LastPress_) {
-    Form2_->ShowPress(*LastPress_);
+    ShowPressInForm2_(Form2_, *LastPress_);
   }
   Form2_->show();
   Form2_->raise();
@@ -209,6 +246,6 @@ void TForm1::ShowPlot() {
 
 void TForm1::UpdatePlot() {
   if (Form2_ != nullptr && Form2_->isVisible()) {
-    Form2_->ShowPress(*LastPress_);
+    ShowPressInForm2_(Form2_, *LastPress_);
   }
 }

@@ -10,7 +10,6 @@
 #include "rootfinder/plot_geometry.h"
 
 class QAction;
-class TForm2;
 
 namespace Ui {
 class TForm1;
@@ -50,5 +49,8 @@ class TForm1 : public QWidget {
   TErrorReporter ReportError_;
   std::optional<rootfinder::TIterationRecord> LastPress_;  // none before the first press
   QAction* PlotAction_ = nullptr;
-  TForm2* Form2_ = nullptr;  // a child window, created on first use
+  // The plot window, a child window made on first use by the plot window
+  // module, and the module's function that shows a press in it.
+  QWidget* Form2_ = nullptr;
+  void (*ShowPressInForm2_)(QWidget* window, const rootfinder::TIterationRecord& record) = nullptr;
 };

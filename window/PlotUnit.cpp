@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ui_PlotUnit.h"
+#include "window/plot_window_module.h"
 
 namespace {
 
@@ -106,4 +107,16 @@ void TForm2::Button1Click() {
         ("Не удалось сохранить «" + choice.Path + "»: " + reason).toStdString();
     ReportError_(message);
   }
+}
+
+// The module's entry points (plot_window_module.h).
+extern "C" Q_DECL_EXPORT QWidget* RootfinderCreatePlotWindow(
+    const plot_window_module::TSeparatorSource& separatorSource,
+    const plot_window_module::TErrorReporter& reportError, QWidget* parent) {
+  return new TForm2(separatorSource, reportError, parent);
+}
+
+extern "C" Q_DECL_EXPORT void RootfinderShowPressInPlotWindow(
+    QWidget* window, const rootfinder::TIterationRecord& record) {
+  static_cast<TForm2*>(window)->ShowPress(record);
 }
