@@ -14,7 +14,11 @@ trap 'rm -rf "$work"' EXIT
 aggregate=(--benchmark_repetitions=15 --benchmark_enable_random_interleaving=true
            --benchmark_report_aggregates_only=true --benchmark_format=json)
 "$build/bench/rootfinder_bench" "${aggregate[@]}" >"$work/core.json"
-"$build/bench/window_bench" "${aggregate[@]}" >"$work/window.json"
+# The plot window's benchmarks leave repaints behind that the next press
+# would pay for; they have their own table.
+"$build/bench/window_bench" "${aggregate[@]}" \
+  --benchmark_filter='PressDefaultRun|PressCappedRun$|SetPlainText|AppendLineByLine' \
+  >"$work/window.json"
 bench/startup_bench.sh "$build/bench/startup_bench" --runs 100 \
   "$build/app/rootfinder" "$build/bench/bare_window" >"$work/startup.txt"
 hyperfine -N --warmup 20 -r 200 --export-json "$work/cli.json" \
