@@ -228,8 +228,8 @@ void TForm1::ShowPlot() {
                                : reinterpret_cast<plot_window_module::TShowPress>(
                                      module->resolve(plot_window_module::ShowPressName));
     if (create == nullptr || showPress == nullptr) {
-      ReportError_("The plot window cannot be loaded: " +
-                   (module == nullptr ? std::string("module not found")
+      ReportError_("Не удалось открыть окно графика: " +
+                   (module == nullptr ? std::string("модуль не найден")
                                       : module->errorString().toStdString()));
       return;
     }
