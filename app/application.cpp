@@ -11,9 +11,9 @@
 #include <exception>
 
 #include "app/error_box.h"
-#include "app/floating_point.h"
 #include "regional/regional_settings.h"
 #include "rootfinder/errors.h"
+#include "rootfinder/floating_point.h"
 
 namespace app {
 
@@ -41,7 +41,7 @@ QIcon MainIcon() {
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
-  EnsureFloatingPointEnvironment();
+  rootfinder::EnsureFloatingPointEnvironment();
   DecimalSeparator_ = regional::ReadDecimalSeparator();
   setWindowIcon(MainIcon());
   // Lets a Wayland compositor match the window to the installed desktop

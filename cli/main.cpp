@@ -1,10 +1,10 @@
 #include "cli/checked_output.h"
 #include "cli/console_run.h"
-#include "cli/floating_point.h"
 #include "cli/plot_options.h"
+#include "rootfinder/floating_point.h"
 
 int main(int argc, char* argv[]) {
-  cli::SetFloatingPointEnvironment();
+  rootfinder::EnsureFloatingPointEnvironment();
   return cli::RunWithCheckedStdout([&] {
     if (const auto status = cli::RunOption(argc, argv)) {
       return *status;

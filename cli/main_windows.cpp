@@ -12,7 +12,7 @@
 
 #include "cli/checked_output.h"
 #include "cli/console_run.h"
-#include "cli/floating_point.h"
+#include "rootfinder/floating_point.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ std::string ToUtf8(const wchar_t* text) {
 }  // namespace
 
 int wmain(int argc, wchar_t* argv[]) {
-  cli::SetFloatingPointEnvironment();
+  rootfinder::EnsureFloatingPointEnvironment();
   // Binary mode: no "\r" before each "\n", and the UTF-8 bytes pass unchanged.
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);

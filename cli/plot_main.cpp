@@ -13,9 +13,9 @@
 
 #include "cli/checked_output.h"
 #include "cli/console_run.h"
-#include "cli/floating_point.h"
 #include "cli/plot_options.h"
 #include "regional/regional_settings.h"
+#include "rootfinder/floating_point.h"
 #include "window/PlotView.h"
 
 namespace {
@@ -68,7 +68,7 @@ int DrawRun(int argc, char* argv[], const cli::TPlotRequest& request) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  cli::SetFloatingPointEnvironment();
+  rootfinder::EnsureFloatingPointEnvironment();
   const auto request = cli::ParsePlotArguments(argc, argv);
   if (!request) {
     std::fwrite(cli::OptionUsage.data(), 1, cli::OptionUsage.size(), stderr);

@@ -9,8 +9,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <cfenv>
-#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
@@ -18,7 +16,6 @@
 
 #include "app/application.h"
 #include "app/error_box.h"
-#include "app/floating_point.h"
 
 namespace {
 
@@ -174,30 +171,5 @@ TEST(Application, WindowIconIsThePictureOfTheIconFile) {
       icon.pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
   EXPECT_TRUE(shown == expected) << "the icon's pixels differ from rootfinder.png";
 }
-
-// FLOATING-POINT START-UP
-
-#if defined(__x86_64__) || defined(__i386__)
-std::uint16_t X87ControlWord() {
-  std::uint16_t control = 0;
-  asm volatile("fnstcw %0" : "=m"(control));
-  return control;
-}
-
-void SetX87ControlWord(std::uint16_t control) { asm volatile("fldcw %0" : : "m"(control)); }
-
-TEST(FloatingPoint, StartUpRestoresExtendedPrecisionAndRoundToNearest) {
-  const std::uint16_t original = X87ControlWord();
-  // Double precision (10), rounding up (10), invalid-operation trap still masked.
-  SetX87ControlWord(static_cast<std::uint16_t>((original & ~0x0F00U) | 0x0200U | 0x0800U));
-  app::EnsureFloatingPointEnvironment();
-  const std::uint16_t control = X87ControlWord();
-  SetX87ControlWord(original);
-  EXPECT_EQ(control & 0x0300U, 0x0300U) << "precision control is not 64 bits";
-  EXPECT_EQ(control & 0x0C00U, 0U) << "rounding is not to nearest";
-  EXPECT_EQ(control & 0x003FU, 0x003FU) << "an exception is unmasked";
-  EXPECT_EQ(std::fegetround(), FE_TONEAREST);
-}
-#endif
 
 }  // namespace

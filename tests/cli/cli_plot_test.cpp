@@ -68,7 +68,8 @@ class CompanionFiles : public testing::Test {
   TProcessOutput Run(const std::vector<std::string>& arguments,
                      const std::vector<std::string>& environment = {},
                      const char* stdoutDevice = nullptr) {
-    return RunProcess(CliPath(), arguments, environment, Root_ + "/streams", stdoutDevice);
+    return RunProcess(CliPath(), arguments, environment, Root_ + "/streams",
+                      stdoutDevice != nullptr ? TStdout::FullDevice : TStdout::File);
   }
 
   // The names in the pictures directory.

@@ -1,43 +1,21 @@
 // The companion end to end: the real executable, its streams and exit status.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "compute_rows.h"
+#include "run_process.h"
 
 namespace {
-
-// Where the companion's stdout goes.
-enum class TStdout {
-  File,        // a temporary file, read back afterwards
-  FullDevice,  // /dev/full: every write fails with ENOSPC
-  ClosedPipe,  // a pipe whose reading end is already closed
-};
-
-// The SIGPIPE disposition the companion starts with.
-enum class TSigpipe { Default, Ignored };
-
-struct TProcessResult {
-  int ExitStatus = -1;  // -1 unless the process exited
-  int Signal = 0;       // the signal that killed it, 0 if it exited
-  std::string Out;
-  std::string Err;
-};
 
 // The companion under test: ROOTFINDER_CLI from the environment when set
 // (an installed /usr/bin/rootfinder-cli), else the one this build made.
@@ -46,102 +24,31 @@ const char* CliPath() {
   return path != nullptr && *path != '\0' ? path : ROOTFINDER_CLI_BUILT;
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
+// A directory of this test process's own for the captured streams.
+const std::string& StreamDirectory() {
+  static const std::string directory = [] {
+    std::string pattern = testing::TempDir() + "cli_test_XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+      ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
+    }
+    return pattern;
+  }();
+  return directory;
 }
 
+class RemoveStreamDirectory : public testing::Environment {
+ public:
+  void TearDown() override { rmdir(StreamDirectory().c_str()); }
+};
+
+[[maybe_unused]] testing::Environment* const StreamDirectoryCleanUp =
+    testing::AddGlobalTestEnvironment(new RemoveStreamDirectory);
+
 // Runs the companion with the given arguments and only the given environment.
-TProcessResult RunCli(const std::vector<std::string>& arguments,
+TProcessOutput RunCli(const std::vector<std::string>& arguments,
                       const std::vector<std::string>& environment = {},
                       TStdout target = TStdout::File, TSigpipe sigpipe = TSigpipe::Default) {
-  const std::string base = testing::TempDir() + "cli_test_" + std::to_string(getpid());
-  const std::string outPath = base + ".out";
-  const std::string errPath = base + ".err";
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  int pipeEnds[2] = {-1, -1};
-  switch (target) {
-    case TStdout::File:
-      posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                       0600);
-      break;
-    case TStdout::FullDevice:
-      posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
-      break;
-    case TStdout::ClosedPipe:
-      if (pipe(pipeEnds) != 0) {
-        ADD_FAILURE() << "pipe: " << std::strerror(errno);
-        return {};
-      }
-      close(pipeEnds[0]);
-      posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-      posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
-      break;
-  }
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-
-  // The child starts with SIGPIPE unblocked and at its default, whatever the
-  // test runner did; "ignored" is inherited from this process across exec,
-  // so it is set here for the moment of the spawn.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t signals;
-  sigemptyset(&signals);
-  posix_spawnattr_setsigmask(&attributes, &signals);
-  short flags = POSIX_SPAWN_SETSIGMASK;
-  struct sigaction previous {};
-  if (sigpipe == TSigpipe::Default) {
-    sigaddset(&signals, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &signals);
-    flags |= POSIX_SPAWN_SETSIGDEF;
-  } else {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGPIPE, &ignore, &previous);
-  }
-  posix_spawnattr_setflags(&attributes, flags);
-
-  const char* cli = CliPath();
-  std::vector<char*> argv{const_cast<char*>(cli)};
-  for (const std::string& argument : arguments) {
-    argv.push_back(const_cast<char*>(argument.c_str()));
-  }
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (const std::string& variable : environment) {
-    envp.push_back(const_cast<char*>(variable.c_str()));
-  }
-  envp.push_back(nullptr);
-
-  TProcessResult result;
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, cli, &actions, &attributes, argv.data(), envp.data());
-  if (sigpipe == TSigpipe::Ignored) {
-    sigaction(SIGPIPE, &previous, nullptr);
-  }
-  if (pipeEnds[1] >= 0) {
-    close(pipeEnds[1]);
-  }
-  if (spawned == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.Signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-  } else {
-    ADD_FAILURE() << "cannot start " << cli << ": " << std::strerror(spawned);
-  }
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  result.Out = ReadFile(outPath);
-  result.Err = ReadFile(errPath);
-  std::remove(outPath.c_str());
-  std::remove(errPath.c_str());
-  return result;
+  return RunProcess(CliPath(), arguments, environment, StreamDirectory(), target, sigpipe);
 }
 
 int CountLines(const std::string& text) {
@@ -157,7 +64,7 @@ TEST_P(CompanionRowTest, PrintsTheReportAndTheResultOrTheError) {
   // The environment is only what the row needs: a comma locale or none.
   const std::vector<std::string> environment =
       row.Comma ? std::vector<std::string>{"LC_ALL=ru_RU.UTF-8"} : std::vector<std::string>{};
-  const TProcessResult run =
+  const TProcessOutput run =
       RunCli({row.Fields[0], row.Fields[1], row.Fields[2], row.Fields[3]}, environment);
   // Every message ends in a letter, so the error text gains a full stop.
   EXPECT_EQ(run.Err, row.Error != nullptr ? std::string(row.Error) + ".\n" : "");
@@ -186,7 +93,7 @@ struct TFailureCase {
 class CompanionFailureTest : public testing::TestWithParam<TFailureCase> {};
 
 TEST_P(CompanionFailureTest, PrintsTheErrorBoxTextAndExitsWithOne) {
-  const TProcessResult run = RunCli(GetParam().Arguments, GetParam().Environment);
+  const TProcessOutput run = RunCli(GetParam().Arguments, GetParam().Environment);
   EXPECT_EQ(run.ExitStatus, 1);
   EXPECT_EQ(run.Err, GetParam().Err);
   EXPECT_EQ(CountLines(run.Out), GetParam().LinesPrinted);
@@ -213,7 +120,7 @@ struct TLocaleCase {
 class CompanionLocaleTest : public testing::TestWithParam<TLocaleCase> {};
 
 TEST_P(CompanionLocaleTest, ReadsAndWritesTheLocaleSeparator) {
-  const TProcessResult run = RunCli({"0", "10", GetParam().Tolerance, "5"}, GetParam().Environment);
+  const TProcessOutput run = RunCli({"0", "10", GetParam().Tolerance, "5"}, GetParam().Environment);
   EXPECT_EQ(run.ExitStatus, 0) << run.Err;
   EXPECT_TRUE(run.Out.starts_with(GetParam().FirstLine)) << run.Out;
 }
@@ -246,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, CompanionLocaleTest, testing::ValuesIn(LocaleCase
 TEST(Companion, WrongArgumentCountPrintsUsage) {
   for (const auto& arguments : std::vector<std::vector<std::string>>{
            {}, {"0", "10", "0.01"}, {"0", "10", "0.01", "5", "6"}}) {
-    const TProcessResult run = RunCli(arguments);
+    const TProcessOutput run = RunCli(arguments);
     EXPECT_EQ(run.ExitStatus, 2);
     EXPECT_EQ(run.Out, "");
     EXPECT_TRUE(run.Err.starts_with("Usage: rootfinder-cli START END TOLERANCE X0\n")) << run.Err;
@@ -256,7 +163,7 @@ TEST(Companion, WrongArgumentCountPrintsUsage) {
 class CompanionHelpTest : public testing::TestWithParam<const char*> {};
 
 TEST_P(CompanionHelpTest, PrintsUsageWithExitStatusesToStdout) {
-  const TProcessResult run = RunCli({GetParam()});
+  const TProcessOutput run = RunCli({GetParam()});
   EXPECT_EQ(run.ExitStatus, 0);
   EXPECT_EQ(run.Err, "");
   EXPECT_TRUE(run.Out.starts_with("Usage: rootfinder-cli START END TOLERANCE X0\n")) << run.Out;
@@ -272,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Options, CompanionHelpTest, testing::Values("--help", "
                          });
 
 TEST(Companion, VersionIsTheProjectVersion) {
-  const TProcessResult run = RunCli({"--version"});
+  const TProcessOutput run = RunCli({"--version"});
   EXPECT_EQ(run.ExitStatus, 0);
   EXPECT_EQ(run.Err, "");
   EXPECT_EQ(run.Out, "rootfinder-cli " ROOTFINDER_VERSION "\n");
@@ -298,7 +205,7 @@ class CompanionOutputFailureTest : public testing::TestWithParam<TOutputFailureC
 
 TEST_P(CompanionOutputFailureTest, NeverReportsAFailedWriteAsSuccess) {
   const TOutputFailureCase& row = GetParam();
-  const TProcessResult run = RunCli(row.Arguments, {}, row.Target, row.Sigpipe);
+  const TProcessOutput run = RunCli(row.Arguments, {}, row.Target, row.Sigpipe);
   EXPECT_EQ(run.ExitStatus, row.ExitStatus);
   EXPECT_EQ(run.Signal, row.Signal);
   EXPECT_EQ(run.Err, row.Err);
@@ -367,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, CompanionOutputFailureTest, testing::ValuesIn(Out
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(Companion, NegativeNumbersAreFieldTextsNotOptions) {
-  const TProcessResult run = RunCli({"-10", "-1", "0.01", "-5"});
+  const TProcessOutput run = RunCli({"-10", "-1", "0.01", "-5"});
   EXPECT_EQ(run.ExitStatus, 0) << run.Err;
   EXPECT_TRUE(run.Out.starts_with("Итерация 1 x0=-5; x1=14.8; погрешность 19.8\n")) << run.Out;
 }

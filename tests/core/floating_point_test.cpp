@@ -1,8 +1,8 @@
-// The companion's start-up set-up of the floating-point environment: from any
-// x87 precision and rounding a process may start with, it leaves 64-bit
+// The start-up set-up of the floating-point environment: from any x87
+// precision and rounding a process may start with, it leaves 64-bit
 // precision and rounding to nearest, with every exception still masked.
 
-#include "cli/floating_point.h"
+#include "rootfinder/floating_point.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ struct TStartCase {
   int SseRounding;
 };
 
-class SetFloatingPointEnvironmentTest : public testing::TestWithParam<TStartCase> {
+class EnsureFloatingPointEnvironmentTest : public testing::TestWithParam<TStartCase> {
  protected:
   void SetUp() override {
     SavedControl_ = ControlWord();
@@ -48,12 +48,12 @@ class SetFloatingPointEnvironmentTest : public testing::TestWithParam<TStartCase
   int SavedRounding_ = FE_TONEAREST;
 };
 
-TEST_P(SetFloatingPointEnvironmentTest, LeavesExtendedPrecisionRoundingToNearest) {
+TEST_P(EnsureFloatingPointEnvironmentTest, LeavesExtendedPrecisionRoundingToNearest) {
   SetControlWord(GetParam().ControlWord);
   std::fesetround(GetParam().SseRounding);
   ASSERT_EQ(ControlWord(), GetParam().ControlWord);
 
-  cli::SetFloatingPointEnvironment();
+  rootfinder::EnsureFloatingPointEnvironment();
 
   EXPECT_EQ(ControlWord() & PrecisionAndRounding, ExtendedToNearest) << std::hex << ControlWord();
   EXPECT_EQ(ControlWord() & ExceptionMasks, ExceptionMasks);
@@ -69,7 +69,7 @@ const TStartCase StartCases[] = {
     {"AlreadyRight", 0x037F, FE_TONEAREST},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, SetFloatingPointEnvironmentTest, testing::ValuesIn(StartCases),
+INSTANTIATE_TEST_SUITE_P(Rows, EnsureFloatingPointEnvironmentTest, testing::ValuesIn(StartCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

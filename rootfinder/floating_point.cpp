@@ -1,11 +1,11 @@
-#include "cli/floating_point.h"
+#include "rootfinder/floating_point.h"
 
 #include <cfenv>
 #include <cstdint>
 
-namespace cli {
+namespace rootfinder {
 
-void SetFloatingPointEnvironment() {
+void EnsureFloatingPointEnvironment() {
   std::fesetround(FE_TONEAREST);
 #if defined(__i386__) || defined(__x86_64__)
   // x87 control word: bits 0-5 exception masks (all set), 8-9 precision
@@ -17,4 +17,4 @@ void SetFloatingPointEnvironment() {
 #endif
 }
 
-}  // namespace cli
+}  // namespace rootfinder
