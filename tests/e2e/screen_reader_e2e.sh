@@ -18,24 +18,8 @@ if [ -z "${ROOTFINDER_PRIVATE_BUS:-}" ]; then
   exit "$status"
 fi
 
-work=$(mktemp -d)
-app_pid=""
-xvfb_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-# A time-out or Ctrl+C still stops what this script started.
-trap 'exit 143' TERM INT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
+source "$(dirname "$0")/xvfb_session.sh"
+start_xvfb 1024x768x24
 
 # Qt's AT-SPI bridge normally waits for a screen reader to announce itself;
 # this makes it serve the tree at once.
