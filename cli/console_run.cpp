@@ -93,6 +93,10 @@ int RunConsole(int argc, char* argv[]) {
 
 int RunReport(const std::array<std::string, 4>& fields, rootfinder::TIterationRecord* record) {
   TConsoleView view(fields, record);
+  return RunCommand(view);
+}
+
+int RunCommand(rootfinder::TComputeView& view) {
   try {
     rootfinder::ExecuteComputeCommand(view, regional::ReadDecimalSeparator());
   } catch (const rootfinder::TComputeError& error) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "rootfinder/compute_command.h"
 #include "rootfinder/plot_geometry.h"
 
 namespace cli {
@@ -20,5 +21,10 @@ int RunConsole(int argc, char* argv[]);
 // go to the record, when one is given.
 int RunReport(const std::array<std::string, 4>& fields,
               rootfinder::TIterationRecord* record = nullptr);
+
+// Runs the compute command on a view with the user's decimal separator.
+// Returns 0, or 1 after writing the error's box text to stderr (what the
+// view wrote to stdout before it is flushed first).
+int RunCommand(rootfinder::TComputeView& view);
 
 }  // namespace cli

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/checked_output.h"
+#include "cli/console_run.h"
 #include "regional/regional_settings.h"
 #include "rootfinder/compute_command.h"
 #include "rootfinder/errors.h"
@@ -64,15 +65,7 @@ class TCsvView final : public rootfinder::TComputeView {
 // A failed write to stdout throws TWriteError, for RunWithCheckedStdout.
 int RunCsv(char* fields[]) {
   TCsvView view(fields);
-  try {
-    rootfinder::ExecuteComputeCommand(view, regional::ReadDecimalSeparator());
-  } catch (const rootfinder::TComputeError& error) {
-    FlushStdout();
-    Write(stderr, rootfinder::ErrorDisplayText(error.Message()));
-    std::fputc('\n', stderr);
-    return 1;
-  }
-  return 0;
+  return RunCommand(view);
 }
 
 // The picture helper beside the running program (the build tree), else
