@@ -9,6 +9,7 @@
 
 #include "rootfinder/compute_command.h"
 #include "rootfinder/errors.h"
+#include "run_steps.h"
 
 namespace {
 
@@ -49,16 +50,6 @@ class TStepView final : public rootfinder::TComputeView {
   std::array<std::string, 4> Fields_;
 };
 
-std::vector<TIterationStep> SolverSteps(const TIterationInput& input) {
-  std::vector<TIterationStep> steps;
-  try {
-    rootfinder::RunSimpleIteration(input,
-                                   [&](const TIterationStep& step) { steps.push_back(step); });
-  } catch (const rootfinder::TComputeError&) {
-  }
-  return steps;
-}
-
 void ExpectSameSteps(const std::vector<TIterationStep>& actual,
                      const std::vector<TIterationStep>& expected) {
   ASSERT_EQ(actual.size(), expected.size());
@@ -84,7 +75,7 @@ TEST(ComputeSteps, EachStepComesJustBeforeItsLine) {
   EXPECT_EQ(view.Input.IntervalEnd, 10);
   EXPECT_EQ(view.Input.Tolerance, 0.01);
   EXPECT_EQ(view.Input.StartValue, 5);
-  ExpectSameSteps(view.Steps, SolverSteps(view.Input));
+  ExpectSameSteps(view.Steps, StepsOf(view.Input));
   EXPECT_EQ(view.Lines.back(), "Итерация 12 x0=5.977142; x1=5.984703; погрешность 0.007560985");
 }
 
@@ -94,7 +85,7 @@ TEST(ComputeSteps, StepsBeforeTheStepBoundAreKept) {
                rootfinder::TStepLimitError);
   EXPECT_EQ(view.Steps.size(), 10000U);
   EXPECT_EQ(view.Lines.size(), 10000U);
-  ExpectSameSteps(view.Steps, SolverSteps(view.Input));
+  ExpectSameSteps(view.Steps, StepsOf(view.Input));
 }
 
 TEST(ComputeSteps, AFieldErrorBeginsNoRun) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "rootfinder/errors.h"
+#include "run_steps.h"
 
 namespace {
 
@@ -21,17 +22,6 @@ using rootfinder::TRange;
 constexpr double Limit = rootfinder::LinearLimit;
 constexpr double Denormal = std::numeric_limits<double>::denorm_min();
 constexpr double Inf = std::numeric_limits<double>::infinity();
-
-// The steps of a run, including those before an error that ends it.
-std::vector<TIterationStep> StepsOf(const TIterationInput& input) {
-  std::vector<TIterationStep> steps;
-  try {
-    rootfinder::RunSimpleIteration(input,
-                                   [&](const TIterationStep& step) { steps.push_back(step); });
-  } catch (const rootfinder::TComputeError&) {
-  }
-  return steps;
-}
 
 const TIterationInput WorkedExample{0, 10, 0.01, 5};
 

@@ -10,21 +10,12 @@
 #include <vector>
 
 #include "rootfinder/errors.h"
+#include "run_steps.h"
 
 namespace {
 
 using rootfinder::TDecimalSeparator;
 using rootfinder::TIterationStep;
-
-std::vector<TIterationStep> StepsOf(const rootfinder::TIterationInput& input) {
-  std::vector<TIterationStep> steps;
-  try {
-    rootfinder::RunSimpleIteration(input,
-                                   [&](const TIterationStep& step) { steps.push_back(step); });
-  } catch (const rootfinder::TComputeError&) {
-  }
-  return steps;
-}
 
 std::vector<std::string> Split(std::string_view text, char separator) {
   std::vector<std::string> parts;

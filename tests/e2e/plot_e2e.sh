@@ -42,11 +42,4 @@ if [ -n "$keep" ]; then
   echo "kept $keep"
 fi
 
-"$close_window" "$window"
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "the program did not end when its main window was closed"
-status=0
-wait "$app_pid" || status=$?
-app_pid=""
-[ "$status" -eq 0 ] || fail "exit status $status: $(cat "$work/app.log")"
-echo "closing the main window ended the program with status 0"
+close_main_window "$close_window" "$window"

@@ -23,7 +23,7 @@ start_xvfb 1024x768x24
 
 # Qt's AT-SPI bridge normally waits for a screen reader to announce itself;
 # this makes it serve the tree at once.
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb LANG=C.UTF-8 "$program" 2>"$work/app.log" &
+env -u LC_ALL -u LC_NUMERIC LANG=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$program" 2>"$work/app.log" &
 app_pid=$!
 /usr/bin/python3 "$here/screen_reader_names.py" main ||
   fail "the names read over AT-SPI differ: $(cat "$work/app.log")"

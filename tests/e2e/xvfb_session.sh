@@ -22,3 +22,16 @@ start_xvfb() {
   [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(cat "$work/display")"
 }
+
+# close_main_window CLOSE_WINDOW WINDOW: closes the program's main window as
+# a window manager would and checks that the program then ends with 0.
+close_main_window() {
+  "$1" "$2"
+  for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$app_pid" 2>/dev/null && fail "the program did not end when its main window was closed"
+  local status=0
+  wait "$app_pid" || status=$?
+  app_pid=""
+  [ "$status" -eq 0 ] || fail "exit status $status: $(cat "$work/app.log")"
+  echo "closing the main window ended the program with status 0"
+}
