@@ -42,6 +42,8 @@ void FlushStdout() noexcept {
   }
 }
 
+void WriteStderr(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
+
 int RunWithCheckedStdout(const std::function<int()>& work) {
   int status = 1;
   try {

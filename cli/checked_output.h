@@ -43,4 +43,10 @@ void FlushStdout() noexcept;
 // "rootfinder-cli: write error: No space left on device".
 int RunWithCheckedStdout(const std::function<int()>& work);
 
+// STDERR
+
+// Writes text to stderr, as it is. A failure there is not checked: there is
+// nowhere left to report it.
+void WriteStderr(std::string_view text);
+
 }  // namespace cli

@@ -1,7 +1,6 @@
 #include "cli/console_run.h"
 
 #include <array>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -37,10 +36,6 @@ constexpr std::string_view Usage =
 
 constexpr std::string_view VersionText = "rootfinder-cli " ROOTFINDER_VERSION "\n";
 
-void Write(std::FILE* stream, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-}
-
 // Fields come from the arguments; report lines and the result go to stdout.
 // The input and the steps go to the record, when there is one.
 class TConsoleView final : public rootfinder::TComputeView {
@@ -52,8 +47,8 @@ class TConsoleView final : public rootfinder::TComputeView {
     return Fields_[static_cast<std::size_t>(field)];
   }
   void ClearReport() override {}
-  void AppendReportLine(const std::string& line) override { WriteLine(line); }
-  void SetResultText(const std::string& text) override { WriteLine(text); }
+  void AppendReportLine(const std::string& line) override { WriteStdoutLine(line); }
+  void SetResultText(const std::string& text) override { WriteStdoutLine(text); }
   void BeginRun(const rootfinder::TIterationInput& input) override {
     if (Record_ != nullptr) {
       Record_->Input = input;
@@ -67,8 +62,6 @@ class TConsoleView final : public rootfinder::TComputeView {
   }
 
  private:
-  static void WriteLine(const std::string& line) { WriteStdoutLine(line); }
-
   const std::array<std::string, 4>& Fields_;
   rootfinder::TIterationRecord* Record_;
 };
@@ -85,7 +78,7 @@ int RunConsole(int argc, char* argv[]) {
     return 0;
   }
   if (argc != 5) {
-    Write(stderr, Usage);
+    WriteStderr(Usage);
     return 2;
   }
   return RunReport({argv[1], argv[2], argv[3], argv[4]});
@@ -101,8 +94,7 @@ int RunCommand(rootfinder::TComputeView& view) {
     rootfinder::ExecuteComputeCommand(view, regional::ReadDecimalSeparator());
   } catch (const rootfinder::TComputeError& error) {
     FlushStdout();
-    Write(stderr, rootfinder::ErrorDisplayText(error.Message()));
-    std::fputc('\n', stderr);
+    WriteStderr(rootfinder::ErrorDisplayText(error.Message()) + '\n');
     return 1;
   }
   return 0;

@@ -59,7 +59,7 @@ int DrawRun(int argc, char* argv[], const cli::TPlotRequest& request) {
   if (!reason.isEmpty()) {
     const std::string message =
         "rootfinder-cli: cannot write " + request.File + ": " + reason.toStdString() + "\n";
-    std::fwrite(message.data(), 1, message.size(), stderr);
+    cli::WriteStderr(message);
     return 1;
   }
   return status;
@@ -71,7 +71,7 @@ int main(int argc, char* argv[]) {
   rootfinder::EnsureFloatingPointEnvironment();
   const auto request = cli::ParsePlotArguments(argc, argv);
   if (!request) {
-    std::fwrite(cli::OptionUsage.data(), 1, cli::OptionUsage.size(), stderr);
+    cli::WriteStderr(cli::OptionUsage);
     return 2;
   }
   // The report goes to stdout as the companion's does, every write checked.

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -27,12 +26,8 @@ const std::string_view OptionUsage =
 
 namespace {
 
-void Write(std::FILE* stream, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-}
-
 int UsageError() {
-  Write(stderr, OptionUsage);
+  WriteStderr(OptionUsage);
   return 2;
 }
 
@@ -93,7 +88,7 @@ int RunPlot(int argc, char* argv[]) {
   }
   const std::string helper = FindPlotHelper();
   if (helper.empty()) {
-    Write(stderr, "rootfinder-cli: the picture helper rootfinder-plot is not installed\n");
+    WriteStderr("rootfinder-cli: the picture helper rootfinder-plot is not installed\n");
     return 1;
   }
   // The helper takes the same arguments and prints the same report; it
@@ -103,7 +98,7 @@ int RunPlot(int argc, char* argv[]) {
   arguments.push_back(nullptr);
   execv(helper.c_str(), arguments.data());
   const int code = errno;
-  Write(stderr, "rootfinder-cli: cannot run " + helper + ": " + std::strerror(code) + "\n");
+  WriteStderr("rootfinder-cli: cannot run " + helper + ": " + std::strerror(code) + "\n");
   return 1;
 }
 

@@ -55,7 +55,9 @@ void AppendGeneral(std::string& out, double value, const TDecimalSeparator& sepa
 inline constexpr std::size_t MaxGeneralSize = 24;
 
 // FormatGeneral written at out, which has room for MaxGeneralSize bytes;
-// returns the end of the text. Nothing is allocated.
+// returns the end of the text. Allocates nothing, except for the rare values
+// it hands to the exact expansion (near ties, and magnitudes outside about
+// 1E-21 ... 1E33).
 char* WriteGeneral(char* out, double value, const TDecimalSeparator& separator);
 
 }  // namespace rootfinder

@@ -27,6 +27,11 @@ double Clamp(double value, const TRange& range) {
 
 double Pow10(double exponent) { return std::pow(10.0, exponent); }
 
+bool Contains(const TBox& box, const TPoint& point) {
+  return point.X >= box.X.Lower && point.X <= box.X.Upper && point.Y >= box.Y.Lower &&
+         point.Y <= box.Y.Upper;
+}
+
 // One branch of the curve between x1 and x2 (same sign, x1 < x2), sampled
 // evenly in x and in y, sorted by x.
 std::vector<TPoint> SampleBranch(double x1, double x2, const TBox& box, int samples) {
@@ -285,11 +290,22 @@ std::vector<TPoint> DiagonalIn(const TBox& box) {
 std::vector<TPoint> FixedPointsIn(const TBox& box) {
   std::vector<TPoint> points;
   for (const double x : {4.0, 6.0}) {
-    if (x >= box.X.Lower && x <= box.X.Upper && x >= box.Y.Lower && x <= box.Y.Upper) {
+    if (Contains(box, {x, x})) {
       points.push_back({x, x});
     }
   }
   return points;
+}
+
+std::vector<TPoint> StartIn(std::span<const TIterationStep> steps, const TBox& box) {
+  if (steps.empty()) {
+    return {};
+  }
+  const TPoint start{steps.front().X0, steps.front().X0};
+  if (!Contains(box, start)) {
+    return {};
+  }
+  return {start};
 }
 
 std::optional<TRange> IntervalIn(const TIterationInput& input, const TBox& box) {

@@ -111,6 +111,10 @@ std::vector<TPoint> DiagonalIn(const TBox& box);
 // The fixed points 4 and 6 of x = 10 - 24/x that lie inside the box.
 std::vector<TPoint> FixedPointsIn(const TBox& box);
 
+// The start (x0, x0) of the path where it is, when that lies inside the box
+// (not where the path's clamping puts it): one point, or nothing.
+std::vector<TPoint> StartIn(std::span<const TIterationStep> steps, const TBox& box);
+
 // The interval [IntervalStart, IntervalEnd] cut to the box's x range, or
 // nothing when it is empty (a start beyond its end) or outside the box.
 std::optional<TRange> IntervalIn(const TIterationInput& input, const TBox& box);

@@ -8,6 +8,7 @@
 #include <QLibrary>
 #include <QMenu>
 #include <QString>
+#include <QStringDecoder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <utility>
@@ -24,37 +25,13 @@ QString ToQString(const std::string& text) {
 }
 
 // Appends UTF-8 text to a UTF-16 string in place, with no temporary string:
-// the report lines are the core's own valid UTF-8, and a long report has
-// thousands of them.
-void AppendUtf8(QString& out, const std::string& text) {
+// a long report has thousands of lines.
+void AppendUtf8(QString& out, QStringDecoder& decoder, const std::string& text) {
   const qsizetype start = out.size();
-  out.resize(start + static_cast<qsizetype>(text.size()));  // UTF-16 needs no more units
-  char16_t* to = reinterpret_cast<char16_t*>(out.data()) + start;
-  const auto* from = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* const end = from + text.size();
-  while (from != end) {
-    const unsigned char lead = *from;
-    if (lead < 0x80) {
-      *to++ = lead;
-      ++from;
-    } else if (lead < 0xE0 && end - from >= 2) {
-      *to++ = static_cast<char16_t>((lead & 0x1F) << 6 | (from[1] & 0x3F));
-      from += 2;
-    } else if (lead < 0xF0 && end - from >= 3) {
-      *to++ = static_cast<char16_t>((lead & 0x0F) << 12 | (from[1] & 0x3F) << 6 | (from[2] & 0x3F));
-      from += 3;
-    } else if (end - from >= 4) {
-      const char32_t cp =
-          (lead & 0x07) << 18 | (from[1] & 0x3F) << 12 | (from[2] & 0x3F) << 6 | (from[3] & 0x3F);
-      *to++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-      *to++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
-      from += 4;
-    } else {
-      *to++ = u'\uFFFD';
-      ++from;
-    }
-  }
-  out.resize(to - reinterpret_cast<char16_t*>(out.data()));
+  out.resize(start + decoder.requiredSpace(static_cast<qsizetype>(text.size())));
+  const QChar* end = decoder.appendToBuffer(
+      out.data() + start, QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+  out.resize(end - out.constData());
 }
 
 // The compute command's view of the window. Report lines are gathered and
@@ -74,7 +51,7 @@ class TFormView final : public rootfinder::TComputeView {
     Pending_.clear();
   }
   void AppendReportLine(const std::string& line) override {
-    AppendUtf8(Pending_, line);
+    AppendUtf8(Pending_, Utf8_, line);
     Pending_ += u'\n';
   }
   void SetResultText(const std::string& text) override {
@@ -128,6 +105,7 @@ class TFormView final : public rootfinder::TComputeView {
 
   const Ui::TForm1& Ui_;
   rootfinder::TIterationRecord& Record_;
+  QStringDecoder Utf8_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
   QString Pending_;
 };
 
@@ -219,18 +197,18 @@ QLibrary* LoadPlotWindowModule(QObject* owner) {
 
 void TForm1::ShowPlot() {
   if (Form2_ == nullptr) {
+    const std::string cannotOpen = "Не удалось открыть окно графика: ";
     QLibrary* module = LoadPlotWindowModule(this);
-    const auto create = module == nullptr ? nullptr
-                                          : reinterpret_cast<plot_window_module::TCreate>(
-                                                module->resolve(plot_window_module::CreateName));
-    const auto showPress = module == nullptr
-                               ? nullptr
-                               : reinterpret_cast<plot_window_module::TShowPress>(
-                                     module->resolve(plot_window_module::ShowPressName));
+    if (module == nullptr) {
+      ReportError_(cannotOpen + "модуль не найден");
+      return;
+    }
+    const auto create = reinterpret_cast<plot_window_module::TCreate>(
+        module->resolve(plot_window_module::CreateName));
+    const auto showPress = reinterpret_cast<plot_window_module::TShowPress>(
+        module->resolve(plot_window_module::ShowPressName));
     if (create == nullptr || showPress == nullptr) {
-      ReportError_("Не удалось открыть окно графика: " +
-                   (module == nullptr ? std::string("модуль не найден")
-                                      : module->errorString().toStdString()));
+      ReportError_(cannotOpen + module->errorString().toStdString());
       return;
     }
     Form2_ = create(SeparatorSource_, ReportError_, this);

@@ -311,17 +311,8 @@ void TPlotView::UpdateCobweb() {
                 {range->Lower, box.Y.Lower}};
   }
   SetPoints(Parts_.Interval, interval);
-  const std::vector<rootfinder::TPoint> path = rootfinder::CobwebPath(Run_.Steps, box);
-  SetPoints(Parts_.Path, path);
-  // The start is marked where it is, not where the path's clamp put it.
-  std::vector<rootfinder::TPoint> start;
-  if (!Run_.Steps.empty()) {
-    const double x0 = Run_.Steps.front().X0;
-    if (x0 >= box.X.Lower && x0 <= box.X.Upper && x0 >= box.Y.Lower && x0 <= box.Y.Upper) {
-      start.push_back({x0, x0});
-    }
-  }
-  SetPoints(Parts_.Start, start);
+  SetPoints(Parts_.Path, rootfinder::CobwebPath(Run_.Steps, box));
+  SetPoints(Parts_.Start, rootfinder::StartIn(Run_.Steps, box));
 }
 
 void TPlotView::UpdateConvergence() {

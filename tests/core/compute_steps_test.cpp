@@ -54,10 +54,7 @@ void ExpectSameSteps(const std::vector<TIterationStep>& actual,
                      const std::vector<TIterationStep>& expected) {
   ASSERT_EQ(actual.size(), expected.size());
   for (std::size_t i = 0; i < actual.size(); ++i) {
-    EXPECT_EQ(actual[i].Number, expected[i].Number);
-    EXPECT_EQ(actual[i].X0, expected[i].X0);
-    EXPECT_EQ(actual[i].X1, expected[i].X1);
-    EXPECT_EQ(actual[i].Deviation, expected[i].Deviation);
+    ExpectSameStep(actual[i], expected[i]);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rootfinder/errors.h"
+#include "run_steps.h"
 
 namespace {
 
@@ -99,11 +100,7 @@ TEST_P(LiteralRunTest, MakesTheseStepsExactly) {
   EXPECT_EQ(run.Outcome.StepCount, row.StepCount);
   EXPECT_EQ(run.Outcome.RootFound, row.RootFound);
   ASSERT_FALSE(run.Steps.empty());
-  const TIterationStep& last = run.Steps.back();
-  EXPECT_EQ(last.Number, row.LastStep.Number);
-  EXPECT_EQ(last.X0, row.LastStep.X0);
-  EXPECT_EQ(last.X1, row.LastStep.X1);
-  EXPECT_EQ(last.Deviation, row.LastStep.Deviation);
+  ExpectSameStep(run.Steps.back(), row.LastStep);
   EXPECT_EQ(run.Outcome.LastX, row.LastStep.X1);
 }
 

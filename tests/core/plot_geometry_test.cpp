@@ -150,6 +150,14 @@ TEST(CurveDiagonalAndMarks, LieInsideTheBox) {
   EXPECT_EQ(fixed[0].X, 4);
   EXPECT_EQ(rootfinder::FixedPointsIn({{0, 10}, {0, 10}}).size(), 2U);
 
+  const std::vector<TPoint> start = rootfinder::StartIn(StepsOf({-10, 10, 0.01, 4.5}), box);
+  ASSERT_EQ(start.size(), 1U);
+  EXPECT_EQ(start[0].X, 4.5);
+  EXPECT_EQ(start[0].Y, 4.5);
+  EXPECT_TRUE(rootfinder::StartIn(StepsOf({-10, 10, 0.01, 7}), box).empty())
+      << "a start outside the box is not moved onto its edge";
+  EXPECT_TRUE(rootfinder::StartIn({}, box).empty());
+
   const auto interval = rootfinder::IntervalIn({-DBL_MAX, DBL_MAX, 0, 5}, box);
   ASSERT_TRUE(interval);
   EXPECT_EQ(interval->Lower, -2);

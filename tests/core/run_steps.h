@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <vector>
 
 #include "rootfinder/errors.h"
@@ -14,4 +16,13 @@ inline std::vector<rootfinder::TIterationStep> StepsOf(const rootfinder::TIterat
   } catch (const rootfinder::TComputeError&) {
   }
   return steps;
+}
+
+// Every field of a step as expected, exactly.
+inline void ExpectSameStep(const rootfinder::TIterationStep& actual,
+                           const rootfinder::TIterationStep& expected) {
+  EXPECT_EQ(actual.Number, expected.Number);
+  EXPECT_EQ(actual.X0, expected.X0);
+  EXPECT_EQ(actual.X1, expected.X1);
+  EXPECT_EQ(actual.Deviation, expected.Deviation);
 }

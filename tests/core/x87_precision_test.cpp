@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "rootfinder/iteration.h"
+#include "run_steps.h"
 
 namespace {
 
@@ -70,10 +71,7 @@ TEST_P(X87PrecisionRunTest, StoresTheseIteratesExactly) {
   ASSERT_EQ(steps.size(), row.Steps.size());
   for (std::size_t i = 0; i < steps.size(); ++i) {
     SCOPED_TRACE("step " + std::to_string(i + 1));
-    EXPECT_EQ(steps[i].Number, row.Steps[i].Number);
-    EXPECT_EQ(steps[i].X0, row.Steps[i].X0);
-    EXPECT_EQ(steps[i].X1, row.Steps[i].X1);
-    EXPECT_EQ(steps[i].Deviation, row.Steps[i].Deviation);
+    ExpectSameStep(steps[i], row.Steps[i]);
   }
 }
 

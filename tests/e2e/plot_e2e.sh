@@ -12,11 +12,7 @@ keep=${3:-}
 source "$(dirname "$0")/xvfb_session.sh"
 start_xvfb 1800x900x24
 
-env -u LC_ALL -u LC_NUMERIC LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$program" 2>"$work/app.log" &
-app_pid=$!
-
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) ||
-  fail "no window titled Form1 mapped: $(cat "$work/app.log")"
+start_main_window "$program"
 click() { xdotool mousemove --window "$window" "$1" "$2" click "${3:-1}"; sleep 0.3; }
 
 click 61 364

@@ -23,12 +23,9 @@ start_xvfb 1024x768x24
 
 # Qt's AT-SPI bridge normally waits for a screen reader to announce itself;
 # this makes it serve the tree at once.
-env -u LC_ALL -u LC_NUMERIC LANG=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$program" 2>"$work/app.log" &
-app_pid=$!
+start_main_window "$program" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 /usr/bin/python3 "$here/screen_reader_names.py" main ||
   fail "the names read over AT-SPI differ: $(cat "$work/app.log")"
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) ||
-  fail "no window titled Form1 mapped"
 xdotool mousemove --window "$window" 61 364 click 1
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool key --window "$window" ctrl+g

@@ -9,11 +9,7 @@ close_window=$2
 source "$(dirname "$0")/xvfb_session.sh"
 start_xvfb 1024x768x24
 
-env -u LC_ALL -u LC_NUMERIC LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$program" 2>"$work/app.log" &
-app_pid=$!
-
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) ||
-  fail "no window titled Form1 mapped: $(cat "$work/app.log")"
+start_main_window "$program"
 echo "window $window mapped: $(xdotool getwindowgeometry "$window" | tr '\n' ' ')"
 xdotool getwindowgeometry "$window" | grep -q "Geometry: 498x391" || fail "window is not 498x391"
 

@@ -1,7 +1,7 @@
 # Sourced by the end-to-end scripts that drive the real program under Xvfb:
 # a scratch directory, a clean-up that stops the program and the X server
-# whatever happens, fail(), and start_xvfb SCREEN, which starts an X server
-# on a free display and exports DISPLAY.
+# whatever happens, fail(), start_xvfb SCREEN, which starts an X server on a
+# free display and exports DISPLAY, and the program's start and end.
 work=$(mktemp -d)
 app_pid=""
 xvfb_pid=""
@@ -21,6 +21,19 @@ start_xvfb() {
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(cat "$work/display")"
+}
+
+# start_main_window PROGRAM [NAME=VALUE...]: starts the program on xcb in the
+# C.UTF-8 locale whatever the caller's, with the settings given, its stderr
+# in $work/app.log, and waits for its main window "Form1" to map; sets
+# app_pid and window.
+start_main_window() {
+  local program=$1
+  shift
+  env -u LC_ALL -u LC_NUMERIC LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$@" "$program" 2>"$work/app.log" &
+  app_pid=$!
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) ||
+    fail "no window titled Form1 mapped: $(cat "$work/app.log")"
 }
 
 # close_main_window CLOSE_WINDOW WINDOW: closes the program's main window as
