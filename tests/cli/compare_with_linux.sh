@@ -8,7 +8,8 @@ set -uo pipefail
 
 linux_cli=$1
 windows_cli=$2
-wine=${ROOTFINDER_WINE:-wine}
+# Wine without address-space randomization, as cmake/wine-run.sh runs it.
+wine=(setarch "$(uname -m)" --addr-no-randomize "${ROOTFINDER_WINE:-wine}")
 if [ ! -x "$linux_cli" ]; then
   echo "No Linux companion at $linux_cli: build the release preset first." >&2
   exit 1
@@ -29,7 +30,7 @@ if LC_ALL=ru_RU.UTF-8 locale 2>&1 >/dev/null | grep -q .; then
 fi
 
 # The first start of Wine in a new prefix prints notes of its own on stderr.
-"$wine" "$windows_cli" --help >/dev/null 2>&1
+"${wine[@]}" "$windows_cli" --help >/dev/null 2>&1
 
 # name | what is compared (all, or status+stdout) | environment | arguments
 # Fields are separated by "|"; arguments by ";" so that they may hold spaces.
@@ -68,7 +69,7 @@ for row in "${rows[@]}"; do
   IFS=';' read -r -a arguments <<<"$argument_text"
   # "read" drops an empty last field; the rows never end in one.
   run "$scratch/linux" "$environment" "$linux_cli" "${arguments[@]}"
-  run "$scratch/windows" "$environment" "$wine" "$windows_cli" "${arguments[@]}"
+  run "$scratch/windows" "$environment" "${wine[@]}" "$windows_cli" "${arguments[@]}"
   streams=(status stdout stderr)
   [ "$compare" = "status+stdout" ] && streams=(status stdout)
   differs=()
