@@ -61,12 +61,20 @@ inline constexpr double MaxLogDecades = 250;
 inline constexpr double MinLogDecades = 1e-6;
 
 // CLAMPING
-// Each returns its range unchanged, bit for bit, when it already keeps the
-// limits, so that applying it twice changes nothing.
+// Each clamp returns its range unchanged, bit for bit, when that already
+// keeps the limits, and otherwise a range that keeps them, so that applying
+// it twice changes nothing, for any input. Every range a clamp returns is
+// one the plotting library accepts.
+
+// Whether the plotting library accepts a range for an axis: its own test,
+// with its bounds of 1e250 for the ends and the width and 1e-280 for the
+// width, and an upper / lower (or lower / upper) that stays finite.
+bool LibraryAcceptsRange(TRange range);
 
 // Moves a linear range within +-LinearLimit and widens it about its centre to
-// at least minSpan (and the relative minimum). Non-finite ends count as the
-// limit. [-1e300, 5] -> [-1e200, 5]; [6, 6] with minSpan 1 -> [5.5, 6.5].
+// at least minSpan (and the relative minimum; a minSpan beyond 2 LinearLimit
+// counts as that). Non-finite ends count as the limit. [-1e300, 5] ->
+// [-1e200, 5]; [6, 6] with minSpan 1 -> [5.5, 6.5].
 TRange ClampLinearRange(TRange range, double minSpan = MinLinearSpan);
 
 // Moves a logarithmic range within 10^LogFloorExponent..10^LogCeilingExponent

@@ -5,6 +5,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QScopedValueRollback>
 #include <QSvgGenerator>
 #include <cmath>
 #include <string>
@@ -196,6 +197,14 @@ TPlotView::TPlotView(QWidget* parent) : QCustomPlot(parent) {
               [this, axis](const QCPRange& range) { OnRangeChanged(axis, range); });
     }
   }
+  // The core's clamps: the steps axis shows at least one step, the cobweb's
+  // axes any drawable span.
+  ClampView_ = [this](const QCPAxis& axis, rootfinder::TRange range) {
+    if (axis.scaleType() == QCPAxis::stLogarithmic) {
+      return rootfinder::ClampLogRange(range);
+    }
+    return rootfinder::ClampLinearRange(range, axis.axisRect() == Parts_.Convergence ? 1.0 : 0.0);
+  };
   connect(this, &QCustomPlot::beforeReplot, this, [this] {
     if (CobwebDirty_ || ConvergenceDirty_) {
       UpdateGeometry();
@@ -254,21 +263,22 @@ QRect TPlotView::PanelRect(int panel) const {
                     : ConvergenceTitle_->outerRect().united(Parts_.Convergence->outerRect());
 }
 
+void TPlotView::SetViewClamp(TViewClamp clamp) { ClampView_ = std::move(clamp); }
+
 void TPlotView::OnRangeChanged(QCPAxis* axis, const QCPRange& range) {
   const bool convergence = axis->axisRect() == Parts_.Convergence;
-  rootfinder::TRange clamped;
-  if (axis->scaleType() == QCPAxis::stLogarithmic) {
-    clamped = rootfinder::ClampLogRange(ToRange(range));
-  } else {
-    // The steps axis shows at least one step; the cobweb's any drawable span.
-    clamped = rootfinder::ClampLinearRange(ToRange(range), convergence ? 1.0 : 0.0);
-  }
-  if (clamped.Lower != range.lower || clamped.Upper != range.upper) {
-    // Comes back here once with the clamped range, which then stays.
-    axis->setRange(clamped.Lower, clamped.Upper);
+  (convergence ? ConvergenceDirty_ : CobwebDirty_) = true;
+  // The clamped range comes back here once. The clamps settle on it, but a
+  // second clamp is never put on the axis from inside the first: whatever
+  // they return, a change of view ends after one nested call.
+  if (Clamping_) {
     return;
   }
-  (convergence ? ConvergenceDirty_ : CobwebDirty_) = true;
+  const rootfinder::TRange clamped = ClampView_(*axis, ToRange(range));
+  if (clamped.Lower != range.lower || clamped.Upper != range.upper) {
+    const QScopedValueRollback<bool> clamping(Clamping_, true);
+    axis->setRange(clamped.Lower, clamped.Upper);
+  }
 }
 
 void TPlotView::UpdateGeometry() {

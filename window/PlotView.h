@@ -3,6 +3,7 @@
 #include <qcustomplot.h>
 #include <QSize>
 #include <QString>
+#include <functional>
 
 #include "rootfinder/number_text.h"
 #include "rootfinder/plot_geometry.h"
@@ -63,6 +64,11 @@ class TPlotView : public QCustomPlot {
   // the screen and devices that clip, 0 for SVG, which Qt writes unclipped.
   void PrepareGeometry(double margin);
 
+  // How a changed view is brought back within what can be drawn: the core's
+  // clamps, unless a test gives another.
+  using TViewClamp = std::function<rootfinder::TRange(const QCPAxis& axis, rootfinder::TRange)>;
+  void SetViewClamp(TViewClamp clamp);
+
  private:
   void OnRangeChanged(QCPAxis* axis, const QCPRange& range);
   void UpdateCobweb();
@@ -76,6 +82,10 @@ class TPlotView : public QCustomPlot {
   QCPTextElement* ConvergenceTitle_ = nullptr;
   QCPTextElement* Caption_ = nullptr;
   QCPLegend* ConvergenceLegend_ = nullptr;
+  TViewClamp ClampView_;
+  // Set while a handler puts a clamped range on its axis, whose change
+  // comes back to the handler at once.
+  bool Clamping_ = false;
   double Margin_ = 1;
   bool CobwebDirty_ = true;
   bool ConvergenceDirty_ = true;

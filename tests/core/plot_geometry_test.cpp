@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -34,7 +36,14 @@ bool Inside(const TPoint& point, const TBox& box) {
 // finite upper / lower for logarithmic axes.
 bool LibraryAccepts(const TRange& range) {
   return range.Lower > -1e250 && range.Upper < 1e250 && range.Upper - range.Lower > 1e-280 &&
-         range.Upper - range.Lower < 1e250;
+         range.Upper - range.Lower < 1e250 &&
+         !(range.Lower > 0 && std::isinf(range.Upper / range.Lower)) &&
+         !(range.Upper < 0 && std::isinf(range.Lower / range.Upper));
+}
+
+bool SameBits(const TRange& a, const TRange& b) {
+  return std::bit_cast<std::uint64_t>(a.Lower) == std::bit_cast<std::uint64_t>(b.Lower) &&
+         std::bit_cast<std::uint64_t>(a.Upper) == std::bit_cast<std::uint64_t>(b.Upper);
 }
 
 // PATH
@@ -233,6 +242,60 @@ const TClampCase LogCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rows, ClampLogTest, testing::ValuesIn(LogCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// Values at and around every bound the clamps know, and the doubles' own.
+std::vector<double> HostileEnds() {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<double> values = {nan,  -nan,     Inf,       -Inf,    DBL_MAX, -DBL_MAX, 0.0,
+                                -0.0, Denormal, -Denormal, DBL_MIN, 1e-300,  1e-280,   1,
+                                -1,   4,        6,         10,      1e240,   1e250,    -1e250};
+  for (const double bound : {Limit, 2 * Limit, std::pow(10.0, rootfinder::LogFloorExponent),
+                             std::pow(10.0, rootfinder::LogCeilingExponent)}) {
+    for (const double value : {bound, std::nextafter(bound, 0.0), std::nextafter(bound, Inf)}) {
+      values.push_back(value);
+      values.push_back(-value);
+    }
+  }
+  return values;
+}
+
+// For any two ends, the clamped range keeps the library's limits and is its
+// own clamp, bit for bit: the view's range handler relies on both.
+TEST(Clamping, AnyRangeSettlesAtOnceOnOneTheLibraryAccepts) {
+  const std::vector<double> ends = HostileEnds();
+  for (const double lower : ends) {
+    for (const double upper : ends) {
+      const TRange range{lower, upper};
+      for (const double minSpan : {0.0, 1.0, 1e-200, 1e300, Inf, -1.0, std::nan("")}) {
+        const TRange clamped = rootfinder::ClampLinearRange(range, minSpan);
+        ASSERT_TRUE(LibraryAccepts(clamped)) << lower << " " << upper << " " << minSpan;
+        ASSERT_TRUE(clamped.Lower >= -Limit && clamped.Upper <= Limit) << lower << " " << upper;
+        ASSERT_TRUE(SameBits(rootfinder::ClampLinearRange(clamped, minSpan), clamped))
+            << lower << " " << upper << " " << minSpan;
+      }
+      const TRange log = rootfinder::ClampLogRange(range);
+      ASSERT_TRUE(LibraryAccepts(log) && log.Lower > 0) << lower << " " << upper;
+      ASSERT_TRUE(SameBits(rootfinder::ClampLogRange(log), log)) << lower << " " << upper;
+    }
+  }
+}
+
+// A drag moves the widest view by any amount, past either limit: each moved
+// view comes back within the limits, keeps its width and then stays.
+TEST(Clamping, EveryShiftOfTheWidestViewSettlesAtOnce) {
+  int unsettled = 0;
+  for (int i = -1500; i <= 1500; ++i) {
+    const double shift = i * (Limit / 1000);
+    const TRange clamped = rootfinder::ClampLinearRange({-Limit + shift, Limit + shift}, 0);
+    EXPECT_GE(clamped.Lower, -Limit);
+    EXPECT_LE(clamped.Upper, Limit);
+    EXPECT_GE(clamped.Upper - clamped.Lower, 2 * Limit * (1 - 1e-15)) << shift;
+    if (!SameBits(rootfinder::ClampLinearRange(clamped, 0), clamped)) {
+      ++unsettled;
+    }
+  }
+  EXPECT_EQ(unsettled, 0) << "of 3001 shifts";
+}
 
 // FITTED VIEWS
 

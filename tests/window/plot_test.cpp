@@ -14,6 +14,8 @@
 #include <QWheelEvent>
 #include <QXmlStreamReader>
 #include <cfloat>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -324,6 +326,72 @@ TEST_F(PlotInteraction, EndlessZoomingStaysDrawable) {
     }
   }
   EXPECT_GE(View()->Parts().Convergence->axis(QCPAxis::atBottom)->range().size(), 1 - 1e-9);
+}
+
+// A slow drag to the right across the widest view moves it left by a
+// little each time, past the lower limit: every view the drag asks for comes
+// back within the limits at once, and the program lives on.
+TEST_F(PlotInteraction, DraggingTheWidestViewPastALimitSettles) {
+  OpenWithShortcut();
+  PressWith("-1E200", "1E200", "0.01", "5");
+  QCPAxis* x = View()->Parts().Cobweb->axis(QCPAxis::atBottom);
+  const QCPRange start = x->range();
+  ASSERT_EQ(start.size(), 2 * rootfinder::LinearLimit) << "not the widest view";
+  int rangeChanges = 0;
+  const auto counting = QObject::connect(x, qOverload<const QCPRange&>(&QCPAxis::rangeChanged),
+                                         [&rangeChanges] { ++rangeChanges; });
+  for (int move = 1; move <= 3001; ++move) {
+    // What QCustomPlot's drag does: the start range moved by the distance
+    // dragged so far, in coordinates.
+    const double dragged = move * (rootfinder::LinearLimit / 1000);
+    rangeChanges = 0;
+    x->setRange(start.lower - dragged, start.upper - dragged);
+    ASSERT_LE(rangeChanges, 2) << "move " << move;
+    const QCPRange range = x->range();
+    ASSERT_TRUE(Drawable(range)) << move;
+    ASSERT_GE(range.lower, -rootfinder::LinearLimit) << move;
+    ASSERT_LE(range.upper, rootfinder::LinearLimit) << move;
+  }
+  QObject::disconnect(counting);
+  // Real mouse moves over the panel too.
+  const QPoint centre = View()->Parts().Cobweb->rect().center();
+  QTest::mousePress(View(), Qt::LeftButton, Qt::NoModifier, centre);
+  for (int step = 1; step <= 100; ++step) {
+    QTest::mouseMove(View(), centre + QPoint(step, 0));
+  }
+  QTest::mouseRelease(View(), Qt::LeftButton, Qt::NoModifier, centre + QPoint(100, 0));
+  EXPECT_TRUE(Drawable(x->range()));
+  EXPECT_GT(CurvePixels(View()), 0);
+}
+
+// However the clamp behaves, even one that never settles, a change of view
+// ends after one nested call instead of recursing until the stack runs out.
+TEST_F(PlotInteraction, AClampThatNeverSettlesCannotRecurse) {
+  OpenWithShortcut();
+  Press();
+  int calls = 0;
+  View()->SetViewClamp([&calls](const QCPAxis& /*axis*/, rootfinder::TRange range) {
+    ++calls;
+    return rootfinder::TRange{range.Lower + 1, range.Upper + 1};
+  });
+  QCPAxis* x = View()->Parts().Cobweb->axis(QCPAxis::atBottom);
+  x->setRange(-20, 20);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(x->range(), QCPRange(-19, 21));
+  View()->replot(QCustomPlot::rpImmediateRefresh);
+  EXPECT_TRUE(Plot()->isVisible());
+}
+
+// The core's account of what the library accepts is the library's own.
+TEST_F(PlotInteraction, TheCoreKnowsWhichRangesTheLibraryAccepts) {
+  const double nan = std::nan("");
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const double lower : {-inf, -1e250, -1e249, -1.0, -1e-300, 0.0, 1e-300, 1.0, 1e249, nan}) {
+    for (const double upper : {-1e249, -1e-300, 0.0, 1e-300, 1e-20, 1.0, 1e249, 1e250, inf, nan}) {
+      EXPECT_EQ(rootfinder::LibraryAcceptsRange({lower, upper}), QCPRange::validRange(lower, upper))
+          << lower << " " << upper;
+    }
+  }
 }
 
 TEST_F(PlotInteraction, WheelZoomsDragPansAndADoubleClickFitsAgain) {
