@@ -54,8 +54,8 @@ int DrawRun(int argc, char* argv[], const cli::TPlotRequest& request) {
   const QSize size(1200, 640);
   plot.resize(size);
   plot.ShowRun(record, regional::ReadDecimalSeparator());
-  const QString reason = SavePlotPicture(plot, QString::fromLocal8Bit(request.File.c_str()),
-                                         SaveFormatOf(request.Format), size);
+  // The file name is used as the bytes it is.
+  const QString reason = SavePlotPicture(plot, request.File, SaveFormatOf(request.Format), size);
   if (!reason.isEmpty()) {
     const std::string message =
         "rootfinder-cli: cannot write " + request.File + ": " + reason.toStdString() + "\n";

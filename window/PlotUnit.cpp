@@ -1,5 +1,6 @@
 #include "window/PlotUnit.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <array>
@@ -100,8 +101,14 @@ void TForm2::Button1Click() {
   if (choice.Path.isEmpty()) {
     return;
   }
+  // Qt reads a name that is not UTF-8 with U+FFFD in place of its odd bytes,
+  // so such a name no longer says which file is meant; any other name is
+  // written as its UTF-8 bytes.
   const QString reason =
-      SavePlotPicture(*Ui_->Plot1, choice.Path, choice.Format, Ui_->Plot1->size());
+      choice.Path.contains(QChar::ReplacementCharacter)
+          ? QStringLiteral("имя содержит байты, которые не читаются как UTF-8; выберите другое имя")
+          : SavePlotPicture(*Ui_->Plot1, QFile::encodeName(choice.Path).toStdString(),
+                            choice.Format, Ui_->Plot1->size());
   if (!reason.isEmpty()) {
     const std::string message =
         ("Не удалось сохранить «" + choice.Path + "»: " + reason).toStdString();

@@ -1,16 +1,17 @@
 #include "window/PlotView.h"
 
 #include <QAccessible>
+#include <QBuffer>
 #include <QImage>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QScopedValueRollback>
 #include <QSvgGenerator>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "files/replace_file.h"
 #include "rootfinder/plot_text.h"
 #include "window/PlotAccessible.h"
 
@@ -339,42 +340,30 @@ void TPlotView::UpdateConvergence() {
 
 namespace {
 
-QString Commit(QSaveFile& file) {
-  if (!file.commit()) {
-    return file.errorString();
-  }
-  return {};
-}
-
 // Draws the plot onto a vector device over the whole of size.
-void DrawVector(TPlotView& plot, QPaintDevice* device, QSize size) {
+bool DrawVector(TPlotView& plot, QPaintDevice* device, QSize size) {
   QCPPainter painter;
-  painter.begin(device);
+  if (!painter.begin(device)) {
+    return false;
+  }
   painter.setMode(QCPPainter::pmVectorized);
   painter.setMode(QCPPainter::pmNoCaching);
   plot.toPainter(&painter, size.width(), size.height());
-  painter.end();
+  return painter.end();
 }
 
-}  // namespace
-
-QString SavePlotPicture(TPlotView& plot, const QString& path, TSaveFormat format, QSize size) {
-  if (format == TSaveFormat::Csv) {
-    return SaveRunTable(plot.Run(), path);
-  }
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    return file.errorString();
-  }
+// The picture's bytes, drawn in memory: the encoders do not all report a
+// failed write to their device, and memory does not fail part-way. Empty
+// when it could not be drawn.
+QByteArray DrawPicture(TPlotView& plot, TSaveFormat format, QSize size) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
   plot.UpdateGeometry();
+  bool drawn = false;
   switch (format) {
     case TSaveFormat::Png: {
       const QImage image = plot.toPixmap(size.width(), size.height()).toImage();
-      if (image.isNull() || !image.save(&file, "PNG")) {
-        file.cancelWriting();
-        return file.errorString().isEmpty() ? QStringLiteral("the picture could not be encoded")
-                                            : file.errorString();
-      }
+      drawn = !image.isNull() && image.save(&buffer, "PNG");
       break;
     }
     case TSaveFormat::Svg: {
@@ -382,16 +371,16 @@ QString SavePlotPicture(TPlotView& plot, const QString& path, TSaveFormat format
       // at the views themselves for it, and put back for the screen after.
       plot.PrepareGeometry(0);
       QSvgGenerator generator;
-      generator.setOutputDevice(&file);
+      generator.setOutputDevice(&buffer);
       generator.setSize(size);
       generator.setViewBox(QRect(QPoint(0, 0), size));
       generator.setTitle(QStringLiteral("График итераций"));
-      DrawVector(plot, &generator, size);
+      drawn = DrawVector(plot, &generator, size);
       plot.PrepareGeometry(1);
       break;
     }
     case TSaveFormat::Pdf: {
-      QPdfWriter writer(&file);
+      QPdfWriter writer(&buffer);
       writer.setTitle(QStringLiteral("График итераций"));
       writer.setCreator(QStringLiteral("rootfinder"));
       // One point per pixel of the plot, and no margins.
@@ -399,26 +388,40 @@ QString SavePlotPicture(TPlotView& plot, const QString& path, TSaveFormat format
       writer.setPageSize(
           QPageSize(QSizeF(size), QPageSize::Point, QString(), QPageSize::ExactMatch));
       writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-      DrawVector(plot, &writer, size);
+      drawn = DrawVector(plot, &writer, size);
       break;
     }
     case TSaveFormat::Csv:
       break;
   }
-  return Commit(file);
+  return drawn ? buffer.data() : QByteArray();
 }
 
-QString SaveRunTable(const rootfinder::TIterationRecord& run, const QString& path) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    return file.errorString();
+// Writes bytes to the file named, whole or not at all; the reason of a
+// failure, else an empty text.
+QString Replace(const std::string& path, std::string_view contents) {
+  try {
+    files::ReplaceFile(path, contents);
+  } catch (const files::TFileError& error) {
+    return QString::fromLocal8Bit(error.what());
   }
-  const std::string table = rootfinder::FormatCsv(run.Steps);
-  if (file.write(table.data(), static_cast<qint64>(table.size())) !=
-      static_cast<qint64>(table.size())) {
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    return reason;
+  return {};
+}
+
+}  // namespace
+
+QString SavePlotPicture(TPlotView& plot, const std::string& path, TSaveFormat format, QSize size) {
+  if (format == TSaveFormat::Csv) {
+    return SaveRunTable(plot.Run(), path);
   }
-  return Commit(file);
+  const QByteArray picture = DrawPicture(plot, format, size);
+  if (picture.isEmpty()) {
+    return QStringLiteral("the picture could not be drawn");
+  }
+  return Replace(path,
+                 std::string_view(picture.constData(), static_cast<std::size_t>(picture.size())));
+}
+
+QString SaveRunTable(const rootfinder::TIterationRecord& run, const std::string& path) {
+  return Replace(path, rootfinder::FormatCsv(run.Steps));
 }

@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <string>
 
 #include "rootfinder/number_text.h"
 #include "rootfinder/plot_geometry.h"
@@ -95,10 +96,11 @@ class TPlotView : public QCustomPlot {
 enum class TSaveFormat { Png, Svg, Pdf, Csv };
 
 // Writes both plots as a picture of the given size in pixels (points for
-// PDF), through a temporary file in the same directory that is renamed into
-// place only when complete. Returns an empty text on success, else the
-// reason; a failure leaves no file behind and the plot as it was.
-QString SavePlotPicture(TPlotView& plot, const QString& path, TSaveFormat format, QSize size);
+// PDF) to the file path names, as bytes, through a temporary file renamed
+// into place only when complete (a FIFO or a device is written in place).
+// Returns an empty text on success, else the reason; a failure leaves the
+// old file as it was, no temporary file behind and the plot as it was.
+QString SavePlotPicture(TPlotView& plot, const std::string& path, TSaveFormat format, QSize size);
 
 // Writes the run as the core's CSV table, the same way.
-QString SaveRunTable(const rootfinder::TIterationRecord& run, const QString& path);
+QString SaveRunTable(const rootfinder::TIterationRecord& run, const std::string& path);
