@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,9 +14,12 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compute_rows.h"
+#include "fifo_reader.h"
+#include "file_size_limit.h"
 #include "run_process.h"
 
 namespace {
@@ -201,6 +206,123 @@ TEST_F(CompanionFiles, AnUnwritablePathFailsAndLeavesNoFile) {
     EXPECT_FALSE(fs::exists(path));
   }
   EXPECT_EQ(Listing(), std::vector<std::string>{"not-a-directory"});
+}
+
+// The FILE argument is the bytes it is, whatever the locale: a name that is
+// not UTF-8 names that very file, and the file named by its UTF-8 reading
+// (with U+FFFD) is left alone.
+TEST_F(CompanionFiles, ANameThatIsNotUtf8IsTheFileWritten) {
+  const std::string other = "f_\xEF\xBF\xBD.png";
+  { std::ofstream(Pictures + "/" + other) << "the user's own file"; }
+  for (const char* locale : {"LC_ALL=C.UTF-8", "LC_ALL=C"}) {
+    const std::string name = "f_\xFE.png";
+    fs::remove(Pictures + "/" + name);
+    const TProcessOutput run =
+        Run({"--plot", Pictures + "/" + name, "0", "10", "0.01", "5"}, {locale});
+    EXPECT_EQ(run.ExitStatus, 0) << locale << ": " << run.Err;
+    EXPECT_TRUE(ReadWholeFile(Pictures + "/" + name).starts_with("\x89PNG")) << locale;
+    EXPECT_EQ(ReadWholeFile(Pictures + "/" + other), "the user's own file") << locale;
+    EXPECT_EQ(Listing(), (std::vector<std::string>{other, name})) << locale;
+  }
+}
+
+// A FIFO is written in place for its reader, as cp would.
+TEST_F(CompanionFiles, AFifoGetsThePictureInPlace) {
+  const std::string fifo = Pictures + "/pipe.svg";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  TFifoReader reader(fifo);
+  ASSERT_TRUE(reader.IsOpen());
+  const TProcessOutput run = Run({"--plot", fifo, "0", "10", "0.01", "5"});
+  const std::string received = reader.Finish();
+  EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+  EXPECT_TRUE(received.starts_with("<?xml")) << received.substr(0, 20);
+  EXPECT_NE(received.find("</svg>"), std::string::npos);
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_EQ(Listing(), std::vector<std::string>{"pipe.svg"});
+}
+
+// A link stays a link and its target gets the picture; a replaced file
+// keeps its mode, a read-only one too (which only root may replace).
+TEST_F(CompanionFiles, ALinkAndAFilesModeAreKept) {
+  const std::string target = Pictures + "/target.pdf";
+  { std::ofstream(target) << "old"; }
+  ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+  ASSERT_EQ(symlink("target.pdf", (Pictures + "/link.pdf").c_str()), 0);
+  const TProcessOutput linked = Run({"--plot", Pictures + "/link.pdf", "0", "10", "0.01", "5"});
+  EXPECT_EQ(linked.ExitStatus, 0) << linked.Err;
+  EXPECT_TRUE(fs::is_symlink(Pictures + "/link.pdf"));
+  EXPECT_TRUE(ReadWholeFile(target).starts_with("%PDF-"));
+  EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640));
+
+  const std::string readOnly = Pictures + "/read-only.png";
+  { std::ofstream(readOnly) << "old"; }
+  ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+  const TProcessOutput run = Run({"--plot", readOnly, "0", "10", "0.01", "5"});
+  if (geteuid() == 0) {
+    EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+    EXPECT_TRUE(ReadWholeFile(readOnly).starts_with("\x89PNG"));
+  } else {
+    EXPECT_EQ(run.ExitStatus, 1);
+    EXPECT_EQ(ReadWholeFile(readOnly), "old");
+  }
+  EXPECT_EQ(fs::status(readOnly).permissions(), fs::perms(0444));
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"link.pdf", "read-only.png", "target.pdf"}));
+}
+
+struct TFailedWriteCase {
+  const char* Name;
+  const char* File;
+  int Reason;  // the error number whose text ends the message
+};
+
+class CompanionFailedWriteTest : public CompanionFiles,
+                                 public testing::WithParamInterface<TFailedWriteCase> {};
+
+// A disk that fills up part-way through the picture (here a limit on the
+// size of files, which fails the write with EFBIG as a full disk fails it
+// with ENOSPC): status 1 with the system's reason, and the old file as it
+// was, byte for byte, with no temporary file beside it.
+TEST_P(CompanionFailedWriteTest, FailsWithTheReasonAndKeepsTheOldFile) {
+  const std::string path = Pictures + "/" + GetParam().File;
+  const std::string old(3000, 'o');
+  { std::ofstream(path) << old; }
+  TProcessOutput run;
+  {
+    const TFileSizeLimit limit(4096);
+    run = Run({"--plot", path, "0", "10", "0.01", "5"});
+  }
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_EQ(run.Out, std::string(WorkedExampleReport) + "x=5.984703\n");
+  EXPECT_EQ(run.Err, "rootfinder-cli: cannot write " + path + ": " +
+                         std::strerror(GetParam().Reason) + "\n");
+  EXPECT_EQ(ReadWholeFile(path), old);
+  EXPECT_EQ(Listing(), std::vector<std::string>{GetParam().File});
+}
+
+const TFailedWriteCase FailedWriteCases[] = {
+    {"Png", "old.png", EFBIG},
+    {"Svg", "old.svg", EFBIG},
+    {"Pdf", "old.pdf", EFBIG},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, CompanionFailedWriteTest, testing::ValuesIn(FailedWriteCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// What is neither a regular file, a FIFO nor a character device is refused,
+// and a device that is full says so.
+TEST_F(CompanionFiles, OtherKindsOfFileFailWithTheReason) {
+  fs::create_directory(Pictures + "/directory.png");
+  ASSERT_EQ(symlink("/dev/full", (Pictures + "/full.svg").c_str()), 0);
+  for (const auto& [name, reason] : std::vector<std::pair<std::string, std::string>>{
+           {"directory.png", std::strerror(EISDIR)}, {"full.svg", std::strerror(ENOSPC)}}) {
+    const TProcessOutput run = Run({"--plot", Pictures + "/" + name, "0", "10", "0.01", "5"});
+    EXPECT_EQ(run.ExitStatus, 1) << name;
+    EXPECT_EQ(run.Err,
+              "rootfinder-cli: cannot write " + Pictures + "/" + name + ": " + reason + "\n");
+  }
+  EXPECT_TRUE(fs::is_directory(Pictures + "/directory.png"));
+  EXPECT_TRUE(fs::is_symlink(Pictures + "/full.svg"));
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"directory.png", "full.svg"}));
 }
 
 TEST_F(CompanionFiles, ARunWithoutStepsWritesNoPicture) {

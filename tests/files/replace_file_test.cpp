@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "fifo_reader.h"
 #include "file_size_limit.h"
 
 namespace {
@@ -177,10 +178,10 @@ TEST_F(ReplaceFileTest, AnAbsoluteLinkToACharacterDeviceIsWrittenInPlace) {
 TEST_F(ReplaceFileTest, AFifoIsWrittenToItsReader) {
   ASSERT_EQ(mkfifo(At("pipe.png").c_str(), 0600), 0);
   const std::string contents(1 << 20, 'p');  // more than a pipe holds
-  std::string received;
-  std::thread reader([&] { received = ReadAll(At("pipe.png")); });
+  TFifoReader reader(At("pipe.png"));
+  ASSERT_TRUE(reader.IsOpen());
   files::ReplaceFile(At("pipe.png"), contents);
-  reader.join();
+  const std::string received = reader.Finish();
   EXPECT_EQ(received.size(), contents.size());
   EXPECT_EQ(received, contents);
   EXPECT_TRUE(fs::is_fifo(At("pipe.png")));

@@ -1,6 +1,7 @@
 // The plot window: how it opens from the main window, what it shows of each
 // press, how it survives extreme runs and zooms, and how it saves.
 
+#include <unistd.h>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -13,12 +14,17 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QXmlStreamReader>
+
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "file_size_limit.h"
 #include "form_fixture.h"
 #include "rootfinder/compute_command.h"
 #include "rootfinder/plot_text.h"
@@ -531,6 +537,53 @@ TEST_F(PlotSaving, AFailedSaveSaysWhyAndLeavesNothing) {
   // The window lost nothing.
   EXPECT_TRUE(Plot()->isVisible());
   EXPECT_EQ(View()->Run().Steps.size(), 12U);
+}
+
+// A disk that fills up part-way through a save (a limit on the size of
+// files here, which fails the write with EFBIG as a full disk fails it with
+// ENOSPC): the box gives the system's reason, and the old file is as it was.
+TEST_F(PlotSaving, AWriteFailingPartWaySaysWhyAndKeepsTheOldFile) {
+  const QByteArray old(200, 'o');
+  for (const auto& [name, format] :
+       std::vector<std::pair<QString, TSaveFormat>>{{"old.png", TSaveFormat::Png},
+                                                    {"old.svg", TSaveFormat::Svg},
+                                                    {"old.pdf", TSaveFormat::Pdf},
+                                                    {"old.csv", TSaveFormat::Csv}}) {
+    const QString path = Directory.filePath(name);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(old);
+    file.close();
+    Reported.clear();
+    {
+      const TFileSizeLimit limit(256);
+      SaveAs(path, format);
+    }
+    ASSERT_EQ(Reported.size(), 1) << name.toStdString();
+    EXPECT_EQ(Reported[0], "Не удалось сохранить «" + path +
+                               "»: " + QString::fromLocal8Bit(std::strerror(EFBIG)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old) << name.toStdString();
+    file.close();
+  }
+  EXPECT_EQ(Listing(), (QStringList{"old.csv", "old.pdf", "old.png", "old.svg"}));
+}
+
+// A name is written as its UTF-8 bytes; one in which Qt put U+FFFD for bytes
+// that are not UTF-8 no longer says which file is meant, and is refused.
+TEST_F(PlotSaving, TheNameIsWrittenAsItsUtf8BytesOrRefused) {
+  const QString cyrillic = Directory.filePath(QStringLiteral("итерации.png"));
+  SaveAs(cyrillic, TSaveFormat::Png);
+  EXPECT_TRUE(Reported.isEmpty()) << Reported.join(' ').toStdString();
+  const std::string bytes = Directory.path().toStdString() + "/итерации.png";
+  EXPECT_EQ(access(bytes.c_str(), R_OK), 0);
+
+  const QString mangled = Directory.filePath(QStringLiteral("f_\uFFFD.png"));
+  SaveAs(mangled, TSaveFormat::Png);
+  ASSERT_EQ(Reported.size(), 1);
+  EXPECT_TRUE(Reported[0].startsWith("Не удалось сохранить «" + mangled + "»: имя содержит байты"))
+      << Reported[0].toStdString();
+  EXPECT_EQ(Listing(), QStringList{"итерации.png"});
 }
 
 struct TChoiceCase {
