@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "compute_rows.h"
+#include "device_node.h"
 #include "fifo_reader.h"
 #include "file_size_limit.h"
 #include "run_process.h"
@@ -312,17 +313,25 @@ INSTANTIATE_TEST_SUITE_P(Rows, CompanionFailedWriteTest, testing::ValuesIn(Faile
 // and a device that is full says so.
 TEST_F(CompanionFiles, OtherKindsOfFileFailWithTheReason) {
   fs::create_directory(Pictures + "/directory.png");
-  ASSERT_EQ(symlink("/dev/full", (Pictures + "/full.svg").c_str()), 0);
-  for (const auto& [name, reason] : std::vector<std::pair<std::string, std::string>>{
-           {"directory.png", std::strerror(EISDIR)}, {"full.svg", std::strerror(ENOSPC)}}) {
+  std::vector<std::pair<std::string, std::string>> cases = {
+      {"directory.png", std::strerror(EISDIR)}};
+  std::vector<std::string> names = {"directory.png"};
+  // A device node of the test's own: a faulty writer harms only the copy.
+  if (MakeFullDevice(Pictures + "/full.svg")) {
+    cases.emplace_back("full.svg", std::strerror(ENOSPC));
+    names.emplace_back("full.svg");
+  }
+  for (const auto& [name, reason] : cases) {
     const TProcessOutput run = Run({"--plot", Pictures + "/" + name, "0", "10", "0.01", "5"});
     EXPECT_EQ(run.ExitStatus, 1) << name;
     EXPECT_EQ(run.Err,
               "rootfinder-cli: cannot write " + Pictures + "/" + name + ": " + reason + "\n");
   }
   EXPECT_TRUE(fs::is_directory(Pictures + "/directory.png"));
-  EXPECT_TRUE(fs::is_symlink(Pictures + "/full.svg"));
-  EXPECT_EQ(Listing(), (std::vector<std::string>{"directory.png", "full.svg"}));
+  EXPECT_EQ(Listing(), names);
+  if (names.size() == 2) {
+    EXPECT_TRUE(fs::is_character_file(Pictures + "/full.svg"));
+  }
 }
 
 TEST_F(CompanionFiles, ARunWithoutStepsWritesNoPicture) {

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "device_node.h"
 #include "fifo_reader.h"
 #include "file_size_limit.h"
 
@@ -167,11 +168,28 @@ INSTANTIATE_TEST_SUITE_P(Rows, ReplaceThroughLinkTest, testing::ValuesIn(LinkCas
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ReplaceFileTest, AnAbsoluteLinkToACharacterDeviceIsWrittenInPlace) {
-  ASSERT_EQ(symlink("/dev/null", At("null.png").c_str()), 0);
+  if (!MakeNullDevice(At("null"))) {
+    GTEST_SKIP() << "cannot make a device node here: " << std::strerror(errno);
+  }
+  ASSERT_EQ(symlink(At("null").c_str(), At("null.png").c_str()), 0);
   files::ReplaceFile(At("null.png"), NewContents);
   EXPECT_TRUE(fs::is_symlink(At("null.png")));
-  EXPECT_TRUE(fs::is_character_file("/dev/null"));
-  EXPECT_EQ(Listing(), std::vector<std::string>{"null.png"});
+  EXPECT_TRUE(fs::is_character_file(At("null")));
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"null", "null.png"}));
+}
+
+TEST_F(ReplaceFileTest, AFullDeviceSaysSo) {
+  if (!MakeFullDevice(At("full"))) {
+    GTEST_SKIP() << "cannot make a device node here: " << std::strerror(errno);
+  }
+  try {
+    files::ReplaceFile(At("full"), NewContents);
+    ADD_FAILURE() << "a write to a full device succeeded";
+  } catch (const files::TFileError& error) {
+    EXPECT_STREQ(error.what(), std::strerror(ENOSPC));
+  }
+  EXPECT_TRUE(fs::is_character_file(At("full")));
+  EXPECT_EQ(Listing(), std::vector<std::string>{"full"});
 }
 
 // A FIFO is written where it is, as cp does, for the reader at its other end.
@@ -256,11 +274,6 @@ const TRefusalCase RefusalCases[] = {
        ASSERT_EQ(symlink("a.png", (dir + "/b.png").c_str()), 0);
      },
      "a.png", std::strerror(ELOOP)},
-    {"FullDevice",
-     [](const std::string& dir) {
-       ASSERT_EQ(symlink("/dev/full", (dir + "/full.csv").c_str()), 0);
-     },
-     "full.csv", std::strerror(ENOSPC)},
     {"EmptyName", Nothing, "", std::strerror(ENOENT)},
 };
 
