@@ -8,7 +8,6 @@
 #include "regional/regional_settings.h"
 #include "rootfinder/compute_command.h"
 #include "rootfinder/errors.h"
-#include "rootfinder/plot_geometry.h"
 
 namespace cli {
 

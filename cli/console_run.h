@@ -4,7 +4,7 @@
 #include <string>
 
 #include "rootfinder/compute_command.h"
-#include "rootfinder/plot_geometry.h"
+#include "rootfinder/iteration.h"
 
 namespace cli {
 

@@ -1,6 +1,6 @@
 #include "cli/checked_output.h"
 #include "cli/console_run.h"
-#include "cli/plot_options.h"
+#include "cli/options.h"
 #include "rootfinder/floating_point.h"
 
 int main(int argc, char* argv[]) {

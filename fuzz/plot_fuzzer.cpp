@@ -29,11 +29,12 @@
 #include "fuzz_checks.h"
 #include "rootfinder/errors.h"
 #include "rootfinder/iteration.h"
-#include "rootfinder/plot_geometry.h"
+#include "plot/geometry.h"
 
 namespace {
 
 using namespace rootfinder;
+using namespace plot;
 
 constexpr double Inf = std::numeric_limits<double>::infinity();
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 #include <limits>
 
 namespace rootfinder {
@@ -28,6 +29,15 @@ struct TIterationStep {
   double X0 = 0;
   double X1 = 0;
   double Deviation = 0;
+};
+
+// What one run computed: its input and the steps it made, those before an
+// error that ended it included. Begun is false while no run has read all four
+// fields (a field's error ends a press before its run begins).
+struct TIterationRecord {
+  TIterationInput Input;
+  std::vector<TIterationStep> Steps;
+  bool Begun = false;
 };
 
 // How a run that did not fail ended.

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "rootfinder/number_text.h"
-#include "rootfinder/plot_geometry.h"
+#include "rootfinder/iteration.h"
 
 class QAction;
 

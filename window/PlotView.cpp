@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "files/replace_file.h"
-#include "rootfinder/plot_text.h"
+#include "plot/caption.h"
+#include "rootfinder/run_table.h"
 #include "window/PlotAccessible.h"
 
 const QColor TPlotView::CurveColour(31, 119, 180);
@@ -34,12 +35,12 @@ QString ToQString(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-rootfinder::TRange ToRange(const QCPRange& range) { return {range.lower, range.upper}; }
+plot::TRange ToRange(const QCPRange& range) { return {range.lower, range.upper}; }
 
-void SetPoints(QCPGraph* graph, const std::vector<rootfinder::TPoint>& points) {
+void SetPoints(QCPGraph* graph, const std::vector<plot::TPoint>& points) {
   QVector<QCPGraphData> data;
   data.reserve(static_cast<qsizetype>(points.size()));
-  for (const rootfinder::TPoint& point : points) {
+  for (const plot::TPoint& point : points) {
     data.append(QCPGraphData(point.X, point.Y));
   }
   graph->data()->set(data, true);
@@ -48,12 +49,12 @@ void SetPoints(QCPGraph* graph, const std::vector<rootfinder::TPoint>& points) {
 // A vertex equal to the one before adds nothing to a polyline but the cost
 // of a join: a run that settles on its fixed point repeats one vertex
 // thousands of times.
-void SetPoints(QCPCurve* curve, const std::vector<rootfinder::TPoint>& points) {
+void SetPoints(QCPCurve* curve, const std::vector<plot::TPoint>& points) {
   QVector<QCPCurveData> data;
   data.reserve(static_cast<qsizetype>(points.size()));
   double t = 0;
   for (std::size_t i = 0; i < points.size(); ++i) {
-    const rootfinder::TPoint& point = points[i];
+    const plot::TPoint& point = points[i];
     if (i > 0 && point.X == points[i - 1].X && point.Y == points[i - 1].Y) {
       continue;
     }
@@ -200,11 +201,11 @@ TPlotView::TPlotView(QWidget* parent) : QCustomPlot(parent) {
   }
   // The core's clamps: the steps axis shows at least one step, the cobweb's
   // axes any drawable span.
-  ClampView_ = [this](const QCPAxis& axis, rootfinder::TRange range) {
+  ClampView_ = [this](const QCPAxis& axis, plot::TRange range) {
     if (axis.scaleType() == QCPAxis::stLogarithmic) {
-      return rootfinder::ClampLogRange(range);
+      return plot::ClampLogRange(range);
     }
-    return rootfinder::ClampLinearRange(range, axis.axisRect() == Parts_.Convergence ? 1.0 : 0.0);
+    return plot::ClampLinearRange(range, axis.axisRect() == Parts_.Convergence ? 1.0 : 0.0);
   };
   connect(this, &QCustomPlot::beforeReplot, this, [this] {
     if (CobwebDirty_ || ConvergenceDirty_) {
@@ -221,11 +222,11 @@ TPlotView::TPlotView(QWidget* parent) : QCustomPlot(parent) {
 void TPlotView::ShowRun(const rootfinder::TIterationRecord& record,
                         const rootfinder::TDecimalSeparator& separator) {
   Run_ = record;
-  CobwebFit_ = rootfinder::FitCobweb(Run_.Input, Run_.Steps);
-  ConvergenceFit_ = rootfinder::FitConvergence(Run_.Steps);
-  std::string caption = rootfinder::FormatRateText(rootfinder::EstimateRate(Run_.Steps), separator);
+  CobwebFit_ = plot::FitCobweb(Run_.Input, Run_.Steps);
+  ConvergenceFit_ = plot::FitConvergence(Run_.Steps);
+  std::string caption = plot::FormatRateText(plot::EstimateRate(Run_.Steps), separator);
   for (const std::string& note :
-       rootfinder::FormatClampNotes(CobwebFit_, ConvergenceFit_, separator)) {
+       plot::FormatClampNotes(CobwebFit_, ConvergenceFit_, separator)) {
     caption += '\n';
     caption += note;
   }
@@ -275,7 +276,7 @@ void TPlotView::OnRangeChanged(QCPAxis* axis, const QCPRange& range) {
   if (Clamping_) {
     return;
   }
-  const rootfinder::TRange clamped = ClampView_(*axis, ToRange(range));
+  const plot::TRange clamped = ClampView_(*axis, ToRange(range));
   if (clamped.Lower != range.lower || clamped.Upper != range.upper) {
     const QScopedValueRollback<bool> clamping(Clamping_, true);
     axis->setRange(clamped.Lower, clamped.Upper);
@@ -303,18 +304,18 @@ void TPlotView::PrepareGeometry(double margin) {
 
 void TPlotView::UpdateCobweb() {
   CobwebDirty_ = false;
-  const rootfinder::TBox box =
-      rootfinder::DrawingBox(ToRange(Parts_.Cobweb->axis(QCPAxis::atBottom)->range()),
+  const plot::TBox box =
+      plot::DrawingBox(ToRange(Parts_.Cobweb->axis(QCPAxis::atBottom)->range()),
                              ToRange(Parts_.Cobweb->axis(QCPAxis::atLeft)->range()), Margin_);
-  const auto branches = rootfinder::CurveBranches(box, CurveSamples);
+  const auto branches = plot::CurveBranches(box, CurveSamples);
   for (std::size_t i = 0; i < 2; ++i) {
     SetPoints(Parts_.CurveBranches[i],
-              i < branches.size() ? branches[i] : std::vector<rootfinder::TPoint>{});
+              i < branches.size() ? branches[i] : std::vector<plot::TPoint>{});
   }
-  SetPoints(Parts_.Diagonal, rootfinder::DiagonalIn(box));
-  SetPoints(Parts_.FixedPoints, rootfinder::FixedPointsIn(box));
-  std::vector<rootfinder::TPoint> interval;
-  if (const auto range = rootfinder::IntervalIn(Run_.Input, box); range && Run_.Begun) {
+  SetPoints(Parts_.Diagonal, plot::DiagonalIn(box));
+  SetPoints(Parts_.FixedPoints, plot::FixedPointsIn(box));
+  std::vector<plot::TPoint> interval;
+  if (const auto range = plot::IntervalIn(Run_.Input, box); range && Run_.Begun) {
     interval = {{range->Lower, box.Y.Lower},
                 {range->Lower, box.Y.Upper},
                 {range->Upper, box.Y.Upper},
@@ -322,20 +323,20 @@ void TPlotView::UpdateCobweb() {
                 {range->Lower, box.Y.Lower}};
   }
   SetPoints(Parts_.Interval, interval);
-  SetPoints(Parts_.Path, rootfinder::CobwebPath(Run_.Steps, box));
-  SetPoints(Parts_.Start, rootfinder::StartIn(Run_.Steps, box));
+  SetPoints(Parts_.Path, plot::CobwebPath(Run_.Steps, box));
+  SetPoints(Parts_.Start, plot::StartIn(Run_.Steps, box));
 }
 
 void TPlotView::UpdateConvergence() {
   ConvergenceDirty_ = false;
-  const auto series = rootfinder::ConvergenceSeries(
+  const auto series = plot::ConvergenceSeries(
       Run_.Steps, ToRange(Parts_.Convergence->axis(QCPAxis::atBottom)->range()),
       ToRange(Parts_.Convergence->axis(QCPAxis::atLeft)->range()), Margin_);
   SetPoints(Parts_.Deviations, series.Line);
   // One zero marker per few pixels: they overlap anyway.
   QCPAxis* steps = Parts_.Convergence->axis(QCPAxis::atBottom);
   const double pixels = std::max(steps->axisRect()->width(), 1);
-  SetPoints(Parts_.Zeros, rootfinder::ThinOut(series.Zeros, 3 * steps->range().size() / pixels));
+  SetPoints(Parts_.Zeros, plot::ThinOut(series.Zeros, 3 * steps->range().size() / pixels));
 }
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "rootfinder/number_text.h"
-#include "rootfinder/plot_geometry.h"
+#include "plot/geometry.h"
 
 // The two plots of one run, side by side, drawn by QCustomPlot: on the left
 // the cobweb diagram (the curve y = 10 - 24/x, the line y = x with the fixed
@@ -67,7 +67,7 @@ class TPlotView : public QCustomPlot {
 
   // How a changed view is brought back within what can be drawn: the core's
   // clamps, unless a test gives another.
-  using TViewClamp = std::function<rootfinder::TRange(const QCPAxis& axis, rootfinder::TRange)>;
+  using TViewClamp = std::function<plot::TRange(const QCPAxis& axis, plot::TRange)>;
   void SetViewClamp(TViewClamp clamp);
 
  private:
@@ -76,8 +76,8 @@ class TPlotView : public QCustomPlot {
   void UpdateConvergence();
 
   rootfinder::TIterationRecord Run_;
-  rootfinder::TCobwebFit CobwebFit_;
-  rootfinder::TConvergenceFit ConvergenceFit_;
+  plot::TCobwebFit CobwebFit_;
+  plot::TConvergenceFit ConvergenceFit_;
   TParts Parts_;
   QCPTextElement* CobwebTitle_ = nullptr;
   QCPTextElement* ConvergenceTitle_ = nullptr;

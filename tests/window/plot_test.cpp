@@ -27,7 +27,7 @@
 #include "file_size_limit.h"
 #include "form_fixture.h"
 #include "rootfinder/compute_command.h"
-#include "rootfinder/plot_text.h"
+#include "rootfinder/run_table.h"
 #include "window/PlotUnit.h"
 #include "window/PlotView.h"
 
@@ -253,7 +253,7 @@ TEST_P(PlotExtremeTest, DrawsWithinTheLibrarysLimitsAndSaysWhatWasClamped) {
   }
   // The start is marked where it is: a start beyond the limit is not drawn.
   const double x0 = view->Run().Steps.front().X0;
-  EXPECT_EQ(view->Parts().Start->dataCount(), std::fabs(x0) <= rootfinder::LinearLimit ? 1 : 0);
+  EXPECT_EQ(view->Parts().Start->dataCount(), std::fabs(x0) <= plot::LinearLimit ? 1 : 0);
   EXPECT_GT(view->Parts().Deviations->dataCount() + view->Parts().Zeros->dataCount(), 0);
   for (QCPAxis* axis : ShownAxes(view->Parts().Cobweb) + ShownAxes(view->Parts().Convergence)) {
     EXPECT_TRUE(Drawable(axis->range())) << axis->range().lower << " " << axis->range().upper;
@@ -291,11 +291,11 @@ TEST_F(PlotInteraction, TheLibraryAcceptsOurLimitsAndRefusesBeyondThem) {
   // QCustomPlot's own bounds, which the core's limits stay inside.
   EXPECT_EQ(QCPRange::maxRange, 1e250);
   EXPECT_EQ(QCPRange::minRange, 1e-280);
-  EXPECT_TRUE(QCPRange::validRange(-rootfinder::LinearLimit, rootfinder::LinearLimit));
+  EXPECT_TRUE(QCPRange::validRange(-plot::LinearLimit, plot::LinearLimit));
   EXPECT_FALSE(QCPRange::validRange(-DBL_MAX, DBL_MAX));
-  EXPECT_TRUE(QCPRange::validRange(std::pow(10.0, rootfinder::LogFloorExponent),
-                                   std::pow(10.0, rootfinder::LogFloorExponent + 1e-6)));
-  EXPECT_TRUE(QCPRange::validRange(1e-10, std::pow(10.0, rootfinder::LogCeilingExponent)));
+  EXPECT_TRUE(QCPRange::validRange(std::pow(10.0, plot::LogFloorExponent),
+                                   std::pow(10.0, plot::LogFloorExponent + 1e-6)));
+  EXPECT_TRUE(QCPRange::validRange(1e-10, std::pow(10.0, plot::LogCeilingExponent)));
 
   OpenWithShortcut();
   Press();
@@ -303,11 +303,11 @@ TEST_F(PlotInteraction, TheLibraryAcceptsOurLimitsAndRefusesBeyondThem) {
   QCPAxis* log = View()->Parts().Convergence->axis(QCPAxis::atLeft);
   // Within the library's bounds but beyond the core's: clamped.
   x->setRange(-1e240, 1e240);
-  EXPECT_EQ(x->range().lower, -rootfinder::LinearLimit);
-  EXPECT_EQ(x->range().upper, rootfinder::LinearLimit);
+  EXPECT_EQ(x->range().lower, -plot::LinearLimit);
+  EXPECT_EQ(x->range().upper, plot::LinearLimit);
   log->setRange(1e-320, 1e249);
   EXPECT_TRUE(std::isfinite(log->range().upper / log->range().lower));
-  EXPECT_LE(std::log10(log->range().upper / log->range().lower), rootfinder::MaxLogDecades + 1e-6);
+  EXPECT_LE(std::log10(log->range().upper / log->range().lower), plot::MaxLogDecades + 1e-6);
   EXPECT_GT(CurvePixels(View()), 0);
 }
 
@@ -326,8 +326,8 @@ TEST_F(PlotInteraction, EndlessZoomingStaysDrawable) {
         EXPECT_TRUE(Drawable(axis->range())) << axis->range().lower << " " << axis->range().upper;
         const bool log = axis->scaleType() == QCPAxis::stLogarithmic;
         EXPECT_LE(std::fabs(axis->range().upper),
-                  log ? std::pow(10.0, rootfinder::LogCeilingExponent) * (1 + 1e-9)
-                      : rootfinder::LinearLimit);
+                  log ? std::pow(10.0, plot::LogCeilingExponent) * (1 + 1e-9)
+                      : plot::LinearLimit);
       }
     }
   }
@@ -342,21 +342,21 @@ TEST_F(PlotInteraction, DraggingTheWidestViewPastALimitSettles) {
   PressWith("-1E200", "1E200", "0.01", "5");
   QCPAxis* x = View()->Parts().Cobweb->axis(QCPAxis::atBottom);
   const QCPRange start = x->range();
-  ASSERT_EQ(start.size(), 2 * rootfinder::LinearLimit) << "not the widest view";
+  ASSERT_EQ(start.size(), 2 * plot::LinearLimit) << "not the widest view";
   int rangeChanges = 0;
   const auto counting = QObject::connect(x, qOverload<const QCPRange&>(&QCPAxis::rangeChanged),
                                          [&rangeChanges] { ++rangeChanges; });
   for (int move = 1; move <= 3001; ++move) {
     // What QCustomPlot's drag does: the start range moved by the distance
     // dragged so far, in coordinates.
-    const double dragged = move * (rootfinder::LinearLimit / 1000);
+    const double dragged = move * (plot::LinearLimit / 1000);
     rangeChanges = 0;
     x->setRange(start.lower - dragged, start.upper - dragged);
     ASSERT_LE(rangeChanges, 2) << "move " << move;
     const QCPRange range = x->range();
     ASSERT_TRUE(Drawable(range)) << move;
-    ASSERT_GE(range.lower, -rootfinder::LinearLimit) << move;
-    ASSERT_LE(range.upper, rootfinder::LinearLimit) << move;
+    ASSERT_GE(range.lower, -plot::LinearLimit) << move;
+    ASSERT_LE(range.upper, plot::LinearLimit) << move;
   }
   QObject::disconnect(counting);
   // Real mouse moves over the panel too.
@@ -376,9 +376,9 @@ TEST_F(PlotInteraction, AClampThatNeverSettlesCannotRecurse) {
   OpenWithShortcut();
   Press();
   int calls = 0;
-  View()->SetViewClamp([&calls](const QCPAxis& /*axis*/, rootfinder::TRange range) {
+  View()->SetViewClamp([&calls](const QCPAxis& /*axis*/, plot::TRange range) {
     ++calls;
-    return rootfinder::TRange{range.Lower + 1, range.Upper + 1};
+    return plot::TRange{range.Lower + 1, range.Upper + 1};
   });
   QCPAxis* x = View()->Parts().Cobweb->axis(QCPAxis::atBottom);
   x->setRange(-20, 20);
@@ -394,7 +394,7 @@ TEST_F(PlotInteraction, TheCoreKnowsWhichRangesTheLibraryAccepts) {
   const double inf = std::numeric_limits<double>::infinity();
   for (const double lower : {-inf, -1e250, -1e249, -1.0, -1e-300, 0.0, 1e-300, 1.0, 1e249, nan}) {
     for (const double upper : {-1e249, -1e-300, 0.0, 1e-300, 1e-20, 1.0, 1e249, 1e250, inf, nan}) {
-      EXPECT_EQ(rootfinder::LibraryAcceptsRange({lower, upper}), QCPRange::validRange(lower, upper))
+      EXPECT_EQ(plot::LibraryAcceptsRange({lower, upper}), QCPRange::validRange(lower, upper))
           << lower << " " << upper;
     }
   }

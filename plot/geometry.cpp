@@ -1,11 +1,11 @@
-#include "rootfinder/plot_geometry.h"
+#include "plot/geometry.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
 
-namespace rootfinder {
+namespace plot {
 
 namespace {
 
@@ -264,7 +264,7 @@ TBox DrawingBox(TRange x, TRange y, double margin) {
   return {{x.Lower - width, x.Upper + width}, {y.Lower - height, y.Upper + height}};
 }
 
-TCobwebFit FitCobweb(const TIterationInput& input, std::span<const TIterationStep> steps) {
+TCobwebFit FitCobweb(const rootfinder::TIterationInput& input, std::span<const rootfinder::TIterationStep> steps) {
   TCobwebFit fit;
   double lowest = std::numeric_limits<double>::infinity();
   double highest = -lowest;
@@ -282,7 +282,7 @@ TCobwebFit FitCobweb(const TIterationInput& input, std::span<const TIterationSte
   if (!steps.empty()) {
     includeIterate(steps.front().X0);
   }
-  for (const TIterationStep& step : steps) {
+  for (const rootfinder::TIterationStep& step : steps) {
     includeIterate(step.X1);
   }
   if (input.IntervalStart <= input.IntervalEnd) {
@@ -309,7 +309,7 @@ TCobwebFit FitCobweb(const TIterationInput& input, std::span<const TIterationSte
   return fit;
 }
 
-std::vector<TPoint> CobwebPath(std::span<const TIterationStep> steps, const TBox& box) {
+std::vector<TPoint> CobwebPath(std::span<const rootfinder::TIterationStep> steps, const TBox& box) {
   std::vector<TPoint> path;
   if (steps.empty()) {
     return path;
@@ -317,7 +317,7 @@ std::vector<TPoint> CobwebPath(std::span<const TIterationStep> steps, const TBox
   path.reserve(2 * steps.size() + 1);
   const auto add = [&](double x, double y) { path.push_back({Clamp(x, box.X), Clamp(y, box.Y)}); };
   add(steps.front().X0, steps.front().X0);
-  for (const TIterationStep& step : steps) {
+  for (const rootfinder::TIterationStep& step : steps) {
     add(step.X0, step.X1);
     add(step.X1, step.X1);
   }
@@ -369,7 +369,7 @@ std::vector<TPoint> FixedPointsIn(const TBox& box) {
   return points;
 }
 
-std::vector<TPoint> StartIn(std::span<const TIterationStep> steps, const TBox& box) {
+std::vector<TPoint> StartIn(std::span<const rootfinder::TIterationStep> steps, const TBox& box) {
   if (steps.empty()) {
     return {};
   }
@@ -380,7 +380,7 @@ std::vector<TPoint> StartIn(std::span<const TIterationStep> steps, const TBox& b
   return {start};
 }
 
-std::optional<TRange> IntervalIn(const TIterationInput& input, const TBox& box) {
+std::optional<TRange> IntervalIn(const rootfinder::TIterationInput& input, const TBox& box) {
   if (!(input.IntervalStart <= input.IntervalEnd)) {
     return std::nullopt;
   }
@@ -392,12 +392,12 @@ std::optional<TRange> IntervalIn(const TIterationInput& input, const TBox& box) 
   return TRange{lower, upper};
 }
 
-TConvergenceFit FitConvergence(std::span<const TIterationStep> steps) {
+TConvergenceFit FitConvergence(std::span<const rootfinder::TIterationStep> steps) {
   TConvergenceFit fit;
   fit.Steps = {0.5, static_cast<double>(std::max<std::size_t>(steps.size(), 1)) + 0.5};
   double smallest = std::numeric_limits<double>::infinity();
   double largest = 0;
-  for (const TIterationStep& step : steps) {
+  for (const rootfinder::TIterationStep& step : steps) {
     if (step.Deviation > 0) {
       smallest = std::min(smallest, step.Deviation);
       largest = std::max(largest, step.Deviation);
@@ -431,7 +431,7 @@ TConvergenceFit FitConvergence(std::span<const TIterationStep> steps) {
   return fit;
 }
 
-TConvergenceSeries ConvergenceSeries(std::span<const TIterationStep> steps, TRange stepsView,
+TConvergenceSeries ConvergenceSeries(std::span<const rootfinder::TIterationStep> steps, TRange stepsView,
                                      TRange deviationsView, double margin) {
   TConvergenceSeries series;
   if (steps.empty()) {
@@ -463,7 +463,7 @@ TConvergenceSeries ConvergenceSeries(std::span<const TIterationStep> steps, TRan
   bool havePrevious = false;
   TPoint previous;  // the last positive deviation, as (step, log10 of it)
   for (std::size_t i = first; i <= last; ++i) {
-    const TIterationStep& step = steps[i];
+    const rootfinder::TIterationStep& step = steps[i];
     const auto key = static_cast<double>(step.Number);
     if (!(step.Deviation > 0)) {
       if (key >= boxLower && key <= boxUpper) {
@@ -520,12 +520,12 @@ std::vector<TPoint> ThinOut(const std::vector<TPoint>& markers, double minGap) {
   return kept;
 }
 
-TRateEstimate EstimateRate(std::span<const TIterationStep> steps) {
+TRateEstimate EstimateRate(std::span<const rootfinder::TIterationStep> steps) {
   TRateEstimate estimate;
   if (steps.empty()) {
     return estimate;
   }
-  const TIterationStep& last = steps.back();
+  const rootfinder::TIterationStep& last = steps.back();
   estimate.LastX = last.X1;
   if (steps.size() >= 2) {
     const double before = steps[steps.size() - 2].Deviation;
@@ -547,4 +547,4 @@ TRateEstimate EstimateRate(std::span<const TIterationStep> steps) {
   return estimate;
 }
 
-}  // namespace rootfinder
+}  // namespace plot

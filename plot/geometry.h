@@ -6,7 +6,7 @@
 
 #include "rootfinder/iteration.h"
 
-namespace rootfinder {
+namespace plot {
 
 // The geometry of the two plots of a run, free of any drawing toolkit: the
 // cobweb diagram (the path x0 -> Phi(x0) -> ... between the curve of Phi and
@@ -15,15 +15,6 @@ namespace rootfinder {
 // library.
 
 // DATA
-
-// What one run computed: its input and the steps it made, those before an
-// error that ended it included. Begun is false while no run has read all four
-// fields (a field's error ends a press before its run begins).
-struct TIterationRecord {
-  TIterationInput Input;
-  std::vector<TIterationStep> Steps;
-  bool Begun = false;
-};
 
 struct TPoint {
   double X = 0;
@@ -98,13 +89,13 @@ struct TCobwebFit {
   bool PathClamped = false;      // an iterate lies beyond +-LinearLimit
   bool IntervalClamped = false;  // an end of the interval lies beyond +-LinearLimit
 };
-TCobwebFit FitCobweb(const TIterationInput& input, std::span<const TIterationStep> steps);
+TCobwebFit FitCobweb(const rootfinder::TIterationInput& input, std::span<const rootfinder::TIterationStep> steps);
 
 // The path (x0, x0) -> (x0, x1) -> (x1, x1) -> (x1, x2) -> ..., 2n + 1
 // vertices for n steps, each coordinate clamped into the box. The segments
 // are horizontal or vertical, so clamping keeps what lies inside the box
 // exactly where it was. No steps give no vertices.
-std::vector<TPoint> CobwebPath(std::span<const TIterationStep> steps, const TBox& box);
+std::vector<TPoint> CobwebPath(std::span<const rootfinder::TIterationStep> steps, const TBox& box);
 
 // The curve y = 10 - 24/x within the box as at most two polylines, one per
 // branch of the pole at x = 0, so no segment crosses the pole. Each branch is
@@ -121,11 +112,11 @@ std::vector<TPoint> FixedPointsIn(const TBox& box);
 
 // The start (x0, x0) of the path where it is, when that lies inside the box
 // (not where the path's clamping puts it): one point, or nothing.
-std::vector<TPoint> StartIn(std::span<const TIterationStep> steps, const TBox& box);
+std::vector<TPoint> StartIn(std::span<const rootfinder::TIterationStep> steps, const TBox& box);
 
 // The interval [IntervalStart, IntervalEnd] cut to the box's x range, or
 // nothing when it is empty (a start beyond its end) or outside the box.
-std::optional<TRange> IntervalIn(const TIterationInput& input, const TBox& box);
+std::optional<TRange> IntervalIn(const rootfinder::TIterationInput& input, const TBox& box);
 
 // CONVERGENCE PLOT
 
@@ -140,7 +131,7 @@ struct TConvergenceFit {
   bool BelowFloor = false;    // a positive deviation lies below 10^LogFloorExponent
   bool HasZero = false;       // a deviation is exactly 0
 };
-TConvergenceFit FitConvergence(std::span<const TIterationStep> steps);
+TConvergenceFit FitConvergence(std::span<const rootfinder::TIterationStep> steps);
 
 // What the convergence plot draws for a view (steps x deviations): the
 // polyline of the positive deviations, with NaN where a zero deviation breaks
@@ -152,7 +143,7 @@ struct TConvergenceSeries {
   std::vector<TPoint> Line;
   std::vector<TPoint> Zeros;
 };
-TConvergenceSeries ConvergenceSeries(std::span<const TIterationStep> steps, TRange stepsView,
+TConvergenceSeries ConvergenceSeries(std::span<const rootfinder::TIterationStep> steps, TRange stepsView,
                                      TRange deviationsView, double margin = 1);
 
 // Markers sorted by X, thinned so that kept neighbours lie at least minGap
@@ -174,6 +165,6 @@ struct TRateEstimate {
   double LastX = 0;
 };
 // The worked example gives about 0.673 and 0.670. No steps give nothing.
-TRateEstimate EstimateRate(std::span<const TIterationStep> steps);
+TRateEstimate EstimateRate(std::span<const rootfinder::TIterationStep> steps);
 
-}  // namespace rootfinder
+}  // namespace plot

@@ -13,7 +13,7 @@
 
 #include "cli/checked_output.h"
 #include "cli/console_run.h"
-#include "cli/plot_options.h"
+#include "cli/options.h"
 #include "regional/regional_settings.h"
 #include "rootfinder/floating_point.h"
 #include "window/PlotView.h"

@@ -1,4 +1,4 @@
-#include "rootfinder/plot_geometry.h"
+#include "plot/geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +15,13 @@
 
 namespace {
 
-using rootfinder::TBox;
+using plot::TBox;
 using rootfinder::TIterationInput;
 using rootfinder::TIterationStep;
-using rootfinder::TPoint;
-using rootfinder::TRange;
+using plot::TPoint;
+using plot::TRange;
 
-constexpr double Limit = rootfinder::LinearLimit;
+constexpr double Limit = plot::LinearLimit;
 constexpr double Denormal = std::numeric_limits<double>::denorm_min();
 constexpr double Inf = std::numeric_limits<double>::infinity();
 
@@ -52,7 +52,7 @@ TEST(CobwebPath, WorkedExampleRunsFromDiagonalToCurveAndBack) {
   const std::vector<TIterationStep> steps = StepsOf(WorkedExample);
   ASSERT_EQ(steps.size(), 12U);
   const TBox wide{{-Limit, Limit}, {-Limit, Limit}};
-  const std::vector<TPoint> path = rootfinder::CobwebPath(steps, wide);
+  const std::vector<TPoint> path = plot::CobwebPath(steps, wide);
   ASSERT_EQ(path.size(), 25U);
   EXPECT_EQ(path[0].X, 5);
   EXPECT_EQ(path[0].Y, 5);
@@ -75,7 +75,7 @@ TEST(CobwebPath, ClampingKeepsTheSegmentsInsideTheBox) {
   // across to the diagonal.
   const std::vector<TIterationStep> steps = StepsOf({0, 10, 0.01, 1e300});
   const TBox box{{-10, 20}, {-10, 20}};
-  const std::vector<TPoint> path = rootfinder::CobwebPath(steps, box);
+  const std::vector<TPoint> path = plot::CobwebPath(steps, box);
   ASSERT_EQ(path.size(), 2 * steps.size() + 1);
   EXPECT_EQ(path[0].X, 20);
   EXPECT_EQ(path[0].Y, 20);
@@ -88,7 +88,7 @@ TEST(CobwebPath, ClampingKeepsTheSegmentsInsideTheBox) {
     // Every segment stays horizontal or vertical.
     EXPECT_TRUE(path[i].X == path[i - 1].X || path[i].Y == path[i - 1].Y) << i;
   }
-  EXPECT_TRUE(rootfinder::CobwebPath({}, box).empty());
+  EXPECT_TRUE(plot::CobwebPath({}, box).empty());
 }
 
 // CURVE
@@ -104,7 +104,7 @@ class CurveTest : public testing::TestWithParam<TCurveCase> {};
 TEST_P(CurveTest, BranchesStayOnTheirSideOfThePoleAndInsideTheBox) {
   const TBox& box = GetParam().Box;
   constexpr int Samples = 400;
-  const auto branches = rootfinder::CurveBranches(box, Samples);
+  const auto branches = plot::CurveBranches(box, Samples);
   ASSERT_EQ(branches.size(), GetParam().Branches);
   for (const std::vector<TPoint>& branch : branches) {
     ASSERT_GE(branch.size(), 2U);
@@ -146,33 +146,33 @@ INSTANTIATE_TEST_SUITE_P(Rows, CurveTest, testing::ValuesIn(CurveCases),
 
 TEST(CurveDiagonalAndMarks, LieInsideTheBox) {
   const TBox box{{-2, 5}, {3, 20}};
-  const std::vector<TPoint> diagonal = rootfinder::DiagonalIn(box);
+  const std::vector<TPoint> diagonal = plot::DiagonalIn(box);
   ASSERT_EQ(diagonal.size(), 2U);
   EXPECT_EQ(diagonal[0].X, 3);
   EXPECT_EQ(diagonal[0].Y, 3);
   EXPECT_EQ(diagonal[1].X, 5);
   EXPECT_EQ(diagonal[1].Y, 5);
-  EXPECT_TRUE(rootfinder::DiagonalIn({{0, 1}, {2, 3}}).empty());
+  EXPECT_TRUE(plot::DiagonalIn({{0, 1}, {2, 3}}).empty());
 
-  const std::vector<TPoint> fixed = rootfinder::FixedPointsIn(box);
+  const std::vector<TPoint> fixed = plot::FixedPointsIn(box);
   ASSERT_EQ(fixed.size(), 1U);
   EXPECT_EQ(fixed[0].X, 4);
-  EXPECT_EQ(rootfinder::FixedPointsIn({{0, 10}, {0, 10}}).size(), 2U);
+  EXPECT_EQ(plot::FixedPointsIn({{0, 10}, {0, 10}}).size(), 2U);
 
-  const std::vector<TPoint> start = rootfinder::StartIn(StepsOf({-10, 10, 0.01, 4.5}), box);
+  const std::vector<TPoint> start = plot::StartIn(StepsOf({-10, 10, 0.01, 4.5}), box);
   ASSERT_EQ(start.size(), 1U);
   EXPECT_EQ(start[0].X, 4.5);
   EXPECT_EQ(start[0].Y, 4.5);
-  EXPECT_TRUE(rootfinder::StartIn(StepsOf({-10, 10, 0.01, 7}), box).empty())
+  EXPECT_TRUE(plot::StartIn(StepsOf({-10, 10, 0.01, 7}), box).empty())
       << "a start outside the box is not moved onto its edge";
-  EXPECT_TRUE(rootfinder::StartIn({}, box).empty());
+  EXPECT_TRUE(plot::StartIn({}, box).empty());
 
-  const auto interval = rootfinder::IntervalIn({-DBL_MAX, DBL_MAX, 0, 5}, box);
+  const auto interval = plot::IntervalIn({-DBL_MAX, DBL_MAX, 0, 5}, box);
   ASSERT_TRUE(interval);
   EXPECT_EQ(interval->Lower, -2);
   EXPECT_EQ(interval->Upper, 5);
-  EXPECT_FALSE(rootfinder::IntervalIn({5, 3, 0, 5}, box)) << "a reversed interval is empty";
-  EXPECT_FALSE(rootfinder::IntervalIn({6, 10, 0, 5}, box));
+  EXPECT_FALSE(plot::IntervalIn({5, 3, 0, 5}, box)) << "a reversed interval is empty";
+  EXPECT_FALSE(plot::IntervalIn({6, 10, 0, 5}, box));
 }
 
 // CLAMPING
@@ -188,11 +188,11 @@ class ClampLinearTest : public testing::TestWithParam<TClampCase> {};
 
 TEST_P(ClampLinearTest, KeepsTheLibraryLimitsAndIsStable) {
   const TClampCase& row = GetParam();
-  const TRange clamped = rootfinder::ClampLinearRange(row.Range, row.MinSpan);
+  const TRange clamped = plot::ClampLinearRange(row.Range, row.MinSpan);
   EXPECT_DOUBLE_EQ(clamped.Lower, row.Expected.Lower);
   EXPECT_DOUBLE_EQ(clamped.Upper, row.Expected.Upper);
   EXPECT_TRUE(LibraryAccepts(clamped));
-  const TRange again = rootfinder::ClampLinearRange(clamped, row.MinSpan);
+  const TRange again = plot::ClampLinearRange(clamped, row.MinSpan);
   EXPECT_EQ(again.Lower, clamped.Lower);
   EXPECT_EQ(again.Upper, clamped.Upper);
 }
@@ -218,13 +218,13 @@ class ClampLogTest : public testing::TestWithParam<TClampCase> {};
 
 TEST_P(ClampLogTest, KeepsTheLibraryLimitsAndIsStable) {
   const TClampCase& row = GetParam();
-  const TRange clamped = rootfinder::ClampLogRange(row.Range);
+  const TRange clamped = plot::ClampLogRange(row.Range);
   EXPECT_NEAR(std::log10(clamped.Lower), std::log10(row.Expected.Lower), 1e-9);
   EXPECT_NEAR(std::log10(clamped.Upper), std::log10(row.Expected.Upper), 1e-9);
   EXPECT_TRUE(LibraryAccepts(clamped));
   EXPECT_GT(clamped.Lower, 0);
   EXPECT_TRUE(std::isfinite(clamped.Upper / clamped.Lower));
-  const TRange again = rootfinder::ClampLogRange(clamped);
+  const TRange again = plot::ClampLogRange(clamped);
   EXPECT_EQ(again.Lower, clamped.Lower);
   EXPECT_EQ(again.Upper, clamped.Upper);
 }
@@ -249,8 +249,8 @@ std::vector<double> HostileEnds() {
   std::vector<double> values = {nan,  -nan,     Inf,       -Inf,    DBL_MAX, -DBL_MAX, 0.0,
                                 -0.0, Denormal, -Denormal, DBL_MIN, 1e-300,  1e-280,   1,
                                 -1,   4,        6,         10,      1e240,   1e250,    -1e250};
-  for (const double bound : {Limit, 2 * Limit, std::pow(10.0, rootfinder::LogFloorExponent),
-                             std::pow(10.0, rootfinder::LogCeilingExponent)}) {
+  for (const double bound : {Limit, 2 * Limit, std::pow(10.0, plot::LogFloorExponent),
+                             std::pow(10.0, plot::LogCeilingExponent)}) {
     for (const double value : {bound, std::nextafter(bound, 0.0), std::nextafter(bound, Inf)}) {
       values.push_back(value);
       values.push_back(-value);
@@ -267,15 +267,15 @@ TEST(Clamping, AnyRangeSettlesAtOnceOnOneTheLibraryAccepts) {
     for (const double upper : ends) {
       const TRange range{lower, upper};
       for (const double minSpan : {0.0, 1.0, 1e-200, 1e300, Inf, -1.0, std::nan("")}) {
-        const TRange clamped = rootfinder::ClampLinearRange(range, minSpan);
+        const TRange clamped = plot::ClampLinearRange(range, minSpan);
         ASSERT_TRUE(LibraryAccepts(clamped)) << lower << " " << upper << " " << minSpan;
         ASSERT_TRUE(clamped.Lower >= -Limit && clamped.Upper <= Limit) << lower << " " << upper;
-        ASSERT_TRUE(SameBits(rootfinder::ClampLinearRange(clamped, minSpan), clamped))
+        ASSERT_TRUE(SameBits(plot::ClampLinearRange(clamped, minSpan), clamped))
             << lower << " " << upper << " " << minSpan;
       }
-      const TRange log = rootfinder::ClampLogRange(range);
+      const TRange log = plot::ClampLogRange(range);
       ASSERT_TRUE(LibraryAccepts(log) && log.Lower > 0) << lower << " " << upper;
-      ASSERT_TRUE(SameBits(rootfinder::ClampLogRange(log), log)) << lower << " " << upper;
+      ASSERT_TRUE(SameBits(plot::ClampLogRange(log), log)) << lower << " " << upper;
     }
   }
 }
@@ -286,11 +286,11 @@ TEST(Clamping, EveryShiftOfTheWidestViewSettlesAtOnce) {
   int unsettled = 0;
   for (int i = -1500; i <= 1500; ++i) {
     const double shift = i * (Limit / 1000);
-    const TRange clamped = rootfinder::ClampLinearRange({-Limit + shift, Limit + shift}, 0);
+    const TRange clamped = plot::ClampLinearRange({-Limit + shift, Limit + shift}, 0);
     EXPECT_GE(clamped.Lower, -Limit);
     EXPECT_LE(clamped.Upper, Limit);
     EXPECT_GE(clamped.Upper - clamped.Lower, 2 * Limit * (1 - 1e-15)) << shift;
-    if (!SameBits(rootfinder::ClampLinearRange(clamped, 0), clamped)) {
+    if (!SameBits(plot::ClampLinearRange(clamped, 0), clamped)) {
       ++unsettled;
     }
   }
@@ -319,7 +319,7 @@ TEST_P(FitTest, FitsWhatIsDrawableAndSaysWhatWasClamped) {
   const std::vector<TIterationStep> steps = row.Steps.empty() ? StepsOf(row.Input) : row.Steps;
   ASSERT_FALSE(steps.empty());
 
-  const rootfinder::TCobwebFit cobweb = rootfinder::FitCobweb(row.Input, steps);
+  const plot::TCobwebFit cobweb = plot::FitCobweb(row.Input, steps);
   const auto near = [](double actual, double expected) {
     return std::fabs(actual - expected) <= 1e-7 * std::max(std::fabs(expected), 1.0);
   };
@@ -329,7 +329,7 @@ TEST_P(FitTest, FitsWhatIsDrawableAndSaysWhatWasClamped) {
   EXPECT_EQ(cobweb.IntervalClamped, row.IntervalClamped);
   EXPECT_TRUE(LibraryAccepts(cobweb.View));
 
-  const rootfinder::TConvergenceFit convergence = rootfinder::FitConvergence(steps);
+  const plot::TConvergenceFit convergence = plot::FitConvergence(steps);
   EXPECT_EQ(convergence.Steps.Lower, 0.5);
   EXPECT_EQ(convergence.Steps.Upper, static_cast<double>(steps.size()) + 0.5);
   EXPECT_NEAR(std::log10(convergence.Deviations.Lower), row.Deviations.Lower, 1e-9);
@@ -341,12 +341,12 @@ TEST_P(FitTest, FitsWhatIsDrawableAndSaysWhatWasClamped) {
   EXPECT_TRUE(std::isfinite(convergence.Deviations.Upper / convergence.Deviations.Lower));
 
   // What is drawn for the fitted views stays inside their boxes.
-  const TBox box = rootfinder::DrawingBox(cobweb.View, cobweb.View);
-  for (const TPoint& vertex : rootfinder::CobwebPath(steps, box)) {
+  const TBox box = plot::DrawingBox(cobweb.View, cobweb.View);
+  for (const TPoint& vertex : plot::CobwebPath(steps, box)) {
     ASSERT_TRUE(Inside(vertex, box));
   }
   const auto series =
-      rootfinder::ConvergenceSeries(steps, convergence.Steps, convergence.Deviations);
+      plot::ConvergenceSeries(steps, convergence.Steps, convergence.Deviations);
   for (const TPoint& point : series.Line) {
     ASSERT_TRUE(std::isnan(point.Y) || (point.Y > 0 && std::isfinite(point.Y)));
   }
@@ -418,8 +418,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, FitTest, testing::ValuesIn(FitCases),
 
 TEST(ConvergenceSeries, WorkedExampleDrawsEveryDeviationAsItIs) {
   const std::vector<TIterationStep> steps = StepsOf(WorkedExample);
-  const auto fit = rootfinder::FitConvergence(steps);
-  const auto series = rootfinder::ConvergenceSeries(steps, fit.Steps, fit.Deviations);
+  const auto fit = plot::FitConvergence(steps);
+  const auto series = plot::ConvergenceSeries(steps, fit.Steps, fit.Deviations);
   ASSERT_EQ(series.Line.size(), steps.size());
   for (std::size_t i = 0; i < steps.size(); ++i) {
     EXPECT_EQ(series.Line[i].X, steps[i].Number);
@@ -430,8 +430,8 @@ TEST(ConvergenceSeries, WorkedExampleDrawsEveryDeviationAsItIs) {
 
 TEST(ConvergenceSeries, ZerosBreakTheLineAndSitJustAboveTheFloor) {
   const std::vector<TIterationStep> steps = StepsOf({0, 10, -1, 5});
-  const auto fit = rootfinder::FitConvergence(steps);
-  const auto series = rootfinder::ConvergenceSeries(steps, fit.Steps, fit.Deviations);
+  const auto fit = plot::FitConvergence(steps);
+  const auto series = plot::ConvergenceSeries(steps, fit.Steps, fit.Deviations);
   std::size_t zeros = 0;
   for (const TIterationStep& step : steps) {
     zeros += step.Deviation == 0 ? 1 : 0;
@@ -450,7 +450,7 @@ TEST(ConvergenceSeries, ClipsAtTheBoxWhereTheLineCrossesIt) {
   // From 1 down to 1e-100 and back up, seen through [1e-3, 10]: the box is
   // [1e-7, 1e5], so the dip is cut at 1e-7 with the crossings in between.
   const std::vector<TIterationStep> steps = {{1, 0, 0, 1}, {2, 0, 0, 1e-100}, {3, 0, 0, 1}};
-  const auto series = rootfinder::ConvergenceSeries(steps, {0.5, 3.5}, {1e-3, 10});
+  const auto series = plot::ConvergenceSeries(steps, {0.5, 3.5}, {1e-3, 10});
   ASSERT_EQ(series.Line.size(), 5U);
   EXPECT_EQ(series.Line[0].Y, 1);
   EXPECT_NEAR(series.Line[1].X, 1 + 7.0 / 100, 1e-12);
@@ -467,7 +467,7 @@ TEST(ConvergenceSeries, WithoutMarginTheLineEndsAtTheViewsSides) {
   // 3 and 4 at 1e-5, each found on the logarithmic axis.
   const std::vector<TIterationStep> steps = {
       {1, 0, 0, 1}, {2, 0, 0, 1e-2}, {3, 0, 0, 1e-4}, {4, 0, 0, 1e-6}};
-  const auto series = rootfinder::ConvergenceSeries(steps, {1.5, 3.5}, {1e-7, 10}, 0);
+  const auto series = plot::ConvergenceSeries(steps, {1.5, 3.5}, {1e-7, 10}, 0);
   ASSERT_EQ(series.Line.size(), 4U);
   EXPECT_EQ(series.Line[0].X, 1.5);
   EXPECT_NEAR(std::log10(series.Line[0].Y), -1, 1e-12);
@@ -476,7 +476,7 @@ TEST(ConvergenceSeries, WithoutMarginTheLineEndsAtTheViewsSides) {
   EXPECT_EQ(series.Line[3].X, 3.5);
   EXPECT_NEAR(std::log10(series.Line[3].Y), -5, 1e-12);
 
-  const TBox exact = rootfinder::DrawingBox({1, 2}, {3, 5}, 0);
+  const TBox exact = plot::DrawingBox({1, 2}, {3, 5}, 0);
   EXPECT_EQ(exact.X.Lower, 1);
   EXPECT_EQ(exact.X.Upper, 2);
   EXPECT_EQ(exact.Y.Lower, 3);
@@ -485,14 +485,14 @@ TEST(ConvergenceSeries, WithoutMarginTheLineEndsAtTheViewsSides) {
 
 TEST(ConvergenceSeries, AZoomedViewHoldsOnlyItsNeighbourhood) {
   const std::vector<TIterationStep> steps = StepsOf({0, 10, -1, 5});
-  const auto fit = rootfinder::FitConvergence(steps);
+  const auto fit = plot::FitConvergence(steps);
   // [5000, 5010] widened by its width gives the steps 4990..5020.
-  const auto series = rootfinder::ConvergenceSeries(steps, {5000, 5010}, fit.Deviations);
+  const auto series = plot::ConvergenceSeries(steps, {5000, 5010}, fit.Deviations);
   ASSERT_EQ(series.Line.size(), 31U);
   EXPECT_EQ(series.Line.front().X, 4990);
   EXPECT_EQ(series.Line.back().X, 5020);
   EXPECT_EQ(series.Zeros.size(), 31U);
-  EXPECT_TRUE(rootfinder::ConvergenceSeries(steps, {20000, 20010}, fit.Deviations).Line.empty());
+  EXPECT_TRUE(plot::ConvergenceSeries(steps, {20000, 20010}, fit.Deviations).Line.empty());
 }
 
 struct TThinCase {
@@ -510,7 +510,7 @@ TEST_P(ThinOutTest, KeepsTheEndsAndOneMarkerPerGap) {
     markers.push_back({key, 1e-16});
   }
   std::vector<double> kept;
-  for (const TPoint& point : rootfinder::ThinOut(markers, GetParam().Gap)) {
+  for (const TPoint& point : plot::ThinOut(markers, GetParam().Gap)) {
     kept.push_back(point.X);
   }
   EXPECT_EQ(kept, GetParam().Kept);
@@ -531,7 +531,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ThinOutTest, testing::ValuesIn(ThinCases),
 // RATE
 
 TEST(RateEstimate, WorkedExampleIsNearTwoThirds) {
-  const auto estimate = rootfinder::EstimateRate(StepsOf(WorkedExample));
+  const auto estimate = plot::EstimateRate(StepsOf(WorkedExample));
   ASSERT_TRUE(estimate.ObservedRatio);
   ASSERT_TRUE(estimate.Derivative);
   EXPECT_NEAR(*estimate.ObservedRatio, 0.673, 5e-4);
@@ -542,7 +542,7 @@ TEST(RateEstimate, WorkedExampleIsNearTwoThirds) {
 TEST(RateEstimate, TendsToTwoThirdsAsTheRunNearsSix) {
   double previousError = 1;
   for (const double tolerance : {1e-2, 1e-4, 1e-6, 1e-8}) {
-    const auto estimate = rootfinder::EstimateRate(StepsOf({0, 10, tolerance, 5}));
+    const auto estimate = plot::EstimateRate(StepsOf({0, 10, tolerance, 5}));
     ASSERT_TRUE(estimate.ObservedRatio && estimate.Derivative);
     const double error = std::fabs(*estimate.ObservedRatio - 2.0 / 3);
     EXPECT_LT(error, previousError) << tolerance;
@@ -562,7 +562,7 @@ struct TRateCase {
 class RateTest : public testing::TestWithParam<TRateCase> {};
 
 TEST_P(RateTest, LeavesOutWhatCannotBeComputed) {
-  const auto estimate = rootfinder::EstimateRate(GetParam().Steps);
+  const auto estimate = plot::EstimateRate(GetParam().Steps);
   EXPECT_EQ(estimate.ObservedRatio.has_value(), GetParam().HasRatio);
   EXPECT_EQ(estimate.Derivative.has_value(), GetParam().HasDerivative);
 }

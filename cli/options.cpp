@@ -1,4 +1,4 @@
-#include "cli/plot_options.h"
+#include "cli/options.h"
 
 #include <limits.h>
 #include <unistd.h>
@@ -13,7 +13,7 @@
 #include "regional/regional_settings.h"
 #include "rootfinder/compute_command.h"
 #include "rootfinder/errors.h"
-#include "rootfinder/plot_text.h"
+#include "rootfinder/run_table.h"
 
 namespace cli {
 

@@ -1,0 +1,41 @@
+#include "rootfinder/run_table.h"
+
+#include <charconv>
+
+namespace rootfinder {
+
+namespace {
+
+void AppendShortest(std::string& out, double value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value);
+  out.append(text, end.ptr);
+}
+
+}  // namespace
+
+std::string CsvHeader() { return "step,x0,x1,deviation\n"; }
+
+void AppendCsvRow(std::string& out, const TIterationStep& step) {
+  char number[16];
+  const auto end = std::to_chars(number, number + sizeof number, step.Number);
+  out.append(number, end.ptr);
+  out += ',';
+  AppendShortest(out, step.X0);
+  out += ',';
+  AppendShortest(out, step.X1);
+  out += ',';
+  AppendShortest(out, step.Deviation);
+  out += '\n';
+}
+
+std::string FormatCsv(std::span<const TIterationStep> steps) {
+  std::string table = CsvHeader();
+  table.reserve(table.size() + steps.size() * 64);
+  for (const TIterationStep& step : steps) {
+    AppendCsvRow(table, step);
+  }
+  return table;
+}
+
+}  // namespace rootfinder
