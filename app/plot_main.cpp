@@ -17,20 +17,9 @@
 #include "regional/regional_settings.h"
 #include "rootfinder/floating_point.h"
 #include "window/PlotView.h"
+#include "window/plot_export.h"
 
 namespace {
-
-TSaveFormat SaveFormatOf(cli::TPictureFormat format) {
-  switch (format) {
-    case cli::TPictureFormat::Svg:
-      return TSaveFormat::Svg;
-    case cli::TPictureFormat::Pdf:
-      return TSaveFormat::Pdf;
-    case cli::TPictureFormat::Png:
-      break;
-  }
-  return TSaveFormat::Png;
-}
 
 // The picture of the run, once its report is printed; the exit status.
 int DrawRun(int argc, char* argv[], const cli::TPlotRequest& request) {
@@ -55,7 +44,7 @@ int DrawRun(int argc, char* argv[], const cli::TPlotRequest& request) {
   plot.resize(size);
   plot.ShowRun(record, regional::ReadDecimalSeparator());
   // The file name is used as the bytes it is.
-  const QString reason = SavePlotPicture(plot, request.File, SaveFormatOf(request.Format), size);
+  const QString reason = SavePlotPicture(plot, request.File, request.Format, size);
   if (!reason.isEmpty()) {
     const std::string message =
         "rootfinder-cli: cannot write " + request.File + ": " + reason.toStdString() + "\n";

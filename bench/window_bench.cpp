@@ -23,6 +23,7 @@ struct TWindow {
   TWindow()
       : Form([] { return rootfinder::TDecimalSeparator(); },
              [this](std::string_view message) { LastError = message; }) {
+    Form.SetPlotModuleFile(QStringLiteral(ROOTFINDER_PLOT_MODULE_FILE));
     Form.show();
     Button = Form.findChild<QPushButton*>(QStringLiteral("Button1"));
     Memo = Form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));

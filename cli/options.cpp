@@ -104,7 +104,7 @@ int RunPlot(int argc, char* argv[]) {
 
 }  // namespace
 
-std::optional<TPictureFormat> PictureFormatOf(std::string_view fileName) {
+std::optional<files::TFileFormat> PictureFormatOf(std::string_view fileName) {
   const std::size_t slash = fileName.rfind('/');
   const std::string_view base =
       slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
@@ -112,29 +112,18 @@ std::optional<TPictureFormat> PictureFormatOf(std::string_view fileName) {
   if (dot == std::string_view::npos || dot == 0) {
     return std::nullopt;
   }
-  std::string extension(base.substr(dot + 1));
-  for (char& c : extension) {
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
+  const std::optional<files::TFileKind> kind = files::KindOfExtension(base.substr(dot + 1));
+  if (!kind || !kind->Picture) {
+    return std::nullopt;
   }
-  if (extension == "png") {
-    return TPictureFormat::Png;
-  }
-  if (extension == "svg") {
-    return TPictureFormat::Svg;
-  }
-  if (extension == "pdf") {
-    return TPictureFormat::Pdf;
-  }
-  return std::nullopt;
+  return kind->Format;
 }
 
 std::optional<TPlotRequest> ParsePlotArguments(int argc, char* argv[]) {
   if (argc != 7 || std::string_view(argv[1]) != "--plot") {
     return std::nullopt;
   }
-  const std::optional<TPictureFormat> format = PictureFormatOf(argv[2]);
+  const std::optional<files::TFileFormat> format = PictureFormatOf(argv[2]);
   if (!format) {
     return std::nullopt;
   }

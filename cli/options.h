@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "files/file_format.h"
+
 namespace cli {
 
 // The companion's two options for scripts:
@@ -16,16 +18,14 @@ namespace cli {
 // The pictures are drawn by a helper program, rootfinder-plot, so that the
 // companion itself links and loads no GUI or plotting library.
 
-enum class TPictureFormat { Png, Svg, Pdf };
-
-// The format a file name asks for by its extension, in any letter case:
-// "run.png" -> Png, "a/b.SVG" -> Svg, "x.pdf" -> Pdf; anything else, "png"
-// and ".png" included, -> nothing.
-std::optional<TPictureFormat> PictureFormatOf(std::string_view fileName);
+// The picture format a file name asks for by its extension, in any letter
+// case: "run.png" -> PNG, "a/b.SVG" -> SVG, "x.pdf" -> PDF; anything else,
+// "run.csv", "png" and ".png" included, -> nothing.
+std::optional<files::TFileFormat> PictureFormatOf(std::string_view fileName);
 
 struct TPlotRequest {
   std::string File;
-  TPictureFormat Format = TPictureFormat::Png;
+  files::TFileFormat Format = files::TFileFormat::Png;
   std::array<std::string, 4> Fields;
 };
 

@@ -5,7 +5,6 @@
 #include <QFont>
 #include <QKeySequence>
 #include <QLabel>
-#include <QLibrary>
 #include <QMenu>
 #include <QString>
 #include <QStringDecoder>
@@ -16,7 +15,7 @@
 #include "rootfinder/compute_command.h"
 #include "rootfinder/errors.h"
 #include "ui_MainUnit.h"
-#include "window/plot_window_module.h"
+#include "window/plot_window_loader.h"
 
 namespace {
 
@@ -111,11 +110,13 @@ class TFormView final : public rootfinder::TComputeView {
 
 }  // namespace
 
-TForm1::TForm1(TSeparatorSource separatorSource, TErrorReporter reportError, QWidget* parent)
+TForm1::TForm1(window::TSeparatorSource separatorSource, window::TErrorReporter reportError,
+               QWidget* parent)
     : QWidget(parent),
       Ui_(std::make_unique<Ui::TForm1>()),
       SeparatorSource_(std::move(separatorSource)),
-      ReportError_(std::move(reportError)) {
+      ReportError_(std::move(reportError)),
+      PlotModuleFile_(DefaultPlotModuleFile()) {
   // A .ui font has no pixel size; the form is designed at 11 pixels. Set
   // before the controls exist, they are made with it instead of each being
   // told of a change.
@@ -175,47 +176,22 @@ void TForm1::Button1Click() {
   UpdatePlot();
 }
 
-namespace {
-
-// The plot window module: beside the program as installed and in the build
-// tree, else by its name (already loaded when a test links it).
-QLibrary* LoadPlotWindowModule(QObject* owner) {
-  const QString beside = QCoreApplication::applicationDirPath() +
-                         QStringLiteral("/" ROOTFINDER_PLOT_MODULE_DIR "/") +
-                         QString::fromLatin1(plot_window_module::FileName);
-  for (const QString& name : {beside, QString::fromLatin1(plot_window_module::LibraryName)}) {
-    auto* library = new QLibrary(name, owner);
-    if (library->load()) {
-      return library;
-    }
-    delete library;
-  }
-  return nullptr;
-}
-
-}  // namespace
+void TForm1::SetPlotModuleFile(QString file) { PlotModuleFile_ = std::move(file); }
 
 void TForm1::ShowPlot() {
   if (Form2_ == nullptr) {
-    const std::string cannotOpen = "Не удалось открыть окно графика: ";
-    QLibrary* module = LoadPlotWindowModule(this);
-    if (module == nullptr) {
-      ReportError_(cannotOpen + "модуль не найден");
+    const TPlotModuleLoad load = LoadPlotWindowModule(PlotModuleFile_);
+    if (load.Module == nullptr) {
+      ReportError_("Не удалось открыть окно графика: " + load.Error);
       return;
     }
-    const auto create = reinterpret_cast<plot_window_module::TCreate>(
-        module->resolve(plot_window_module::CreateName));
-    const auto showPress = reinterpret_cast<plot_window_module::TShowPress>(
-        module->resolve(plot_window_module::ShowPressName));
-    if (create == nullptr || showPress == nullptr) {
-      ReportError_(cannotOpen + module->errorString().toStdString());
-      return;
-    }
-    Form2_ = create(SeparatorSource_, ReportError_, this);
-    ShowPressInForm2_ = showPress;
+    TPlotWindowModule::TPlotWindow plot =
+        load.Module->CreatePlotWindow(SeparatorSource_, ReportError_, this);
+    Form2_ = plot.Window;
+    ShowPressInForm2_ = std::move(plot.ShowPress);
   }
   if (LastPress_) {
-    ShowPressInForm2_(Form2_, *LastPress_);
+    ShowPressInForm2_(*LastPress_);
   }
   Form2_->show();
   Form2_->raise();
@@ -224,6 +200,6 @@ void TForm1::ShowPlot() {
 
 void TForm1::UpdatePlot() {
   if (Form2_ != nullptr && Form2_->isVisible()) {
-    ShowPressInForm2_(Form2_, *LastPress_);
+    ShowPressInForm2_(*LastPress_);
   }
 }

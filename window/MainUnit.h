@@ -1,13 +1,12 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
-#include <functional>
 #include <memory>
 #include <optional>
-#include <string_view>
 
-#include "rootfinder/number_text.h"
 #include "rootfinder/iteration.h"
+#include "window/services.h"
 
 class QAction;
 
@@ -25,15 +24,15 @@ class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
-  // Gives the decimal separator the next compute command uses; asked at
-  // every press, so a change of the regional settings takes effect at once.
-  using TSeparatorSource = std::function<rootfinder::TDecimalSeparator()>;
-  // Receives the message of an error that ended a compute command, as the
-  // error carries it (without the full stop an error box adds).
-  using TErrorReporter = std::function<void(std::string_view message)>;
-
-  TForm1(TSeparatorSource separatorSource, TErrorReporter reportError, QWidget* parent = nullptr);
+  // The separator source gives the decimal separator of each compute
+  // command; the reporter receives the message of an error that ended one.
+  TForm1(window::TSeparatorSource separatorSource, window::TErrorReporter reportError,
+         QWidget* parent = nullptr);
   ~TForm1() override;
+
+  // The plot window module's file, by default the one the program is
+  // installed with (tests and benchmarks give the build's).
+  void SetPlotModuleFile(QString file);
 
  public slots:
   void Button1Click();
@@ -45,12 +44,13 @@ class TForm1 : public QWidget {
   void UpdatePlot();
 
   std::unique_ptr<Ui::TForm1> Ui_;
-  TSeparatorSource SeparatorSource_;
-  TErrorReporter ReportError_;
+  window::TSeparatorSource SeparatorSource_;
+  window::TErrorReporter ReportError_;
   std::optional<rootfinder::TIterationRecord> LastPress_;  // none before the first press
   QAction* PlotAction_ = nullptr;
+  QString PlotModuleFile_;
   // The plot window, a child window made on first use by the plot window
-  // module, and the module's function that shows a press in it.
+  // module, and the hand-over that shows a press in it.
   QWidget* Form2_ = nullptr;
-  void (*ShowPressInForm2_)(QWidget* window, const rootfinder::TIterationRecord& record) = nullptr;
+  window::TPressHandOver ShowPressInForm2_;
 };

@@ -3,30 +3,22 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <array>
 #include <string>
 
 #include "ui_PlotUnit.h"
+#include "window/plot_export.h"
 #include "window/plot_window_module.h"
 
 namespace {
 
-struct TFilter {
-  const char* Text;
-  const char* Extension;
-  TSaveFormat Format;
-};
-
-constexpr std::array<TFilter, 4> Filters = {{
-    {"Рисунок PNG (*.png)", "png", TSaveFormat::Png},
-    {"Рисунок SVG (*.svg)", "svg", TSaveFormat::Svg},
-    {"Документ PDF (*.pdf)", "pdf", TSaveFormat::Pdf},
-    {"Таблица CSV (*.csv)", "csv", TSaveFormat::Csv},
-}};
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 }  // namespace
 
-TForm2::TForm2(TSeparatorSource separatorSource, TErrorReporter reportError, QWidget* parent)
+TForm2::TForm2(window::TSeparatorSource separatorSource, window::TErrorReporter reportError,
+               QWidget* parent)
     : QWidget(parent),
       Ui_(std::make_unique<Ui::TForm2>()),
       SeparatorSource_(std::move(separatorSource)),
@@ -37,34 +29,34 @@ TForm2::TForm2(TSeparatorSource separatorSource, TErrorReporter reportError, QWi
   // closes too.
   setWindowFlag(Qt::Window);
   setAttribute(Qt::WA_QuitOnClose, false);
-  Ui_->Plot1->hide();
-  Ui_->Button1->setEnabled(false);
-  connect(Ui_->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+  Ui_->Plot->hide();
+  Ui_->SaveButton->setEnabled(false);
+  connect(Ui_->SaveButton, &QPushButton::clicked, this, &TForm2::SaveButtonClick);
 }
 
 TForm2::~TForm2() = default;
 
 void TForm2::ShowPress(const rootfinder::TIterationRecord& record) {
   if (record.Steps.empty()) {
-    Ui_->Plot1->hide();
-    Ui_->Label1->setText(QStringLiteral(
+    Ui_->Plot->hide();
+    Ui_->Hint->setText(QStringLiteral(
         "Последний расчёт не сделал ни одного шага: в отчёте нет итераций, рисовать нечего."));
-    Ui_->Label1->show();
-    Ui_->Button1->setEnabled(false);
+    Ui_->Hint->show();
+    Ui_->SaveButton->setEnabled(false);
     return;
   }
-  Ui_->Plot1->ShowRun(record, SeparatorSource_());
-  Ui_->Label1->hide();
-  Ui_->Plot1->show();
-  Ui_->Button1->setEnabled(true);
+  Ui_->Plot->ShowRun(record, SeparatorSource_());
+  Ui_->Hint->hide();
+  Ui_->Plot->show();
+  Ui_->SaveButton->setEnabled(true);
 }
 
 void TForm2::SetFileChooser(TFileChooser chooser) { ChooseFile_ = std::move(chooser); }
 
 QStringList TForm2::FileFilters() {
   QStringList filters;
-  for (const TFilter& filter : Filters) {
-    filters << QString::fromUtf8(filter.Text);
+  for (const files::TFileKind& kind : files::FileKinds) {
+    filters << FromUtf8(kind.Filter);
   }
   return filters;
 }
@@ -82,21 +74,15 @@ TForm2::TSaveChoice TForm2::ChoiceFor(const QString& path, const QString& select
   if (path.isEmpty()) {
     return {};
   }
-  const QString suffix = QFileInfo(path).suffix().toLower();
-  for (const TFilter& filter : Filters) {
-    if (suffix == QLatin1String(filter.Extension)) {
-      return {path, filter.Format};
-    }
+  if (const auto kind = files::KindOfExtension(QFileInfo(path).suffix().toStdString())) {
+    return {path, kind->Format};
   }
-  for (const TFilter& filter : Filters) {
-    if (selectedFilter == QString::fromUtf8(filter.Text)) {
-      return {path + u'.' + QLatin1String(filter.Extension), filter.Format};
-    }
-  }
-  return {path + QStringLiteral(".png"), TSaveFormat::Png};
+  const files::TFileKind kind =
+      files::KindOfFilter(selectedFilter.toStdString()).value_or(files::FileKinds.front());
+  return {path + u'.' + FromUtf8(kind.Extension), kind.Format};
 }
 
-void TForm2::Button1Click() {
+void TForm2::SaveButtonClick() {
   const TSaveChoice choice = ChooseFile_(this);
   if (choice.Path.isEmpty()) {
     return;
@@ -107,8 +93,8 @@ void TForm2::Button1Click() {
   const QString reason =
       choice.Path.contains(QChar::ReplacementCharacter)
           ? QStringLiteral("имя содержит байты, которые не читаются как UTF-8; выберите другое имя")
-          : SavePlotPicture(*Ui_->Plot1, QFile::encodeName(choice.Path).toStdString(),
-                            choice.Format, Ui_->Plot1->size());
+          : SavePlotPicture(*Ui_->Plot, QFile::encodeName(choice.Path).toStdString(), choice.Format,
+                            Ui_->Plot->size());
   if (!reason.isEmpty()) {
     const std::string message =
         ("Не удалось сохранить «" + choice.Path + "»: " + reason).toStdString();
@@ -116,14 +102,19 @@ void TForm2::Button1Click() {
   }
 }
 
-// The module's entry points (plot_window_module.h).
-extern "C" Q_DECL_EXPORT QWidget* RootfinderCreatePlotWindow(
-    const plot_window_module::TSeparatorSource& separatorSource,
-    const plot_window_module::TErrorReporter& reportError, QWidget* parent) {
-  return new TForm2(separatorSource, reportError, parent);
-}
+// The plot window module's one object, which the main window finds through
+// its interface.
+class TPlotWindowPlugin : public QObject, public TPlotWindowModule {
+  Q_OBJECT
+  Q_PLUGIN_METADATA(IID ROOTFINDER_PLOT_WINDOW_MODULE_IID)
+  Q_INTERFACES(TPlotWindowModule)
 
-extern "C" Q_DECL_EXPORT void RootfinderShowPressInPlotWindow(
-    QWidget* window, const rootfinder::TIterationRecord& record) {
-  static_cast<TForm2*>(window)->ShowPress(record);
-}
+ public:
+  TPlotWindow CreatePlotWindow(window::TSeparatorSource separatorSource,
+                               window::TErrorReporter reportError, QWidget* parent) override {
+    auto* form = new TForm2(std::move(separatorSource), std::move(reportError), parent);
+    return {form, [form](const rootfinder::TIterationRecord& record) { form->ShowPress(record); }};
+  }
+};
+
+#include "PlotUnit.moc"

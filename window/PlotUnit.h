@@ -1,14 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
-#include <string_view>
 
-#include "rootfinder/number_text.h"
+#include "files/file_format.h"
 #include "rootfinder/iteration.h"
-#include "window/PlotView.h"
+#include "window/services.h"
 
 namespace Ui {
 class TForm2;
@@ -19,24 +19,21 @@ class TForm2;
 // as a picture or the run as a table. It is a separate, non-modal window
 // that follows every press while it is open; before the first press it
 // shows a hint. What it needs of the program comes in through the
-// constructor, as for the main window.
+// constructor, as for the main window: the separator of the caption's
+// numbers, asked at each press, and the reporter of a save that failed.
 class TForm2 : public QWidget {
   Q_OBJECT
 
  public:
-  // Gives the decimal separator of the caption's numbers, asked at each press.
-  using TSeparatorSource = std::function<rootfinder::TDecimalSeparator()>;
-  // Receives the message of a save that failed, with its reason.
-  using TErrorReporter = std::function<void(std::string_view message)>;
-
   // Where to save and as what; an empty Path means the user cancelled.
   struct TSaveChoice {
     QString Path;
-    TSaveFormat Format = TSaveFormat::Png;
+    files::TFileFormat Format = files::TFileFormat::Png;
   };
   using TFileChooser = std::function<TSaveChoice(QWidget* parent)>;
 
-  TForm2(TSeparatorSource separatorSource, TErrorReporter reportError, QWidget* parent = nullptr);
+  TForm2(window::TSeparatorSource separatorSource, window::TErrorReporter reportError,
+         QWidget* parent = nullptr);
   ~TForm2() override;
 
   // Shows the run of a press: its steps, or a note that it made none.
@@ -56,11 +53,11 @@ class TForm2 : public QWidget {
   static QStringList FileFilters();
 
  public slots:
-  void Button1Click();
+  void SaveButtonClick();
 
  private:
   std::unique_ptr<Ui::TForm2> Ui_;
-  TSeparatorSource SeparatorSource_;
-  TErrorReporter ReportError_;
+  window::TSeparatorSource SeparatorSource_;
+  window::TErrorReporter ReportError_;
   TFileChooser ChooseFile_;
 };

@@ -1,19 +1,12 @@
 #include "window/PlotView.h"
 
 #include <QAccessible>
-#include <QBuffer>
-#include <QImage>
-#include <QPageSize>
-#include <QPdfWriter>
 #include <QScopedValueRollback>
-#include <QSvgGenerator>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "files/replace_file.h"
 #include "plot/caption.h"
-#include "rootfinder/run_table.h"
 #include "window/PlotAccessible.h"
 
 const QColor TPlotView::CurveColour(31, 119, 180);
@@ -105,11 +98,16 @@ TPlotView::TPlotView(QWidget* parent) : QCustomPlot(parent) {
   static_cast<void>(AccessibleFactoryInstalled);
   setAccessibleName(QStringLiteral("График итераций"));
   setAutoAddPlottableToLegend(false);
-  setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
-  setNoAntialiasingOnDrag(true);
+  setMinimumSize(480, 300);
+  SetUpLayout();
+  SetUpCobweb();
+  SetUpConvergence();
+  SetUpInteractions();
+}
 
-  // The layout: a row of two titles over a row of two panels, and the
-  // caption under both.
+void TPlotView::SetUpLayout() {
+  // A row of two titles over a row of two panels, and the caption under
+  // both.
   QCPAxisRect* cobweb = axisRect();
   plotLayout()->take(cobweb);
   plotLayout()->simplify();
@@ -133,25 +131,14 @@ TPlotView::TPlotView(QWidget* parent) : QCustomPlot(parent) {
   Caption_->setMargins(QMargins(12, 4, 12, 8));
   plotLayout()->addElement(1, 0, Caption_);
   plotLayout()->setRowStretchFactor(1, 0.01);
-
   Parts_.Cobweb = MakeAxisRect(cobweb, QStringLiteral("x"), QStringLiteral("y"));
   Parts_.Convergence =
       MakeAxisRect(convergence, QStringLiteral("шаг"), QStringLiteral("погрешность"));
-  // Steps are whole numbers.
-  auto stepTicker = QSharedPointer<QCPAxisTickerFixed>::create();
-  stepTicker->setTickStep(1);
-  stepTicker->setScaleStrategy(QCPAxisTickerFixed::ssMultiples);
-  convergence->axis(QCPAxis::atBottom)->setTicker(stepTicker);
-  QCPAxis* deviationAxis = convergence->axis(QCPAxis::atLeft);
-  deviationAxis->setScaleType(QCPAxis::stLogarithmic);
-  auto logTicker = QSharedPointer<QCPAxisTickerLog>::create();
-  logTicker->setLogBase(10);
-  logTicker->setSubTickCount(0);
-  deviationAxis->setTicker(logTicker);
-  deviationAxis->setNumberFormat(QStringLiteral("eb"));
-  deviationAxis->setNumberPrecision(0);
+}
 
-  // Cobweb panel, drawn back to front.
+void TPlotView::SetUpCobweb() {
+  // Drawn back to front.
+  QCPAxisRect* cobweb = Parts_.Cobweb;
   Parts_.Interval = new QCPCurve(cobweb->axis(QCPAxis::atBottom), cobweb->axis(QCPAxis::atLeft));
   Parts_.Interval->setName(QStringLiteral("интервал [a, b]"));
   Parts_.Interval->setPen(Qt::NoPen);
@@ -173,7 +160,31 @@ TPlotView::TPlotView(QWidget* parent) : QCustomPlot(parent) {
   Parts_.Start->setScatterStyle(
       QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(StartColour, 2), QBrush(StartColour), 9));
 
-  // Convergence panel.
+  // Below the diagonal on the right, where the curve leaves room.
+  QCPLegend* cobwebLegend = MakeLegend(cobweb, legend, Qt::AlignBottom | Qt::AlignRight);
+  for (QCPAbstractPlottable* plottable : std::initializer_list<QCPAbstractPlottable*>{
+           Parts_.CurveBranches[0], Parts_.Diagonal, Parts_.FixedPoints, Parts_.Interval,
+           Parts_.Path, Parts_.Start}) {
+    plottable->addToLegend(cobwebLegend);
+  }
+}
+
+void TPlotView::SetUpConvergence() {
+  QCPAxisRect* convergence = Parts_.Convergence;
+  // Steps are whole numbers.
+  auto stepTicker = QSharedPointer<QCPAxisTickerFixed>::create();
+  stepTicker->setTickStep(1);
+  stepTicker->setScaleStrategy(QCPAxisTickerFixed::ssMultiples);
+  convergence->axis(QCPAxis::atBottom)->setTicker(stepTicker);
+  QCPAxis* deviationAxis = convergence->axis(QCPAxis::atLeft);
+  deviationAxis->setScaleType(QCPAxis::stLogarithmic);
+  auto logTicker = QSharedPointer<QCPAxisTickerLog>::create();
+  logTicker->setLogBase(10);
+  logTicker->setSubTickCount(0);
+  deviationAxis->setTicker(logTicker);
+  deviationAxis->setNumberFormat(QStringLiteral("eb"));
+  deviationAxis->setNumberPrecision(0);
+
   Parts_.Deviations =
       AddGraph(convergence, QStringLiteral("погрешность"), QPen(DeviationColour, 1.5));
   Parts_.Deviations->setScatterStyle(
@@ -183,17 +194,15 @@ TPlotView::TPlotView(QWidget* parent) : QCustomPlot(parent) {
   Parts_.Zeros->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssTriangleInverted,
                                                 QPen(ZeroColour, 1.5), QBrush(ZeroColour), 8));
 
-  // Below the diagonal on the right, where the curve leaves room.
-  QCPLegend* cobwebLegend = MakeLegend(cobweb, legend, Qt::AlignBottom | Qt::AlignRight);
-  for (QCPAbstractPlottable* plottable : std::initializer_list<QCPAbstractPlottable*>{
-           Parts_.CurveBranches[0], Parts_.Diagonal, Parts_.FixedPoints, Parts_.Interval,
-           Parts_.Path, Parts_.Start}) {
-    plottable->addToLegend(cobwebLegend);
-  }
   ConvergenceLegend_ = MakeLegend(convergence, new QCPLegend, Qt::AlignTop | Qt::AlignRight);
   Parts_.Deviations->addToLegend(ConvergenceLegend_);
+}
 
-  for (QCPAxisRect* rect : {cobweb, convergence}) {
+void TPlotView::SetUpInteractions() {
+  // The wheel zooms and a drag pans either panel; a double click fits both.
+  setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+  setNoAntialiasingOnDrag(true);
+  for (QCPAxisRect* rect : {Parts_.Cobweb, Parts_.Convergence}) {
     for (QCPAxis* axis : {rect->axis(QCPAxis::atBottom), rect->axis(QCPAxis::atLeft)}) {
       connect(axis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this,
               [this, axis](const QCPRange& range) { OnRangeChanged(axis, range); });
@@ -216,7 +225,6 @@ TPlotView::TPlotView(QWidget* parent) : QCustomPlot(parent) {
     FitViews();
     replot();
   });
-  setMinimumSize(480, 300);
 }
 
 void TPlotView::ShowRun(const rootfinder::TIterationRecord& record,
@@ -225,8 +233,7 @@ void TPlotView::ShowRun(const rootfinder::TIterationRecord& record,
   CobwebFit_ = plot::FitCobweb(Run_.Input, Run_.Steps);
   ConvergenceFit_ = plot::FitConvergence(Run_.Steps);
   std::string caption = plot::FormatRateText(plot::EstimateRate(Run_.Steps), separator);
-  for (const std::string& note :
-       plot::FormatClampNotes(CobwebFit_, ConvergenceFit_, separator)) {
+  for (const std::string& note : plot::FormatClampNotes(CobwebFit_, ConvergenceFit_, separator)) {
     caption += '\n';
     caption += note;
   }
@@ -306,7 +313,7 @@ void TPlotView::UpdateCobweb() {
   CobwebDirty_ = false;
   const plot::TBox box =
       plot::DrawingBox(ToRange(Parts_.Cobweb->axis(QCPAxis::atBottom)->range()),
-                             ToRange(Parts_.Cobweb->axis(QCPAxis::atLeft)->range()), Margin_);
+                       ToRange(Parts_.Cobweb->axis(QCPAxis::atLeft)->range()), Margin_);
   const auto branches = plot::CurveBranches(box, CurveSamples);
   for (std::size_t i = 0; i < 2; ++i) {
     SetPoints(Parts_.CurveBranches[i],
@@ -337,92 +344,4 @@ void TPlotView::UpdateConvergence() {
   QCPAxis* steps = Parts_.Convergence->axis(QCPAxis::atBottom);
   const double pixels = std::max(steps->axisRect()->width(), 1);
   SetPoints(Parts_.Zeros, plot::ThinOut(series.Zeros, 3 * steps->range().size() / pixels));
-}
-
-namespace {
-
-// Draws the plot onto a vector device over the whole of size.
-bool DrawVector(TPlotView& plot, QPaintDevice* device, QSize size) {
-  QCPPainter painter;
-  if (!painter.begin(device)) {
-    return false;
-  }
-  painter.setMode(QCPPainter::pmVectorized);
-  painter.setMode(QCPPainter::pmNoCaching);
-  plot.toPainter(&painter, size.width(), size.height());
-  return painter.end();
-}
-
-// The picture's bytes, drawn in memory: the encoders do not all report a
-// failed write to their device, and memory does not fail part-way. Empty
-// when it could not be drawn.
-QByteArray DrawPicture(TPlotView& plot, TSaveFormat format, QSize size) {
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  plot.UpdateGeometry();
-  bool drawn = false;
-  switch (format) {
-    case TSaveFormat::Png: {
-      const QImage image = plot.toPixmap(size.width(), size.height()).toImage();
-      drawn = !image.isNull() && image.save(&buffer, "PNG");
-      break;
-    }
-    case TSaveFormat::Svg: {
-      // Qt's SVG writer drops the clip to each panel, so what is drawn is cut
-      // at the views themselves for it, and put back for the screen after.
-      plot.PrepareGeometry(0);
-      QSvgGenerator generator;
-      generator.setOutputDevice(&buffer);
-      generator.setSize(size);
-      generator.setViewBox(QRect(QPoint(0, 0), size));
-      generator.setTitle(QStringLiteral("График итераций"));
-      drawn = DrawVector(plot, &generator, size);
-      plot.PrepareGeometry(1);
-      break;
-    }
-    case TSaveFormat::Pdf: {
-      QPdfWriter writer(&buffer);
-      writer.setTitle(QStringLiteral("График итераций"));
-      writer.setCreator(QStringLiteral("rootfinder"));
-      // One point per pixel of the plot, and no margins.
-      writer.setResolution(72);
-      writer.setPageSize(
-          QPageSize(QSizeF(size), QPageSize::Point, QString(), QPageSize::ExactMatch));
-      writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-      drawn = DrawVector(plot, &writer, size);
-      break;
-    }
-    case TSaveFormat::Csv:
-      break;
-  }
-  return drawn ? buffer.data() : QByteArray();
-}
-
-// Writes bytes to the file named, whole or not at all; the reason of a
-// failure, else an empty text.
-QString Replace(const std::string& path, std::string_view contents) {
-  try {
-    files::ReplaceFile(path, contents);
-  } catch (const files::TFileError& error) {
-    return QString::fromLocal8Bit(error.what());
-  }
-  return {};
-}
-
-}  // namespace
-
-QString SavePlotPicture(TPlotView& plot, const std::string& path, TSaveFormat format, QSize size) {
-  if (format == TSaveFormat::Csv) {
-    return SaveRunTable(plot.Run(), path);
-  }
-  const QByteArray picture = DrawPicture(plot, format, size);
-  if (picture.isEmpty()) {
-    return QStringLiteral("the picture could not be drawn");
-  }
-  return Replace(path,
-                 std::string_view(picture.constData(), static_cast<std::size_t>(picture.size())));
-}
-
-QString SaveRunTable(const rootfinder::TIterationRecord& run, const std::string& path) {
-  return Replace(path, rootfinder::FormatCsv(run.Steps));
 }

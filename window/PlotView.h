@@ -1,13 +1,12 @@
 #pragma once
 
 #include <qcustomplot.h>
-#include <QSize>
 #include <QString>
 #include <functional>
 #include <string>
 
-#include "rootfinder/number_text.h"
 #include "plot/geometry.h"
+#include "rootfinder/number_text.h"
 
 // The two plots of one run, side by side, drawn by QCustomPlot: on the left
 // the cobweb diagram (the curve y = 10 - 24/x, the line y = x with the fixed
@@ -71,6 +70,13 @@ class TPlotView : public QCustomPlot {
   void SetViewClamp(TViewClamp clamp);
 
  private:
+  // The constructor's parts: the layout of titles, panels and caption, each
+  // panel's plottables and legend, and the mouse.
+  void SetUpLayout();
+  void SetUpCobweb();
+  void SetUpConvergence();
+  void SetUpInteractions();
+
   void OnRangeChanged(QCPAxis* axis, const QCPRange& range);
   void UpdateCobweb();
   void UpdateConvergence();
@@ -91,16 +97,3 @@ class TPlotView : public QCustomPlot {
   bool CobwebDirty_ = true;
   bool ConvergenceDirty_ = true;
 };
-
-// The kinds of file the plot window saves.
-enum class TSaveFormat { Png, Svg, Pdf, Csv };
-
-// Writes both plots as a picture of the given size in pixels (points for
-// PDF) to the file path names, as bytes, through a temporary file renamed
-// into place only when complete (a FIFO or a device is written in place).
-// Returns an empty text on success, else the reason; a failure leaves the
-// old file as it was, no temporary file behind and the plot as it was.
-QString SavePlotPicture(TPlotView& plot, const std::string& path, TSaveFormat format, QSize size);
-
-// Writes the run as the core's CSV table, the same way.
-QString SaveRunTable(const rootfinder::TIterationRecord& run, const std::string& path);

@@ -1,31 +1,38 @@
 #pragma once
 
 // The plot window (TForm2) as a module of its own, librootfinder-plotwindow:
-// the main window loads it the first time the plot is asked for and reaches
-// it through these two functions only.
+// a Qt plugin that the main window loads the first time the plot is asked
+// for and reaches through this interface only. The interface's IID carries
+// its version; a module built for another version is refused before it is
+// loaded.
 
 #include <QWidget>
-#include <functional>
-#include <string_view>
+#include <QtPlugin>
 
-#include "rootfinder/number_text.h"
-#include "rootfinder/iteration.h"
+#include "window/services.h"
+
+class TPlotWindowModule {
+ public:
+  virtual ~TPlotWindowModule() = default;
+
+  // A plot window and the hand-over that shows a press in it, which holds as
+  // long as the window lives.
+  struct TPlotWindow {
+    QWidget* Window = nullptr;
+    window::TPressHandOver ShowPress;
+  };
+  // Makes a plot window, a child window of parent.
+  virtual TPlotWindow CreatePlotWindow(window::TSeparatorSource separatorSource,
+                                       window::TErrorReporter reportError, QWidget* parent) = 0;
+};
+
+// Changes whenever the interface above or the types it passes change.
+#define ROOTFINDER_PLOT_WINDOW_MODULE_IID "rootfinder.PlotWindowModule/1"
+Q_DECLARE_INTERFACE(TPlotWindowModule, ROOTFINDER_PLOT_WINDOW_MODULE_IID)
 
 namespace plot_window_module {
 
-using TSeparatorSource = std::function<rootfinder::TDecimalSeparator()>;
-using TErrorReporter = std::function<void(std::string_view message)>;
-
-// Makes a plot window, a child window of parent.
-using TCreate = QWidget* (*)(const TSeparatorSource& separatorSource,
-                             const TErrorReporter& reportError, QWidget* parent);
-// Shows a press in a window TCreate made.
-using TShowPress = void (*)(QWidget* window, const rootfinder::TIterationRecord& record);
-
-inline constexpr char CreateName[] = "RootfinderCreatePlotWindow";
-inline constexpr char ShowPressName[] = "RootfinderShowPressInPlotWindow";
-// The module's name as QLibrary takes it, and its file name.
-inline constexpr char LibraryName[] = "rootfinder-plotwindow";
+// The module's file name.
 inline constexpr char FileName[] = "librootfinder-plotwindow.so";
 
 }  // namespace plot_window_module

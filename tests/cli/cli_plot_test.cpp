@@ -168,7 +168,7 @@ TEST_F(CompanionFiles, ExtremeRunsDrawWithoutAHang) {
 }
 
 TEST_F(CompanionFiles, AnUnknownExtensionIsAUsageError) {
-  for (const char* name : {"run.jpg", "run", "png", "run.png.txt", ".png"}) {
+  for (const char* name : {"run.jpg", "run", "png", "run.png.txt", ".png", "run.csv", "run.CSV"}) {
     const TProcessOutput run = Run({"--plot", Pictures + "/" + name, "0", "10", "0.01", "5"});
     EXPECT_EQ(run.ExitStatus, 2) << name;
     EXPECT_EQ(run.Out, "") << name;

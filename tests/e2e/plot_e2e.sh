@@ -4,7 +4,8 @@
 # a click computes, the mouse opens the report's context menu and picks its
 # first entry, the window "График итераций" maps and draws the run (checked
 # on a screenshot, kept at SCREENSHOT.png when given), and closing the main
-# window ends the program with status 0 although the plot is still open.
+# window ends the program with status 0 although the plot is still open. The
+# plotting libraries come into the process with the plot window only.
 set -euo pipefail
 program=$1
 close_window=$2
@@ -15,8 +16,13 @@ start_xvfb 1800x900x24
 start_main_window "$program"
 click() { xdotool mousemove --window "$window" "$1" "$2" click "${3:-1}"; sleep 0.3; }
 
+plotting='librootfinder-plotwindow|libQCustomPlot[^ /]*|libQt6Svg|libQt6PrintSupport'
+mapped() { grep -oE "$plotting" "/proc/$app_pid/maps" | sort -u | tr '\n' ' ' || true; }
+
 click 61 364
 echo "the click computed the default run"
+loaded=$(mapped)
+[ -z "$loaded" ] || fail "the plotting libraries are loaded before the plot is asked for: $loaded"
 
 # A right click in the report opens its menu at the pointer; the first entry
 # is the one just below and to the right of it.
@@ -26,6 +32,11 @@ plot=$(timeout 10 xdotool search --sync --onlyvisible --name '^График ит
   fail "the context menu's first entry did not open the plot window: $(cat "$work/app.log")"
 echo "plot window $plot mapped: $(xdotool getwindowgeometry "$plot" | tr '\n' ' ')"
 xdotool windowmove --sync "$plot" 720 40 || true
+loaded=$(mapped)
+for library in librootfinder-plotwindow libQCustomPlot libQt6Svg; do
+  grep -q "$library" <<<"$loaded" || fail "$library is not loaded with the plot window: $loaded"
+done
+echo "loaded with the plot window: $loaded"
 sleep 1
 
 import -window "$plot" "$work/plot.png"

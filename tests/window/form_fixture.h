@@ -34,6 +34,7 @@ class FormFixture : public testing::Test {
                                       Reported << QString::fromUtf8(
                                           message.data(), static_cast<qsizetype>(message.size()));
                                     });
+    Form->SetPlotModuleFile(QStringLiteral(ROOTFINDER_PLOT_MODULE_FILE));
     Form->show();
     QApplication::setActiveWindow(Form.get());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));

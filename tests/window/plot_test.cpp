@@ -1,5 +1,5 @@
 // The plot window: how it opens from the main window, what it shows of each
-// press, how it survives extreme runs and zooms, and how it saves.
+// press, and how it survives extreme runs and zooms.
 
 #include <unistd.h>
 #include <QAction>
@@ -25,49 +25,13 @@
 #include <vector>
 
 #include "file_size_limit.h"
-#include "form_fixture.h"
+#include "plot_fixture.h"
 #include "rootfinder/compute_command.h"
 #include "rootfinder/run_table.h"
 #include "window/PlotUnit.h"
 #include "window/PlotView.h"
 
 namespace {
-
-class PlotFixture : public FormFixture {
- protected:
-  // The plot window, once the main window has made it.
-  TForm2* Plot() const { return Form->findChild<TForm2*>(); }
-  TPlotView* View() const { return Plot()->findChild<TPlotView*>(QStringLiteral("Plot1")); }
-  QLabel* Hint() const { return Plot()->findChild<QLabel*>(QStringLiteral("Label1")); }
-  QPushButton* SaveButton() const {
-    return Plot()->findChild<QPushButton*>(QStringLiteral("Button1"));
-  }
-
-  // Ctrl+G in the main window, which is then the active one.
-  void OpenWithShortcut() {
-    QApplication::setActiveWindow(Form.get());
-    QTest::keyClick(Edit(1), Qt::Key_G, Qt::ControlModifier);
-    ASSERT_NE(Plot(), nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Plot()));
-  }
-
-  void PressWith(const QString& a, const QString& b, const QString& eps, const QString& x0) {
-    SetFields(a, b, eps, x0);
-    Press();
-  }
-
-  // The report's lines as the memo shows them.
-  QStringList ReportLines() const { return Memo()->toPlainText().split(u'\n', Qt::SkipEmptyParts); }
-
-  // The plot's steps, written the way the report writes them.
-  QStringList PlottedLines() const {
-    QStringList lines;
-    for (const rootfinder::TIterationStep& step : View()->Run().Steps) {
-      lines << QString::fromStdString(rootfinder::FormatStepLine(step, Separator));
-    }
-    return lines;
-  }
-};
 
 // OPENING
 
@@ -326,8 +290,7 @@ TEST_F(PlotInteraction, EndlessZoomingStaysDrawable) {
         EXPECT_TRUE(Drawable(axis->range())) << axis->range().lower << " " << axis->range().upper;
         const bool log = axis->scaleType() == QCPAxis::stLogarithmic;
         EXPECT_LE(std::fabs(axis->range().upper),
-                  log ? std::pow(10.0, plot::LogCeilingExponent) * (1 + 1e-9)
-                      : plot::LinearLimit);
+                  log ? std::pow(10.0, plot::LogCeilingExponent) * (1 + 1e-9) : plot::LinearLimit);
       }
     }
   }
@@ -423,206 +386,6 @@ TEST_F(PlotInteraction, WheelZoomsDragPansAndADoubleClickFitsAgain) {
 
   QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, centre);
   EXPECT_EQ(x->range(), fitted);
-}
-
-// SAVING
-
-class PlotSaving : public PlotFixture {
- protected:
-  void SetUp() override {
-    PlotFixture::SetUp();
-    ASSERT_TRUE(Directory.isValid());
-    OpenWithShortcut();
-    Press();
-  }
-
-  // Saves through the button, as if the dialog had answered with path.
-  void SaveAs(const QString& path, TSaveFormat format) {
-    Plot()->SetFileChooser([=](QWidget* /*parent*/) { return TForm2::TSaveChoice{path, format}; });
-    QTest::mouseClick(SaveButton(), Qt::LeftButton);
-  }
-
-  QStringList Listing() const {
-    return QDir(Directory.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
-  }
-
-  QTemporaryDir Directory;
-};
-
-TEST_F(PlotSaving, PngLoadsWithThePlotsSize) {
-  const QString path = Directory.filePath("run.png");
-  SaveAs(path, TSaveFormat::Png);
-  EXPECT_TRUE(Reported.isEmpty()) << Reported.join(' ').toStdString();
-  const QImage image(path);
-  ASSERT_FALSE(image.isNull());
-  EXPECT_EQ(image.size(), View()->size());
-  EXPECT_EQ(Listing(), QStringList{"run.png"}) << "a temporary file was left behind";
-}
-
-TEST_F(PlotSaving, SvgIsXmlHoldingThePath) {
-  const QString path = Directory.filePath("run.svg");
-  SaveAs(path, TSaveFormat::Svg);
-  EXPECT_TRUE(Reported.isEmpty()) << Reported.join(' ').toStdString();
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  QXmlStreamReader xml(&file);
-  int pathStrokes = 0;
-  bool svg = false;
-  while (!xml.atEnd()) {
-    xml.readNext();
-    if (xml.isStartElement()) {
-      svg = svg || xml.name() == u"svg";
-      // The path is drawn in its own red.
-      if (xml.attributes().value("stroke") == u"#d62728") {
-        ++pathStrokes;
-      }
-    }
-  }
-  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-  EXPECT_TRUE(svg);
-  EXPECT_GT(pathStrokes, 0) << "no element drawn in the path's colour";
-}
-
-TEST_F(PlotSaving, PdfIsAcceptedByPdfinfo) {
-  const QString path = Directory.filePath("run.pdf");
-  SaveAs(path, TSaveFormat::Pdf);
-  EXPECT_TRUE(Reported.isEmpty()) << Reported.join(' ').toStdString();
-  QProcess pdfinfo;
-  pdfinfo.start(QStringLiteral("pdfinfo"), {path});
-  ASSERT_TRUE(pdfinfo.waitForFinished(10000));
-  EXPECT_EQ(pdfinfo.exitCode(), 0) << pdfinfo.readAllStandardError().toStdString();
-  const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
-  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("\\nPages: +1\\n"))))
-      << info.toStdString();
-}
-
-TEST_F(PlotSaving, CsvReadsBackAsTheRun) {
-  PressWith("0", "10", "-1", "5");
-  Reported.clear();
-  const QString path = Directory.filePath("run.csv");
-  SaveAs(path, TSaveFormat::Csv);
-  EXPECT_TRUE(Reported.isEmpty()) << Reported.join(' ').toStdString();
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QByteArray table = file.readAll();
-  EXPECT_EQ(table.toStdString(), rootfinder::FormatCsv(View()->Run().Steps));
-  const QList<QByteArray> rows = table.split('\n');
-  ASSERT_EQ(rows.size(), 10002);  // header, 10000 steps, and after the last line end
-  const QList<QByteArray> first = rows[1].split(',');
-  ASSERT_EQ(first.size(), 4);
-  EXPECT_EQ(first[2].toDouble(), View()->Run().Steps.front().X1);
-}
-
-TEST_F(PlotSaving, AFailedSaveSaysWhyAndLeavesNothing) {
-  QFile blocker(Directory.filePath("file"));
-  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-  blocker.close();
-  const std::vector<std::pair<QString, TSaveFormat>> targets = {
-      {Directory.filePath("missing/run.png"), TSaveFormat::Png},
-      {Directory.filePath("file/run.svg"), TSaveFormat::Svg},
-      {QStringLiteral("/proc/run.pdf"), TSaveFormat::Pdf},
-      {Directory.filePath("file/run.csv"), TSaveFormat::Csv},
-  };
-  for (const auto& [path, format] : targets) {
-    Reported.clear();
-    SaveAs(path, format);
-    ASSERT_EQ(Reported.size(), 1) << path.toStdString();
-    EXPECT_TRUE(Reported[0].startsWith("Не удалось сохранить «" + path + "»: "))
-        << Reported[0].toStdString();
-    EXPECT_GT(Reported[0].size(), QString("Не удалось сохранить «" + path + "»: ").size() + 3)
-        << "no reason given";
-    EXPECT_FALSE(QFile::exists(path));
-  }
-  EXPECT_EQ(Listing(), QStringList{"file"});
-  // The window lost nothing.
-  EXPECT_TRUE(Plot()->isVisible());
-  EXPECT_EQ(View()->Run().Steps.size(), 12U);
-}
-
-// A disk that fills up part-way through a save (a limit on the size of
-// files here, which fails the write with EFBIG as a full disk fails it with
-// ENOSPC): the box gives the system's reason, and the old file is as it was.
-TEST_F(PlotSaving, AWriteFailingPartWaySaysWhyAndKeepsTheOldFile) {
-  const QByteArray old(200, 'o');
-  for (const auto& [name, format] :
-       std::vector<std::pair<QString, TSaveFormat>>{{"old.png", TSaveFormat::Png},
-                                                    {"old.svg", TSaveFormat::Svg},
-                                                    {"old.pdf", TSaveFormat::Pdf},
-                                                    {"old.csv", TSaveFormat::Csv}}) {
-    const QString path = Directory.filePath(name);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(old);
-    file.close();
-    Reported.clear();
-    {
-      const TFileSizeLimit limit(256);
-      SaveAs(path, format);
-    }
-    ASSERT_EQ(Reported.size(), 1) << name.toStdString();
-    EXPECT_EQ(Reported[0], "Не удалось сохранить «" + path +
-                               "»: " + QString::fromLocal8Bit(std::strerror(EFBIG)));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), old) << name.toStdString();
-    file.close();
-  }
-  EXPECT_EQ(Listing(), (QStringList{"old.csv", "old.pdf", "old.png", "old.svg"}));
-}
-
-// A name is written as its UTF-8 bytes; one in which Qt put U+FFFD for bytes
-// that are not UTF-8 no longer says which file is meant, and is refused.
-TEST_F(PlotSaving, TheNameIsWrittenAsItsUtf8BytesOrRefused) {
-  const QString cyrillic = Directory.filePath(QStringLiteral("итерации.png"));
-  SaveAs(cyrillic, TSaveFormat::Png);
-  EXPECT_TRUE(Reported.isEmpty()) << Reported.join(' ').toStdString();
-  const std::string bytes = Directory.path().toStdString() + "/итерации.png";
-  EXPECT_EQ(access(bytes.c_str(), R_OK), 0);
-
-  const QString mangled = Directory.filePath(QStringLiteral("f_\uFFFD.png"));
-  SaveAs(mangled, TSaveFormat::Png);
-  ASSERT_EQ(Reported.size(), 1);
-  EXPECT_TRUE(Reported[0].startsWith("Не удалось сохранить «" + mangled + "»: имя содержит байты"))
-      << Reported[0].toStdString();
-  EXPECT_EQ(Listing(), QStringList{"итерации.png"});
-}
-
-struct TChoiceCase {
-  const char* Name;
-  const char* Path;
-  int Filter;  // index into the dialog's filters: PNG, SVG, PDF, CSV
-  const char* Saved;
-  TSaveFormat Format;
-};
-
-class SaveChoiceTest : public testing::TestWithParam<TChoiceCase> {};
-
-TEST_P(SaveChoiceTest, TheNameOrElseTheFilterSaysTheFormat) {
-  const QStringList filters = TForm2::FileFilters();
-  ASSERT_EQ(filters.size(), 4);
-  const TForm2::TSaveChoice choice =
-      TForm2::ChoiceFor(QString::fromUtf8(GetParam().Path), filters[GetParam().Filter]);
-  EXPECT_EQ(choice.Path, QString::fromUtf8(GetParam().Saved));
-  if (!choice.Path.isEmpty()) {
-    EXPECT_EQ(choice.Format, GetParam().Format);
-  }
-}
-
-const TChoiceCase ChoiceCases[] = {
-    {"ExtensionWins", "/tmp/run.svg", 0, "/tmp/run.svg", TSaveFormat::Svg},
-    {"CapitalExtension", "/tmp/RUN.CSV", 1, "/tmp/RUN.CSV", TSaveFormat::Csv},
-    {"FilterAddsItsExtension", "/tmp/run", 2, "/tmp/run.pdf", TSaveFormat::Pdf},
-    {"UnknownExtensionGetsTheFilters", "/tmp/run.txt", 3, "/tmp/run.txt.csv", TSaveFormat::Csv},
-    {"PngByDefault", "/tmp/run", 0, "/tmp/run.png", TSaveFormat::Png},
-    {"Cancelled", "", 1, "", TSaveFormat::Png},
-};
-
-INSTANTIATE_TEST_SUITE_P(Rows, SaveChoiceTest, testing::ValuesIn(ChoiceCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
-
-TEST_F(PlotSaving, ACancelledSaveDoesNothing) {
-  SaveAs(QString(), TSaveFormat::Png);
-  EXPECT_TRUE(Reported.isEmpty());
-  EXPECT_TRUE(Listing().isEmpty());
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace files {
+
+// The kinds of file the program saves: the plot as a picture, or the run as
+// a table. The window's save dialog, its save and the companion's --plot
+// all read them from FileKinds.
+enum class TFileFormat { Png, Svg, Pdf, Csv };
+
+struct TFileKind {
+  TFileFormat Format;
+  // The file name's extension, without the dot, in lower case.
+  std::string_view Extension;
+  // The save dialog's filter for it, in UTF-8.
+  std::string_view Filter;
+  // A drawing of the plot; the others are tables of the run.
+  bool Picture;
+};
+
+// PNG first: the save dialog offers it by default.
+inline constexpr std::array<TFileKind, 4> FileKinds = {{
+    {TFileFormat::Png, "png", "Рисунок PNG (*.png)", true},
+    {TFileFormat::Svg, "svg", "Рисунок SVG (*.svg)", true},
+    {TFileFormat::Pdf, "pdf", "Документ PDF (*.pdf)", true},
+    {TFileFormat::Csv, "csv", "Таблица CSV (*.csv)", false},
+}};
+
+// The entry of a format.
+const TFileKind& KindOf(TFileFormat format);
+
+// The kind an extension names, in any ASCII letter case: "svg" and "SVG" ->
+// SVG; nothing for any other text, "" and ".png" included.
+std::optional<TFileKind> KindOfExtension(std::string_view extension);
+
+// The kind whose dialog filter is exactly the text; nothing for any other.
+std::optional<TFileKind> KindOfFilter(std::string_view filter);
+
+}  // namespace files
