@@ -8,7 +8,7 @@ RootfinderPackages=(
   libqcustomplot-dev qt6-svg-dev poppler-utils imagemagick
   locales fonts-dejavu-core
   xvfb xdotool xclip x11-utils libx11-dev
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format
   hyperfine python3
   g++-mingw-w64-x86-64-posix wine64 wine
   python3 dpkg-dev file lintian desktop-file-utils appstream xauth
