@@ -15,8 +15,8 @@ struct TCode {
   std::string_view Canonical;
 };
 
-// The decimal separator of a locale key: "de", "sr_Latn", "de_CH" or
-// "sr_Latn_RS" in canonical codes.
+// The decimal separator of a locale key: "de", "az_Arab", "de_CH" or
+// "de_Latn_CH" in canonical codes.
 struct TSeparator {
   std::string_view Key;
   char32_t Separator;

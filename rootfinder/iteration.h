@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <vector>
 #include <limits>
+#include <vector>
 
 namespace rootfinder {
 

@@ -9,7 +9,7 @@ namespace rootfinder {
 
 // The character between the integer and the fraction digits, as the user's
 // regional settings give it. It is one Unicode code point, which need not be
-// ASCII (U+066B in Arabic locales); texts hold it encoded as UTF-8.
+// ASCII (U+066B in Egyptian Arabic, "ar_EG"); texts hold it encoded as UTF-8.
 class TDecimalSeparator {
  public:
   // ".", the separator used when no regional setting can be read.
@@ -42,22 +42,24 @@ double ParseNumberText(std::string_view text, const TDecimalSeparator& separator
 // FORMATTING
 
 // The general format with 7 significant digits: no padding, fixed notation
-// for magnitudes from 0.0001 to below 9999999.5, otherwise "E" notation with a
-// bare exponent. 5.2 -> "5.2", 1.0/3 -> "0.3333333", 0.00001 -> "1E-5",
-// 12345678 -> "1.234568E7", 9999999.6 -> "1E7", -0.0 -> "0". The value must be
-// finite.
+// when the magnitude rounded to 7 digits lies from 0.0001 to 9999999,
+// otherwise "E" notation with a bare exponent. 5.2 -> "5.2", 1.0/3 ->
+// "0.3333333", 0.000099999996 -> "0.0001", 0.00001 -> "1E-5", 12345678 ->
+// "1.234568E7", 9999999.5 -> "1E7", -0.0 -> "0". The value must be finite.
 std::string FormatGeneral(double value, const TDecimalSeparator& separator);
 
 // FormatGeneral appended to out, for building longer texts without temporaries.
 void AppendGeneral(std::string& out, double value, const TDecimalSeparator& separator);
 
-// The most bytes FormatGeneral writes: "-1,234568E-308" with a 4-byte separator.
+// The room WriteGeneral needs at out. The longest text FormatGeneral writes,
+// "-1,234568E-308" with a 4-byte separator in place of ",", takes 17 bytes;
+// the rest lets WriteGeneral convert an exponent into a field of 8 bytes.
 inline constexpr std::size_t MaxGeneralSize = 24;
 
 // FormatGeneral written at out, which has room for MaxGeneralSize bytes;
-// returns the end of the text. Allocates nothing, except for the rare values
-// it hands to the exact expansion (near ties, and magnitudes outside about
-// 1E-21 ... 1E33).
+// returns the end of the text. Allocates nothing, except perhaps for the rare
+// values it hands to the exact expansion (near ties, and magnitudes below 2^-69,
+// about 1.694066E-21, or from 1E34 up).
 char* WriteGeneral(char* out, double value, const TDecimalSeparator& separator);
 
 }  // namespace rootfinder

@@ -2,11 +2,15 @@
 
 #include <QLocale>
 #include <QString>
+#include <optional>
 #include <set>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "regional/regional_settings.h"
+#include "regional/separator_table.h"
 
 namespace {
 
@@ -122,12 +126,70 @@ const TNameCase NameCases[] = {
     {"EgyptianArabic", "ar_EG.UTF-8", U'\u066B'},
     {"LanguageAlone", "ru", U','},
     {"ModifierDropped", "de_DE@euro", U','},
+    {"NoCodeset", "en_US", U'.'},
+    {"ScriptAndTerritory", "sr_Latn_RS", U','},
     {"Unknown", "xx_YY.UTF-8", U'.'},
+    {"C", "C", U'.'},
     {"Posix", "POSIX", U'.'},
     {"Empty", "", U'.'},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, DecimalSeparatorForLocaleTest, testing::ValuesIn(NameCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// THE TABLE ITSELF
+// Found by a plain search, so that an unsorted table cannot hide a row.
+
+std::optional<std::string_view> CanonicalCode(std::span<const regional::table::TCode> codes,
+                                              std::string_view code) {
+  for (const regional::table::TCode& entry : codes) {
+    if (entry.Code == code) {
+      return entry.Canonical;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<char32_t> SeparatorOfKey(std::string_view key) {
+  for (const regional::table::TSeparator& entry : regional::table::Separators()) {
+    if (entry.Key == key) {
+      return entry.Separator;
+    }
+  }
+  return std::nullopt;
+}
+
+TEST(SeparatorTable, MapsEachCodeToTheOneItsKeysUse) {
+  EXPECT_EQ(CanonicalCode(regional::table::LanguageCodes(), "deu"), "de");
+  EXPECT_EQ(CanonicalCode(regional::table::LanguageCodes(), "de"), "de");
+  EXPECT_EQ(CanonicalCode(regional::table::ScriptCodes(), "Latn"), "Latn");
+  EXPECT_EQ(CanonicalCode(regional::table::ScriptCodes(), "latn"), std::nullopt);
+  EXPECT_EQ(CanonicalCode(regional::table::TerritoryCodes(), "DE"), "DE");
+  EXPECT_EQ(CanonicalCode(regional::table::TerritoryCodes(), "419"), "419");
+}
+
+struct TKeyCase {
+  const char* Name;
+  const char* Key;
+  std::optional<char32_t> Separator;  // none: the key is left out of the table
+};
+
+class SeparatorTableKeyTest : public testing::TestWithParam<TKeyCase> {};
+
+TEST_P(SeparatorTableKeyTest, HoldsAKeyOnlyWhereItsSeparatorDiffers) {
+  EXPECT_EQ(SeparatorOfKey(GetParam().Key), GetParam().Separator);
+}
+
+const TKeyCase KeyCases[] = {
+    {"Language", "de", U','},
+    {"LanguageAndScript", "az_Arab", U'.'},
+    {"LanguageAndTerritory", "de_CH", U'.'},
+    {"ScriptAndTerritory", "de_Latn_CH", U'.'},
+    {"TerritoryAsTheLanguage", "de_DE", std::nullopt},
+    {"ScriptAsTheLanguage", "de_Latn", std::nullopt},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, SeparatorTableKeyTest, testing::ValuesIn(KeyCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -26,9 +26,12 @@ const TLocaleCase LocaleCases[] = {
     {"GermanWithModifier", "de_DE@euro", U','},
     {"French", "fr_FR", U','},
     {"English", "en_US.UTF-8", U'.'},
+    {"NoCodeset", "en_US", U'.'},
     {"Posix", "C", U'.'},
+    {"PosixByName", "POSIX", U'.'},
     {"Empty", "", U'.'},
     {"Unknown", "xx_YY.UTF-8", U'.'},
+    // No Windows locale name has a byte beyond ASCII.
     {"NotAscii", "ру_RU", U'.'},
 };
 

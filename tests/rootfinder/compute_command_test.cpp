@@ -144,6 +144,11 @@ const TFailureCase FailureCases[] = {
     {"FieldTooLarge", {"0", "1E400", "0.01", "5"}, "Floating point overflow", 0, 2},
     {"StartAtZero", {"0", "10", "0.01", "0"}, "Floating point division by zero", 0, 4},
     {"StartTooSmall", {"0", "10", "0.01", "1E-308"}, "Floating point overflow", 0, 4},
+    {"StartBelowTheOverflowBound",
+     {"0", "10", "0.01", "1.3e-307"},
+     "Floating point overflow",
+     0,
+     4},
     {"UnreachableTolerance",
      {"0", "10", "-1", "5"},
      "Заданная погрешность не достигнута за 10000 итераций",
@@ -172,6 +177,38 @@ TEST(FormatStepLine, JoinsTheTextsWithoutExtraSpaces) {
             "Итерация 10000 x0=-2.5; x1=1E21; погрешность 1E-5");
   EXPECT_EQ(rootfinder::FormatResultText({-2.5, 3, true}, Comma), "x=-2,5");
   EXPECT_EQ(rootfinder::FormatResultText({-2.5, 3, false}, Comma),
+            "На заданном интервале корня нет");
+}
+
+struct TStepLineCase {
+  const char* Name;
+  rootfinder::TIterationStep Step;
+  bool Comma;
+  const char* Line;
+};
+
+class FormatStepLineTest : public testing::TestWithParam<TStepLineCase> {};
+
+TEST_P(FormatStepLineTest, WritesTheNumberAndTheThreeValues) {
+  EXPECT_EQ(rootfinder::FormatStepLine(GetParam().Step, GetParam().Comma ? Comma : Dot),
+            GetParam().Line);
+}
+
+const TStepLineCase StepLineCases[] = {
+    {"FirstStep", {1, 5, 5.2, 0.2}, false, "Итерация 1 x0=5; x1=5.2; погрешность 0.2"},
+    {"FirstStepWithComma", {1, 5, 5.2, 0.2}, true, "Итерация 1 x0=5; x1=5,2; погрешность 0,2"},
+    {"LastStepOfTheWorkedExample",
+     {12, 5.977142, 5.984703, 0.007560985},
+     false,
+     "Итерация 12 x0=5.977142; x1=5.984703; погрешность 0.007560985"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, FormatStepLineTest, testing::ValuesIn(StepLineCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(FormatResultText, GivesTheRootOnlyWhenOneWasFound) {
+  EXPECT_EQ(rootfinder::FormatResultText({5.984703, 12, true}, Dot), "x=5.984703");
+  EXPECT_EQ(rootfinder::FormatResultText({5.984703, 12, false}, Dot),
             "На заданном интервале корня нет");
 }
 

@@ -69,6 +69,13 @@ TEST(CsvTable, WorkedExampleHoldsTheExactValues) {
   ExpectReadsBack(table, steps);
 }
 
+TEST(CsvTable, HeaderAndRowAreAppendedAsTheyAre) {
+  std::string table = rootfinder::CsvHeader();
+  EXPECT_EQ(table, "step,x0,x1,deviation\n");
+  rootfinder::AppendCsvRow(table, StepsOf({0, 10, 0.01, 5}).front());
+  EXPECT_EQ(table, "step,x0,x1,deviation\n1,5,5.2,0.20000000000000018\n");
+}
+
 TEST(CsvTable, ExtremeValuesReadBack) {
   const std::vector<TIterationStep> steps = {
       {1, 1e300, 10, 1e300},
