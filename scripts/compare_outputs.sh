@@ -38,7 +38,9 @@ for run in "${runs[@]}"; do
       compared=$((compared + 1))
       for file in out err status run.svg run.pdf run.png; do
         [ -e "$work/old/$file" ] || [ -e "$work/new/$file" ] || continue
-        if [ "$file" = run.pdf ]; then
+        if [ ! -e "$work/old/$file" ] || [ ! -e "$work/new/$file" ]; then
+          :
+        elif [ "$file" = run.pdf ]; then
           cmp -s <(undated "$work/old/$file") <(undated "$work/new/$file") && continue
         else
           cmp -s "$work/old/$file" "$work/new/$file" && continue
