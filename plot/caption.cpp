@@ -17,7 +17,8 @@ void AppendValue(std::string& out, const std::optional<double>& value,
 
 }  // namespace
 
-std::string FormatRateText(const TRateEstimate& estimate, const rootfinder::TDecimalSeparator& separator) {
+std::string FormatRateText(const TRateEstimate& estimate,
+                           const rootfinder::TDecimalSeparator& separator) {
   std::string text = "Отношение двух последних погрешностей: ";
   AppendValue(text, estimate.ObservedRatio, separator);
   text += ". |φ′(x)| = 24/x² при x=";
@@ -40,11 +41,13 @@ std::vector<std::string> FormatClampNotes(const TCobwebFit& cobweb,
     notes.push_back("Концы интервала за пределами ±" + limit + " нарисованы на краю.");
   }
   if (convergence.AboveCeiling) {
-    notes.push_back("Погрешности больше " + rootfinder::FormatGeneral(convergence.Deviations.Upper, separator) +
+    notes.push_back("Погрешности больше " +
+                    rootfinder::FormatGeneral(convergence.Deviations.Upper, separator) +
                     " нарисованы у верхнего края.");
   }
   if (convergence.BelowFloor) {
-    notes.push_back("Погрешности меньше " + rootfinder::FormatGeneral(convergence.Deviations.Lower, separator) +
+    notes.push_back("Погрешности меньше " +
+                    rootfinder::FormatGeneral(convergence.Deviations.Lower, separator) +
                     " нарисованы у нижнего края.");
   }
   if (convergence.HasZero) {

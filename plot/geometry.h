@@ -89,7 +89,8 @@ struct TCobwebFit {
   bool PathClamped = false;      // an iterate lies beyond +-LinearLimit
   bool IntervalClamped = false;  // an end of the interval lies beyond +-LinearLimit
 };
-TCobwebFit FitCobweb(const rootfinder::TIterationInput& input, std::span<const rootfinder::TIterationStep> steps);
+TCobwebFit FitCobweb(const rootfinder::TIterationInput& input,
+                     std::span<const rootfinder::TIterationStep> steps);
 
 // The path (x0, x0) -> (x0, x1) -> (x1, x1) -> (x1, x2) -> ..., 2n + 1
 // vertices for n steps, each coordinate clamped into the box. The segments
@@ -121,9 +122,10 @@ std::optional<TRange> IntervalIn(const rootfinder::TIterationInput& input, const
 // CONVERGENCE PLOT
 
 // The view the convergence plot opens with: the steps on a linear axis,
-// [0.5, n + 0.5], and the positive deviations on a logarithmic axis in whole
-// decades, within the log limits; when they span more than MaxLogDecades the
-// smallest deviations are kept and the largest cut.
+// [0.5, n + 0.5] for n steps and [0.5, 1.5] for none, and the positive
+// deviations on a logarithmic axis in whole decades, within the log limits;
+// when they span more than MaxLogDecades the smallest deviations are kept and
+// the largest cut. Without a positive deviation it shows [1e-16, 1].
 struct TConvergenceFit {
   TRange Steps;
   TRange Deviations;
@@ -143,8 +145,8 @@ struct TConvergenceSeries {
   std::vector<TPoint> Line;
   std::vector<TPoint> Zeros;
 };
-TConvergenceSeries ConvergenceSeries(std::span<const rootfinder::TIterationStep> steps, TRange stepsView,
-                                     TRange deviationsView, double margin = 1);
+TConvergenceSeries ConvergenceSeries(std::span<const rootfinder::TIterationStep> steps,
+                                     TRange stepsView, TRange deviationsView, double margin = 1);
 
 // Markers sorted by X, thinned so that kept neighbours lie at least minGap
 // apart in X: the first, then each that far from the last kept, and the

@@ -35,9 +35,9 @@ struct TNotesCase {
 class ClampNotesTest : public testing::TestWithParam<TNotesCase> {};
 
 TEST_P(ClampNotesTest, SayWhatWasClamped) {
-  EXPECT_EQ(plot::FormatClampNotes(GetParam().Cobweb, GetParam().Convergence,
-                                         TDecimalSeparator(U',')),
-            GetParam().Notes);
+  EXPECT_EQ(
+      plot::FormatClampNotes(GetParam().Cobweb, GetParam().Convergence, TDecimalSeparator(U',')),
+      GetParam().Notes);
 }
 
 const TNotesCase NotesCases[] = {
