@@ -22,10 +22,10 @@ constexpr std::string_view Usage =
     "Numbers use the decimal symbol of the user's regional settings.\n"
 #else
     "Numbers use the decimal separator of the locale (LC_ALL, LC_NUMERIC, LANG).\n"
+#endif
     "Also: rootfinder-cli --plot FILE START END TOLERANCE X0 (the picture of the\n"
     "run to FILE.png, .svg or .pdf as well), rootfinder-cli --csv START END\n"
     "TOLERANCE X0 (the run as a CSV table instead of the report).\n"
-#endif
     "\n"
     "Exit status:\n"
     "  0  the report and the result were printed, or this help, or the version\n"

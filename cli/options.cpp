@@ -1,15 +1,10 @@
 #include "cli/options.h"
 
-#include <limits.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <string>
-#include <vector>
 
 #include "cli/checked_output.h"
 #include "cli/console_run.h"
+#include "cli/plot_helper.h"
 #include "regional/regional_settings.h"
 #include "rootfinder/compute_command.h"
 #include "rootfinder/errors.h"
@@ -63,49 +58,21 @@ int RunCsv(char* fields[]) {
   return RunCommand(view);
 }
 
-// The picture helper beside the running program (the build tree), else
-// where an installation puts it, relative to the program's bin directory.
-std::string FindPlotHelper() {
-  char self[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (length <= 0) {
-    return {};
-  }
-  std::string directory(self, static_cast<std::size_t>(length));
-  directory.erase(directory.rfind('/') + 1);
-  for (const char* relative : {"rootfinder-plot", "../libexec/rootfinder/rootfinder-plot"}) {
-    std::string candidate = directory + relative;
-    if (access(candidate.c_str(), X_OK) == 0) {
-      return candidate;
-    }
-  }
-  return {};
-}
-
 int RunPlot(int argc, char* argv[]) {
   if (!ParsePlotArguments(argc, argv)) {
     return UsageError();
   }
-  const std::string helper = FindPlotHelper();
-  if (helper.empty()) {
-    WriteStderr("rootfinder-cli: the picture helper rootfinder-plot is not installed\n");
-    return 1;
-  }
-  // The helper takes the same arguments and prints the same report; it
-  // replaces this process, so its exit status is the companion's.
-  std::vector<char*> arguments(argv, argv + argc);
-  arguments[0] = const_cast<char*>(helper.c_str());
-  arguments.push_back(nullptr);
-  execv(helper.c_str(), arguments.data());
-  const int code = errno;
-  WriteStderr("rootfinder-cli: cannot run " + helper + ": " + std::strerror(code) + "\n");
-  return 1;
+  return RunPlotHelper(argc, argv);
 }
 
 }  // namespace
 
 std::optional<files::TFileFormat> PictureFormatOf(std::string_view fileName) {
+#ifdef _WIN32
+  const std::size_t slash = fileName.find_last_of("/\\");
+#else
   const std::size_t slash = fileName.rfind('/');
+#endif
   const std::string_view base =
       slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
   const std::size_t dot = base.rfind('.');

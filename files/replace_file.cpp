@@ -1,6 +1,7 @@
 #include "files/replace_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,19 +29,19 @@ std::string DirectoryOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// A link's target. The system keeps no target longer than PATH_MAX - 1
+// bytes, so a buffer of PATH_MAX holds any, and a target that fills it is
+// one the system would not resolve either.
 std::string ReadLink(const std::string& path) {
-  std::string target(256, '\0');
-  for (;;) {
-    const ssize_t length = readlink(path.c_str(), target.data(), target.size());
-    if (length < 0) {
-      Fail(errno);
-    }
-    if (static_cast<std::size_t>(length) < target.size()) {
-      target.resize(static_cast<std::size_t>(length));
-      return target;
-    }
-    target.resize(target.size() * 2);
+  char target[PATH_MAX];
+  const ssize_t length = readlink(path.c_str(), target, sizeof target);
+  if (length < 0) {
+    Fail(errno);
   }
+  if (static_cast<std::size_t>(length) >= sizeof target) {
+    Fail(ENAMETOOLONG);
+  }
+  return std::string(target, static_cast<std::size_t>(length));
 }
 
 // The file a path names once its symbolic links are followed: its path and,

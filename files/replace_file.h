@@ -4,6 +4,11 @@
 #include <string>
 #include <string_view>
 
+// <windows.h> defines ReplaceFile as a macro for its own function.
+#ifdef ReplaceFile
+#undef ReplaceFile
+#endif
+
 namespace files {
 
 // WRITING A FILE THE USER NAMED
@@ -12,8 +17,8 @@ namespace files {
 // no text encoding stands between the user's name and the file written.
 
 // A write that failed. what() is the reason, as strerror gives it ("No space
-// left on device"), or a sentence of ours where the system has no error
-// number for it.
+// left on device"; on Windows the system's own sentence in UTF-8), or a
+// sentence of ours where the system has no error number for it.
 class TFileError : public std::runtime_error {
  public:
   explicit TFileError(const std::string& reason) : std::runtime_error(reason) {}
@@ -33,6 +38,9 @@ class TFileError : public std::runtime_error {
 //   does (a FIFO waits for its reader);
 // - anything else (a directory, a socket, a block device) is refused.
 // Throws TFileError with the reason on any failure.
+// On Windows the name is UTF-8; a regular file or a new name is written the
+// same way, an existing file keeping its attributes and security (a
+// read-only one is refused), and a directory is refused.
 void ReplaceFile(const std::string& path, std::string_view contents);
 
 }  // namespace files
