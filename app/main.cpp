@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "app/error_box.h"
 #include "window/MainUnit.h"
+#include "window/plot_window_import.h"
 
 int main(int argc, char* argv[]) {
   app::TApplication application(argc, argv);

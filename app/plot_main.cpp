@@ -14,6 +14,9 @@
 #include "cli/checked_output.h"
 #include "cli/console_run.h"
 #include "cli/options.h"
+#ifdef _WIN32
+#include "cli/windows_arguments.h"
+#endif
 #include "regional/regional_settings.h"
 #include "rootfinder/floating_point.h"
 #include "window/PlotView.h"
@@ -31,7 +34,7 @@ int DrawRun(int argc, char* argv[], const cli::TPlotRequest& request) {
   }
   // Pictures need no display, and Qt's own notes (a missing runtime
   // directory, say) are no business of the companion's stderr.
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(
       [](QtMsgType type, const QMessageLogContext& /*context*/, const QString& message) {
         if (type == QtCriticalMsg || type == QtFatalMsg) {
@@ -54,9 +57,7 @@ int DrawRun(int argc, char* argv[], const cli::TPlotRequest& request) {
   return status;
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
+int RunHelper(int argc, char* argv[]) {
   rootfinder::EnsureFloatingPointEnvironment();
   const auto request = cli::ParsePlotArguments(argc, argv);
   if (!request) {
@@ -66,3 +67,17 @@ int main(int argc, char* argv[]) {
   // The report goes to stdout as the companion's does, every write checked.
   return cli::RunWithCheckedStdout([&] { return DrawRun(argc, argv, *request); });
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// The arguments as the system holds them, in UTF-16, handed on as UTF-8; the
+// report written byte for byte, as the companion writes it.
+int wmain(int argc, wchar_t* argv[]) {
+  cli::UseBinaryStdio();
+  cli::TUtf8Arguments arguments(argc, argv);
+  return RunHelper(arguments.Count(), arguments.Argv());
+}
+#else
+int main(int argc, char* argv[]) { return RunHelper(argc, argv); }
+#endif

@@ -16,6 +16,7 @@
 #include "window/MainUnit.h"
 #include "window/PlotUnit.h"
 #include "window/PlotView.h"
+#include "window/plot_window_import.h"
 
 namespace {
 

@@ -15,6 +15,16 @@ QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The name as the writer takes it: its UTF-8 bytes (QFile::encodeName is
+// that outside Windows; on Windows the writer takes UTF-8 itself).
+std::string FileNameBytes(const QString& path) {
+#ifdef _WIN32
+  return path.toStdString();
+#else
+  return QFile::encodeName(path).toStdString();
+#endif
+}
+
 }  // namespace
 
 TForm2::TForm2(window::TSeparatorSource separatorSource, window::TErrorReporter reportError,
@@ -93,7 +103,7 @@ void TForm2::SaveButtonClick() {
   const QString reason =
       choice.Path.contains(QChar::ReplacementCharacter)
           ? QStringLiteral("имя содержит байты, которые не читаются как UTF-8; выберите другое имя")
-          : SavePlotPicture(*Ui_->Plot, QFile::encodeName(choice.Path).toStdString(), choice.Format,
+          : SavePlotPicture(*Ui_->Plot, FileNameBytes(choice.Path), choice.Format,
                             Ui_->Plot->size());
   if (!reason.isEmpty()) {
     const std::string message =

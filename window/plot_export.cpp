@@ -75,7 +75,11 @@ QString Replace(const std::string& path, std::string_view contents) {
   try {
     files::ReplaceFile(path, contents);
   } catch (const files::TFileError& error) {
+#ifdef _WIN32
+    return QString::fromUtf8(error.what());
+#else
     return QString::fromLocal8Bit(error.what());
+#endif
   }
   return {};
 }

@@ -5,8 +5,10 @@
 
 #include "window/plot_window_module.h"
 
-// The plot window module in a file, loaded and checked; or why it cannot be
-// used: missing, not a module of this program, or one of another version.
+// The plot window module linked into the program as a static plugin (so on
+// Windows, where Qt is linked statically), else the one in the file, loaded
+// and checked; or why it cannot be used: missing, not a module of this
+// program, or one of another version.
 // A module once loaded stays loaded for the life of the process, as the
 // windows it makes do.
 struct TPlotModuleLoad {

@@ -5,6 +5,7 @@ at the fixed point 6, on a rounded blue square.
     make_icon.py                      rootfinder.png (64 px) beside this script
     make_icon.py --size 256 OUT.png   a PNG of any size
     make_icon.py --svg OUT.svg        the scalable picture
+    make_icon.py --ico OUT.ico        a Windows icon of 16 to 256 px
 
 The drawing is laid out on a 64-unit square and scaled to the size asked for;
 strokes keep at least about one pixel of width, so small sizes stay legible."""
@@ -132,16 +133,37 @@ def png(size):
             + chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b""))
 
 
+ICO_SIZES = (16, 24, 32, 48, 64, 128, 256)
+
+
+def ico():
+    """A Windows icon file holding a PNG image of each size (as Windows reads
+    them since Vista): a header, one directory entry per image, the images."""
+    images = [png(size) for size in ICO_SIZES]
+    header = struct.pack("<HHH", 0, 1, len(images))
+    offset = len(header) + 16 * len(images)
+    entries = b""
+    for size, image in zip(ICO_SIZES, images):
+        # A width or height of 256 is written as 0.
+        entries += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(image), offset)
+        offset += len(image)
+    return header + entries + b"".join(images)
+
+
 def main():
     parser = argparse.ArgumentParser(description="Draws the application icon.")
     parser.add_argument("--size", type=int, default=64, help="width and height of the PNG in pixels")
     parser.add_argument("--svg", action="store_true", help="write the scalable SVG instead")
+    parser.add_argument("--ico", action="store_true", help="write a Windows icon instead")
     parser.add_argument("output", nargs="?", help="the file to write")
     arguments = parser.parse_args()
     if arguments.size < 1:
         parser.error("--size must be at least 1")
     output = arguments.output or (__file__.rsplit("/", 1)[0] + "/rootfinder.png")
-    if arguments.svg:
+    if arguments.ico:
+        with open(output, "wb") as out:
+            out.write(ico())
+    elif arguments.svg:
         with open(output, "w", encoding="utf-8") as out:
             out.write(svg())
     else:

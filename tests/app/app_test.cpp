@@ -17,6 +17,10 @@
 #include "app/application.h"
 #include "app/error_box.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 // What an error box showed before it was closed.
@@ -119,6 +123,7 @@ TEST(Application, ErrorEscapingAHandlerIsShownAndTheLoopGoesOn) {
 
 // DESKTOP ENTRY
 
+#ifndef _WIN32
 TEST(Application, NamesTheDesktopEntryThatIsInstalled) {
   // A Wayland compositor finds the window's entry, and so its name and icon,
   // by this name.
@@ -130,6 +135,7 @@ TEST(Application, NamesTheDesktopEntryThatIsInstalled) {
       << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("\nExec=rootfinder\n")));
 }
+#endif
 
 // REGIONAL SETTINGS
 
@@ -142,16 +148,33 @@ void AnnounceLocaleChange() {
   QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
 }
 
+#ifdef _WIN32
+// The user's decimal symbol, as Region, Additional settings sets it.
+void SetUserDecimalSymbol(const wchar_t* symbol) {
+  ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, symbol));
+}
+#else
+void SetUserDecimalSymbol(const char* locale) { qputenv("LC_ALL", locale); }
+#endif
+
 TEST(Application, ReadsTheSeparatorAtStartAndAtEachLocaleChangeOnly) {
-  // The test main starts the application under C.UTF-8.
+  // The test main starts the application with a full stop.
   EXPECT_EQ(Application().DecimalSeparator().CodePoint(), U'.');
 
-  setenv("LC_ALL", "ru_RU.UTF-8", 1);
+#ifdef _WIN32
+  SetUserDecimalSymbol(L",");
+#else
+  SetUserDecimalSymbol("ru_RU.UTF-8");
+#endif
   EXPECT_EQ(Application().DecimalSeparator().CodePoint(), U'.') << "read without an announcement";
   AnnounceLocaleChange();
   EXPECT_EQ(Application().DecimalSeparator().CodePoint(), U',');
 
-  setenv("LC_ALL", "C.UTF-8", 1);
+#ifdef _WIN32
+  SetUserDecimalSymbol(L".");
+#else
+  SetUserDecimalSymbol("C.UTF-8");
+#endif
   AnnounceLocaleChange();
   EXPECT_EQ(Application().DecimalSeparator().CodePoint(), U'.');
 }

@@ -2,24 +2,16 @@
 // name, and the dialog's choice.
 
 #include <unistd.h>
-#include <QAction>
-#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QWheelEvent>
 #include <QXmlStreamReader>
 
 #include <cerrno>
-#include <cfloat>
-#include <cmath>
 #include <cstring>
-#include <limits>
 #include <string>
 #include <utility>
 #include <vector>

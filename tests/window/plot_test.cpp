@@ -1,33 +1,22 @@
 // The plot window: how it opens from the main window, what it shows of each
 // press, and how it survives extreme runs and zooms.
 
-#include <unistd.h>
 #include <QAction>
 #include <QContextMenuEvent>
-#include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QMenu>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWheelEvent>
-#include <QXmlStreamReader>
 
-#include <cerrno>
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "file_size_limit.h"
 #include "plot_fixture.h"
 #include "rootfinder/compute_command.h"
-#include "rootfinder/run_table.h"
 #include "window/PlotUnit.h"
 #include "window/PlotView.h"
 

@@ -10,13 +10,16 @@
 #include <string_view>
 
 #include "window/MainUnit.h"
+#include "window/plot_window_import.h"
 
 int main(int argc, char* argv[]) {
   if (argc != 2) {
     std::fputs("Usage: rootfinder_screenshot OUT.png\n", stderr);
     return 2;
   }
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
   const QApplication application(argc, argv);
   bool failed = false;
   TForm1 form([] { return rootfinder::TDecimalSeparator(); },

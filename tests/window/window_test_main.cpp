@@ -8,13 +8,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include "window/plot_window_import.h"
 
 int main(int argc, char* argv[]) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("LC_ALL", "C.UTF-8", 1);
-  setenv("LANG", "C.UTF-8", 1);
-  unsetenv("LC_NUMERIC");
-  unsetenv("LANGUAGE");
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  qputenv("LC_ALL", "C.UTF-8");
+  qputenv("LANG", "C.UTF-8");
+  qunsetenv("LC_NUMERIC");
+  qunsetenv("LANGUAGE");
   const QApplication application(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   const int status = RUN_ALL_TESTS();
