@@ -15,9 +15,37 @@
 #include "rootfinder/errors.h"
 #include "rootfinder/floating_point.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
+#include <cwchar>
+#endif
+
 namespace app {
 
 namespace {
+
+#ifdef _WIN32
+// Windows announces a change of the user's regional settings to every
+// top-level window as WM_SETTINGCHANGE with "intl"; Qt 6.4 passes it on to
+// no one, so the application hears it here and takes it as a locale change.
+class TRegionalSettingsListener final : public QAbstractNativeEventFilter {
+ public:
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override {
+    if (eventType != "windows_generic_MSG") {
+      return false;
+    }
+    const MSG* msg = static_cast<const MSG*>(message);
+    if (msg->message == WM_SETTINGCHANGE && msg->lParam != 0 &&
+        std::wcscmp(reinterpret_cast<const wchar_t*>(msg->lParam), L"intl") == 0) {
+      QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::LocaleChange));
+    }
+    return false;
+  }
+};
+#endif
 
 // The icon resource holds raw premultiplied ARGB32 pixels after a header of
 // width and height (make_raw_icon), so showing it reads no image format.
@@ -47,6 +75,10 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // Lets a Wayland compositor match the window to the installed desktop
   // entry (its app id); nothing in the window changes.
   setDesktopFileName(QStringLiteral(ROOTFINDER_APP_ID));
+#ifdef _WIN32
+  static TRegionalSettingsListener RegionalSettingsListener;
+  installNativeEventFilter(&RegionalSettingsListener);
+#endif
 }
 
 rootfinder::TDecimalSeparator TApplication::DecimalSeparator() const { return DecimalSeparator_; }

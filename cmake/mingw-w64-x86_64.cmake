@@ -10,7 +10,12 @@ set(CMAKE_C_COMPILER ${MINGW_TRIPLET}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${MINGW_TRIPLET}-g++-posix)
 set(CMAKE_RC_COMPILER ${MINGW_TRIPLET}-windres)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${MINGW_TRIPLET})
+# The system's MinGW-w64 files, and the static Qt for MinGW (with Qt SVG and
+# QCustomPlot) that scripts/build-mingw-qt.sh builds and keeps there; its
+# code generators (moc, uic, rcc) are the host's own Qt tools.
+set(ROOTFINDER_MINGW_QT /var/cache/rootfinder/mingw-qt)
+set(CMAKE_FIND_ROOT_PATH /usr/${MINGW_TRIPLET} ${ROOTFINDER_MINGW_QT})
+set(QT_HOST_PATH /usr)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

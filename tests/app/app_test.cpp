@@ -19,6 +19,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <QAbstractEventDispatcher>
 #endif
 
 namespace {
@@ -178,6 +180,29 @@ TEST(Application, ReadsTheSeparatorAtStartAndAtEachLocaleChangeOnly) {
   AnnounceLocaleChange();
   EXPECT_EQ(Application().DecimalSeparator().CodePoint(), U'.');
 }
+
+#ifdef _WIN32
+TEST(Application, ReadsTheSeparatorAgainWhenWindowsAnnouncesAChange) {
+  SetUserDecimalSymbol(L",");
+  // What Windows sends every top-level window after Region settings change.
+  MSG message{};
+  message.message = WM_SETTINGCHANGE;
+  message.lParam = reinterpret_cast<LPARAM>(L"intl");
+  qintptr result = 0;
+  QAbstractEventDispatcher::instance()->filterNativeEvent("windows_generic_MSG", &message, &result);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Application().DecimalSeparator().CodePoint(), U',');
+
+  // Another setting's change is not the regional one.
+  SetUserDecimalSymbol(L".");
+  message.lParam = reinterpret_cast<LPARAM>(L"ImmersiveColorSet");
+  QAbstractEventDispatcher::instance()->filterNativeEvent("windows_generic_MSG", &message, &result);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Application().DecimalSeparator().CodePoint(), U',');
+  AnnounceLocaleChange();
+  EXPECT_EQ(Application().DecimalSeparator().CodePoint(), U'.');
+}
+#endif
 
 // ICON
 

@@ -2,7 +2,13 @@
 // the label and the reported error are right after each one, and the memory
 // the process holds does not grow with the number of presses.
 
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h, which it needs.
+#include <psapi.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <array>
 #include <fstream>
@@ -26,13 +32,20 @@ const std::array<TSoakCase, 5> SoakCycle = {{
     {{"0", "10", "-1", "5"}, "Заданная погрешность не достигнута за 10000 итераций", 10000},
 }};
 
-// The resident set size now, in KiB.
+// The resident set size (on Windows the working set) now, in KiB.
 long ResidentKiB() {
+#ifdef _WIN32
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return static_cast<long>(counters.WorkingSetSize / 1024);
+#else
   std::ifstream statm("/proc/self/statm");
   long size = 0;
   long resident = 0;
   statm >> size >> resident;
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
+#endif
 }
 
 // After the first 100 presses every kind of press has run twenty times and

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# The Windows program under Wine, on its real "windows" platform, in X
+# windows under Xvfb:
+#   window_e2e.sh ROOTFINDER_EXE [SCREENSHOT.png]
+# with the user's decimal symbol "." in the prefix's regional settings: the
+# window maps as "Form1", a press computes the worked example (the report
+# read back through the clipboard), a bad field brings up the modal error box
+# titled "rootfinder" with its text, Ctrl+G opens the plot window, and closing
+# the main window ends the program with status 0. Then with the decimal
+# symbol ",": the same press fails on "0.01", as the user's setting says. With
+# SCREENSHOT, the worked example is pictured in a Wine virtual desktop, so
+# the window has Windows' frame.
+set -euo pipefail
+program=$1
+keep=${2:-}
+source "$(dirname "$0")/../e2e/xvfb_session.sh"
+start_xvfb 1280x800x24
+export WINEDEBUG=-all
+# A Wine server that other tests started has no display; this test starts
+# its own, on this one, and stops it whatever happens.
+wineserver -k 2>/dev/null || true
+trap 'cleanup; wineserver -k 2>/dev/null || true' EXIT
+wine_run() { setarch "$(uname -m)" --addr-no-randomize wine "$@"; }
+
+set_decimal_symbol() {
+  wine_run reg add 'HKCU\Control Panel\International' /v sDecimal /d "$1" /f >/dev/null 2>&1
+}
+
+start_program() {
+  wine_run "$program" 2>"$work/app.log" &
+  app_pid=$!
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) ||
+    fail "no window titled Form1 mapped: $(cat "$work/app.log")"
+  sleep 1
+}
+
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.4; }
+report() {
+  click 240 200
+  xdotool key --window "$window" ctrl+a ctrl+c
+  sleep 0.5
+  timeout 5 xclip -o -selection clipboard | tr -d '\r'
+}
+
+# The error box: its text through its own Ctrl+C (which copies the caption,
+# the text and the buttons, each between lines of dashes), then closed with
+# Enter.
+error_box_text() {
+  local box
+  box=$(timeout 20 xdotool search --sync --onlyvisible --name '^rootfinder$' | head -n 1) ||
+    fail "no error box titled rootfinder"
+  xdotool windowfocus --sync "$box" 2>/dev/null || true
+  sleep 0.3
+  printf '' | xclip -selection clipboard
+  xdotool key --window "$box" ctrl+c
+  sleep 0.5
+  timeout 5 xclip -o -selection clipboard | tr -d '\r' |
+    awk '/^-+$/ { part++; next } part == 2'
+  xdotool key --window "$box" Return
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^rootfinder$' >/dev/null || return 0
+    sleep 0.1
+  done
+  fail "Enter did not close the error box"
+}
+
+end_program() {
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  xdotool key --window "$window" alt+F4
+  for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$app_pid" 2>/dev/null && fail "the program did not end when its main window was closed"
+  local status=0
+  wait "$app_pid" || status=$?
+  app_pid=""
+  [ "$status" -eq 0 ] || fail "exit status $status: $(cat "$work/app.log")"
+  echo "closing the main window ended the program with status 0"
+}
+
+set_decimal_symbol .
+start_program
+echo "window $window mapped: $(xdotool getwindowgeometry "$window" | tr '\n' ' ')"
+
+click 61 364
+text=$(report)
+lines=$(printf '%s\n' "$text" | grep -c '^Итерация ' || true)
+[ "$lines" -eq 12 ] || fail "expected 12 report lines, got $lines: $text"
+printf '%s\n' "$text" | head -n 1 | grep -qx 'Итерация 1 x0=5; x1=5.2; погрешность 0.2' ||
+  fail "first line: $(printf '%s\n' "$text" | head -n 1)"
+echo "the press computed $lines lines"
+
+xdotool key --window "$window" ctrl+g
+plot=$(timeout 20 xdotool search --sync --onlyvisible --name '^График итераций$' | head -n 1) ||
+  fail "Ctrl+G did not open the plot window: $(cat "$work/app.log")"
+echo "Ctrl+G opened the plot window $plot"
+# Out of the main window's way: there is no window manager to place it.
+xdotool windowmove --sync "$plot" 720 40 2>/dev/null || true
+sleep 0.5
+
+click 60 40
+xdotool key --window "$window" ctrl+a
+xdotool type --window "$window" abc
+click 61 364
+message=$(error_box_text)
+[ "$message" = "'abc' is not a valid floating point value." ] || fail "error box says: $message"
+echo "the error box said: $message"
+end_program
+
+set_decimal_symbol ,
+start_program
+click 61 364
+message=$(error_box_text)
+[ "$message" = "'0.01' is not a valid floating point value." ] ||
+  fail "with the decimal symbol \",\" the error box says: $message"
+echo "with the decimal symbol \",\" the press says: $message"
+end_program
+set_decimal_symbol .
