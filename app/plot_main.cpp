@@ -35,6 +35,14 @@ int DrawRun(int argc, char* argv[], const cli::TPlotRequest& request) {
   // Pictures need no display, and Qt's own notes (a missing runtime
   // directory, say) are no business of the companion's stderr.
   qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef _WIN32
+  // There the offscreen platform reads its fonts from a folder: the
+  // system's own.
+  if (!qEnvironmentVariableIsSet("QT_QPA_FONTDIR")) {
+    qputenv("QT_QPA_FONTDIR",
+            (qEnvironmentVariable("WINDIR") + QStringLiteral("\\Fonts")).toUtf8());
+  }
+#endif
   qInstallMessageHandler(
       [](QtMsgType type, const QMessageLogContext& /*context*/, const QString& message) {
         if (type == QtCriticalMsg || type == QtFatalMsg) {

@@ -9,4 +9,5 @@
 # user data: c0000018"), when a random mapping takes the fixed address Wine
 # needs.
 set -o pipefail
+"$(dirname "$0")/wine-prefix.sh"
 setarch "$(uname -m)" --addr-no-randomize "${ROOTFINDER_WINE:-wine}" "$@" | sed 's/\r$//'

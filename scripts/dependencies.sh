@@ -11,7 +11,7 @@ RootfinderPackages=(
   clang-14 libclang-rt-14-dev clang-format
   hyperfine python3
   g++-mingw-w64-x86-64-posix wine64 wine
-  gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev xz-utils patch perl debian-archive-keyring nsis unzip
+  gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev xz-utils patch perl debian-archive-keyring nsis unzip fonts-wine
   python3 dpkg-dev file lintian desktop-file-utils appstream xauth
   qt6-wayland weston
   dbus-daemon at-spi2-core python3-pyatspi

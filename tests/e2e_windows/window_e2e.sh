@@ -9,7 +9,7 @@
 # the main window ends the program with status 0. Then with the decimal
 # symbol ",": the same press fails on "0.01", as the user's setting says. With
 # SCREENSHOT, the worked example is pictured in a Wine virtual desktop, so
-# the window has Windows' frame.
+# the window has Windows' frame, and kept there.
 set -euo pipefail
 program=$1
 keep=${2:-}
@@ -20,6 +20,7 @@ export WINEDEBUG=-all
 # its own, on this one, and stops it whatever happens.
 wineserver -k 2>/dev/null || true
 trap 'cleanup; wineserver -k 2>/dev/null || true' EXIT
+"$(dirname "$0")/../../cmake/wine-prefix.sh"
 wine_run() { setarch "$(uname -m)" --addr-no-randomize wine "$@"; }
 
 set_decimal_symbol() {
@@ -114,3 +115,25 @@ message=$(error_box_text)
 echo "with the decimal symbol \",\" the press says: $message"
 end_program
 set_decimal_symbol .
+
+if [ -n "$keep" ]; then
+  # The worked example in a Wine virtual desktop, which draws Windows' own
+  # window frames; the press is a click where the button lies in it.
+  wineserver -k 2>/dev/null || true
+  wine_run explorer /desktop=rootfinder,760x560 "$program" 2>"$work/app.log" &
+  app_pid=$!
+  desktop=$(timeout 60 xdotool search --sync --onlyvisible --name '^rootfinder - Wine desktop$' |
+    head -n 1) || fail "no Wine desktop mapped: $(cat "$work/app.log")"
+  sleep 4
+  xdotool mousemove --window "$desktop" 253 496 click 1
+  sleep 3
+  import -window "$desktop" "$work/windows.png"
+  # The window with a little of the desktop around it: the form puts it at
+  # 192,109.
+  convert "$work/windows.png" -crop 540x446+170+94 +repage "$keep"
+  echo "kept $keep: $(identify -format '%wx%h' "$keep")"
+  xdotool key --window "$desktop" alt+F4
+  sleep 1
+  wineserver -k 2>/dev/null || true
+  app_pid=""
+fi
