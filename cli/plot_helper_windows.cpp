@@ -60,7 +60,8 @@ int RunPlotHelper(int argc, char* argv[]) {
   std::wstring commandLine = Quoted(helper);
   for (int i = 1; i < argc; ++i) {
     commandLine += L' ';
-    commandLine += Quoted(files::WideFromUtf8(argv[i]));
+    // The arguments came from UTF-16, so they are UTF-8.
+    commandLine += Quoted(files::WideFromUtf8(argv[i]).value_or(std::wstring()));
   }
   // The helper writes the report and its errors to this process's own
   // stdout and stderr; its exit status is the companion's.

@@ -1,7 +1,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "files/replace_file.h"
 #include "files/windows_text.h"
@@ -19,15 +21,11 @@ std::wstring ToWide(const std::string& utf8) {
   if (utf8.empty()) {
     Fail(ERROR_PATH_NOT_FOUND);
   }
-  const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
-                                       static_cast<int>(utf8.size()), nullptr, 0);
-  if (size <= 0) {
+  std::optional<std::wstring> wide = WideFromUtf8(utf8);
+  if (!wide) {
     throw TFileError("the name is not valid UTF-8");
   }
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
-                      wide.data(), size);
-  return wide;
+  return std::move(*wide);
 }
 
 // The directory part of a path, with its separator: "a\\b.png" -> "a\\".

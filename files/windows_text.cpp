@@ -16,14 +16,18 @@ std::string Utf8FromWide(const std::wstring& text) {
   return utf8;
 }
 
-std::wstring WideFromUtf8(const std::string& text) {
+std::optional<std::wstring> WideFromUtf8(const std::string& text) {
   if (text.empty()) {
-    return {};
+    return std::wstring();
   }
   const int length = static_cast<int>(text.size());
-  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), length, wide.data(), size);
+  const int size =
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
+  if (size <= 0) {
+    return std::nullopt;
+  }
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, wide.data(), size);
   return wide;
 }
 

@@ -9,24 +9,22 @@ namespace {
 
 // A program linked with a static Qt holds the module linked in, as a static
 // plugin: there must be one Qt in the process.
-TPlotModuleLoad FindStaticModule() {
+TPlotWindowModule* FindStaticModule() {
   const QVector<QStaticPlugin> plugins = QPluginLoader::staticPlugins();
   for (const QStaticPlugin& plugin : plugins) {
     if (plugin.metaData().value(QStringLiteral("IID")).toString() ==
         QLatin1String(ROOTFINDER_PLOT_WINDOW_MODULE_IID)) {
-      if (auto* module = qobject_cast<TPlotWindowModule*>(plugin.instance())) {
-        return {module, {}};
-      }
+      return qobject_cast<TPlotWindowModule*>(plugin.instance());
     }
   }
-  return {nullptr, "модуль не найден"};
+  return nullptr;
 }
 
 }  // namespace
 
 TPlotModuleLoad LoadPlotWindowModule(const QString& file) {
-  if (const TPlotModuleLoad linkedIn = FindStaticModule(); linkedIn.Module != nullptr) {
-    return linkedIn;
+  if (TPlotWindowModule* linkedIn = FindStaticModule()) {
+    return {linkedIn, {}};
   }
   if (!QFileInfo(file).isFile()) {
     return {nullptr, "модуль не найден"};

@@ -14,7 +14,6 @@ source "$(dirname "$0")/xvfb_session.sh"
 start_xvfb 1800x900x24
 
 start_main_window "$program"
-click() { xdotool mousemove --window "$window" "$1" "$2" click "${3:-1}"; sleep 0.3; }
 
 plotting='librootfinder-plotwindow|libQCustomPlot[^ /]*|libQt6Svg|libQt6PrintSupport'
 mapped() { grep -oE "$plotting" "/proc/$app_pid/maps" | sort -u | tr '\n' ' ' || true; }

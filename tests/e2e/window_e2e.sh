@@ -14,21 +14,8 @@ echo "window $window mapped: $(xdotool getwindowgeometry "$window" | tr '\n' ' '
 xdotool getwindowgeometry "$window" | grep -q "Geometry: 498x391" || fail "window is not 498x391"
 
 # The button sits at (24, 352) and is 75 x 25.
-click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.3; }
-report() {
-  click 240 200
-  xdotool key --window "$window" ctrl+a ctrl+c
-  sleep 0.3
-  timeout 5 xclip -o -selection clipboard
-}
-
 click 61 364
-text=$(report)
-lines=$(printf '%s\n' "$text" | grep -c '^Итерация ' || true)
-[ "$lines" -eq 12 ] || fail "expected 12 report lines, got $lines: $text"
-printf '%s\n' "$text" | head -n 1 | grep -qx 'Итерация 1 x0=5; x1=5.2; погрешность 0.2' ||
-  fail "first line: $(printf '%s\n' "$text" | head -n 1)"
-echo "the click computed $lines lines"
+expect_worked_example
 
 click 60 40
 xdotool key --window "$window" ctrl+a

@@ -1,7 +1,8 @@
 # Sourced by the end-to-end scripts that drive the real program under Xvfb:
 # a scratch directory, a clean-up that stops the program and the X server
 # whatever happens, fail(), start_xvfb SCREEN, which starts an X server on a
-# free display and exports DISPLAY, and the program's start and end.
+# free display and exports DISPLAY, the program's start and end, a click in
+# its window and the check of the worked example's report.
 work=$(mktemp -d)
 app_pid=""
 xvfb_pid=""
@@ -36,10 +37,35 @@ start_main_window() {
     fail "no window titled Form1 mapped: $(cat "$work/app.log")"
 }
 
+# click X Y [BUTTON]: a click (the left button unless told) at X,Y in the
+# main window ($window).
+click() { xdotool mousemove --window "$window" "$1" "$2" click "${3:-1}"; sleep 0.4; }
+
+# expect_worked_example: the press just made, read back from the report
+# (selected and copied to the clipboard), is the worked example's twelve
+# steps.
+expect_worked_example() {
+  local text lines
+  click 240 200
+  xdotool key --window "$window" ctrl+a ctrl+c
+  sleep 0.5
+  text=$(timeout 5 xclip -o -selection clipboard | tr -d '\r')
+  lines=$(printf '%s\n' "$text" | grep -c '^Итерация ' || true)
+  [ "$lines" -eq 12 ] || fail "expected 12 report lines, got $lines: $text"
+  printf '%s\n' "$text" | head -n 1 | grep -qx 'Итерация 1 x0=5; x1=5.2; погрешность 0.2' ||
+    fail "first line: $(printf '%s\n' "$text" | head -n 1)"
+  echo "the press computed $lines lines"
+}
+
 # close_main_window CLOSE_WINDOW WINDOW: closes the program's main window as
 # a window manager would and checks that the program then ends with 0.
 close_main_window() {
   "$1" "$2"
+  expect_end_with_zero
+}
+
+# expect_end_with_zero: the program ends, soon, with status 0.
+expect_end_with_zero() {
   for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$app_pid" 2>/dev/null && fail "the program did not end when its main window was closed"
   local status=0

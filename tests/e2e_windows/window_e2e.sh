@@ -35,14 +35,6 @@ start_program() {
   sleep 1
 }
 
-click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.4; }
-report() {
-  click 240 200
-  xdotool key --window "$window" ctrl+a ctrl+c
-  sleep 0.5
-  timeout 5 xclip -o -selection clipboard | tr -d '\r'
-}
-
 # The error box: its text through its own Ctrl+C (which copies the caption,
 # the text and the buttons, each between lines of dashes), then closed with
 # Enter.
@@ -68,13 +60,7 @@ error_box_text() {
 end_program() {
   xdotool windowfocus --sync "$window" 2>/dev/null || true
   xdotool key --window "$window" alt+F4
-  for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$app_pid" 2>/dev/null && fail "the program did not end when its main window was closed"
-  local status=0
-  wait "$app_pid" || status=$?
-  app_pid=""
-  [ "$status" -eq 0 ] || fail "exit status $status: $(cat "$work/app.log")"
-  echo "closing the main window ended the program with status 0"
+  expect_end_with_zero
 }
 
 set_decimal_symbol .
@@ -82,12 +68,7 @@ start_program
 echo "window $window mapped: $(xdotool getwindowgeometry "$window" | tr '\n' ' ')"
 
 click 61 364
-text=$(report)
-lines=$(printf '%s\n' "$text" | grep -c '^Итерация ' || true)
-[ "$lines" -eq 12 ] || fail "expected 12 report lines, got $lines: $text"
-printf '%s\n' "$text" | head -n 1 | grep -qx 'Итерация 1 x0=5; x1=5.2; погрешность 0.2' ||
-  fail "first line: $(printf '%s\n' "$text" | head -n 1)"
-echo "the press computed $lines lines"
+expect_worked_example
 
 xdotool key --window "$window" ctrl+g
 plot=$(timeout 20 xdotool search --sync --onlyvisible --name '^График итераций$' | head -n 1) ||
