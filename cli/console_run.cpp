@@ -47,7 +47,12 @@ class TConsoleView final : public rootfinder::TComputeView {
   }
   void ClearReport() override {}
   void AppendReportLine(const std::string& line) override { WriteStdoutLine(line); }
-  void SetResultText(const std::string& text) override { WriteStdoutLine(text); }
+  void SetResultText(const std::string& text) override {
+    WriteStdoutLine(text);
+    if (Record_ != nullptr) {
+      Record_->Ending = text;
+    }
+  }
   void BeginRun(const rootfinder::TIterationInput& input) override {
     if (Record_ != nullptr) {
       Record_->Input = input;
@@ -85,13 +90,17 @@ int RunConsole(int argc, char* argv[]) {
 
 int RunReport(const std::array<std::string, 4>& fields, rootfinder::TIterationRecord* record) {
   TConsoleView view(fields, record);
-  return RunCommand(view);
+  return RunCommand(view, record);
 }
 
-int RunCommand(rootfinder::TComputeView& view) {
+int RunCommand(rootfinder::TComputeView& view, rootfinder::TIterationRecord* record) {
   try {
     rootfinder::ExecuteComputeCommand(view, regional::ReadDecimalSeparator());
   } catch (const rootfinder::TComputeError& error) {
+    if (record != nullptr) {
+      record->Ending = error.Message();
+      record->Failed = true;
+    }
     FlushStdout();
     WriteStderr(rootfinder::ErrorDisplayText(error.Message()) + '\n');
     return 1;

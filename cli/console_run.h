@@ -17,14 +17,15 @@ namespace cli {
 int RunConsole(int argc, char* argv[]);
 
 // The plain run of RunConsole for four field texts: the report to stdout,
-// an error to stderr, and the exit status. The run's input and steps also
-// go to the record, when one is given.
+// an error to stderr, and the exit status. The run's input, steps and ending
+// also go to the record, when one is given.
 int RunReport(const std::array<std::string, 4>& fields,
               rootfinder::TIterationRecord* record = nullptr);
 
 // Runs the compute command on a view with the user's decimal separator.
 // Returns 0, or 1 after writing the error's box text to stderr (what the
-// view wrote to stdout before it is flushed first).
-int RunCommand(rootfinder::TComputeView& view);
+// view wrote to stdout before it is flushed first). The error's message also
+// goes to the record, when one is given, as how the run ended.
+int RunCommand(rootfinder::TComputeView& view, rootfinder::TIterationRecord* record = nullptr);
 
 }  // namespace cli

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace rootfinder {
@@ -33,11 +34,16 @@ struct TIterationStep {
 
 // What one run computed: its input and the steps it made, those before an
 // error that ended it included. Begun is false while no run has read all four
-// fields (a field's error ends a press before its run begins).
+// fields (a field's error ends a press before its run begins). Ending says
+// how the run ended as the user was told: the result text ("x=5.984703" or
+// "На заданном интервале корня нет"), or, when Failed, the message of the
+// error that ended it; empty until the run has ended.
 struct TIterationRecord {
   TIterationInput Input;
   std::vector<TIterationStep> Steps;
   bool Begun = false;
+  std::string Ending;
+  bool Failed = false;
 };
 
 // How a run that did not fail ended.

@@ -57,6 +57,7 @@ class TFormView final : public rootfinder::TComputeView {
     FlushReport();
     Ui_.Label4->setText(ToQString(text));
     Ui_.Label4->adjustSize();
+    Record_.Ending = text;
   }
   void BeginRun(const rootfinder::TIterationInput& input) override {
     Record_.Input = input;
@@ -160,6 +161,8 @@ void TForm1::Button1Click() {
   LastPress_->Input = {};
   LastPress_->Steps.clear();
   LastPress_->Begun = false;
+  LastPress_->Ending.clear();
+  LastPress_->Failed = false;
   TFormView view(*Ui_, *LastPress_);
   try {
     rootfinder::ExecuteComputeCommand(view, SeparatorSource_());
@@ -169,6 +172,8 @@ void TForm1::Button1Click() {
     // reporter the window was given. The lines written before it stay, and
     // the plot shows their steps before the error is reported.
     view.FlushReport();
+    LastPress_->Ending = error.Message();
+    LastPress_->Failed = true;
     UpdatePlot();
     ReportError_(error.Message());
     return;

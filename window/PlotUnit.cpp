@@ -1,8 +1,6 @@
 #include "window/PlotUnit.h"
 
 #include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <string>
 
 #include "ui_PlotUnit.h"
@@ -10,10 +8,6 @@
 #include "window/plot_window_module.h"
 
 namespace {
-
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The name as the writer takes it: its UTF-8 bytes (QFile::encodeName is
 // that outside Windows; on Windows the writer takes UTF-8 itself).
@@ -33,7 +27,7 @@ TForm2::TForm2(window::TSeparatorSource separatorSource, window::TErrorReporter 
       Ui_(std::make_unique<Ui::TForm2>()),
       SeparatorSource_(std::move(separatorSource)),
       ReportError_(std::move(reportError)),
-      ChooseFile_(ChooseWithDialog) {
+      ChooseFile_(window::ChooseWithDialog) {
   Ui_->setupUi(this);
   // A window of its own beside the main one, which closing the main window
   // closes too.
@@ -62,35 +56,6 @@ void TForm2::ShowPress(const rootfinder::TIterationRecord& record) {
 }
 
 void TForm2::SetFileChooser(TFileChooser chooser) { ChooseFile_ = std::move(chooser); }
-
-QStringList TForm2::FileFilters() {
-  QStringList filters;
-  for (const files::TFileKind& kind : files::FileKinds) {
-    filters << FromUtf8(kind.Filter);
-  }
-  return filters;
-}
-
-TForm2::TSaveChoice TForm2::ChooseWithDialog(QWidget* parent) {
-  const QStringList filters = FileFilters();
-  QString selected = filters.front();
-  const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Сохранить график"),
-                                                    QStringLiteral("iterations.png"),
-                                                    filters.join(QStringLiteral(";;")), &selected);
-  return ChoiceFor(path, selected);
-}
-
-TForm2::TSaveChoice TForm2::ChoiceFor(const QString& path, const QString& selectedFilter) {
-  if (path.isEmpty()) {
-    return {};
-  }
-  if (const auto kind = files::KindOfExtension(QFileInfo(path).suffix().toStdString())) {
-    return {path, kind->Format};
-  }
-  const files::TFileKind kind =
-      files::KindOfFilter(selectedFilter.toStdString()).value_or(files::FileKinds.front());
-  return {path + u'.' + FromUtf8(kind.Extension), kind.Format};
-}
 
 void TForm2::SaveButtonClick() {
   const TSaveChoice choice = ChooseFile_(this);

@@ -1,13 +1,12 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
-#include "files/file_format.h"
 #include "rootfinder/iteration.h"
+#include "window/save_dialog.h"
 #include "window/services.h"
 
 namespace Ui {
@@ -25,11 +24,7 @@ class TForm2 : public QWidget {
   Q_OBJECT
 
  public:
-  // Where to save and as what; an empty Path means the user cancelled.
-  struct TSaveChoice {
-    QString Path;
-    files::TFileFormat Format = files::TFileFormat::Png;
-  };
+  using TSaveChoice = window::TSaveChoice;
   using TFileChooser = std::function<TSaveChoice(QWidget* parent)>;
 
   TForm2(window::TSeparatorSource separatorSource, window::TErrorReporter reportError,
@@ -41,16 +36,6 @@ class TForm2 : public QWidget {
 
   // Replaces the file dialog the save button asks (tests give their own).
   void SetFileChooser(TFileChooser chooser);
-
-  // The save dialog: PNG, SVG, PDF or CSV by the chosen filter. A name that
-  // ends in one of those extensions keeps it; any other name gets the
-  // filter's extension.
-  static TSaveChoice ChooseWithDialog(QWidget* parent);
-  // The choice for the dialog's answer: "run.svg" with any filter -> SVG;
-  // "run" with the PDF filter -> "run.pdf", PDF; "" -> cancelled.
-  static TSaveChoice ChoiceFor(const QString& path, const QString& selectedFilter);
-  // The dialog's filters, PNG first.
-  static QStringList FileFilters();
 
  public slots:
   void SaveButtonClick();

@@ -38,7 +38,7 @@ class PlotSaving : public PlotFixture {
 
   // Saves through the button, as if the dialog had answered with path.
   void SaveAs(const QString& path, files::TFileFormat format) {
-    Plot()->SetFileChooser([=](QWidget* /*parent*/) { return TForm2::TSaveChoice{path, format}; });
+    Plot()->SetFileChooser([=](QWidget* /*parent*/) { return TForm2::TSaveChoice{path, format, {}, 1}; });
     QTest::mouseClick(SaveButton(), Qt::LeftButton);
   }
 
@@ -197,10 +197,10 @@ struct TChoiceCase {
 class SaveChoiceTest : public testing::TestWithParam<TChoiceCase> {};
 
 TEST_P(SaveChoiceTest, TheNameOrElseTheFilterSaysTheFormat) {
-  const QStringList filters = TForm2::FileFilters();
+  const QStringList filters = window::FileFilters();
   ASSERT_EQ(filters.size(), 4);
   const TForm2::TSaveChoice choice =
-      TForm2::ChoiceFor(QString::fromUtf8(GetParam().Path), filters[GetParam().Filter]);
+      window::ChoiceFor(QString::fromUtf8(GetParam().Path), filters[GetParam().Filter]);
   EXPECT_EQ(choice.Path, QString::fromUtf8(GetParam().Saved));
   if (!choice.Path.isEmpty()) {
     EXPECT_EQ(choice.Format, GetParam().Format);
