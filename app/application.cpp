@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "app/error_box.h"
+#include "app/qt_translation.h"
 #include "regional/regional_settings.h"
 #include "rootfinder/errors.h"
 #include "rootfinder/floating_point.h"
@@ -72,6 +73,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   rootfinder::EnsureFloatingPointEnvironment();
   DecimalSeparator_ = regional::ReadDecimalSeparator();
   setWindowIcon(MainIcon());
+  InstallQtTranslation(*this);
   // Lets a Wayland compositor match the window to the installed desktop
   // entry (its app id); nothing in the window changes.
   setDesktopFileName(QStringLiteral(ROOTFINDER_APP_ID));

@@ -7,10 +7,11 @@
 namespace app {
 
 // The application object: sets the floating-point environment, the window
-// icon and the desktop entry's name, reads the user's decimal separator at
-// start-up and again on every QEvent::LocaleChange (on Windows also when the
-// system announces a change of the regional settings), and shows any error
-// that escapes an event handler instead of ending.
+// icon and the desktop entry's name, puts Qt's own texts (context menus,
+// file dialogs, message box buttons) in Russian whatever the locale, reads the user's decimal
+// separator at start-up and again on every QEvent::LocaleChange (on Windows also when the system
+// announces a change of the regional settings), and shows any error that escapes an event handler
+// instead of ending.
 class TApplication : public QApplication {
   Q_OBJECT
 

@@ -1,9 +1,10 @@
-// rootfinder-plot: what "rootfinder-cli --plot FILE START END TOLERANCE X0"
-// runs. It prints the report exactly as a plain run of the companion does,
-// then draws the run's steps (those before an error included) with the plot
-// window's own widget on the offscreen platform and writes the picture to
-// FILE. The exit status is the companion's: 0, 1 when the run or the writing
-// fails, 2 for a usage error.
+// rootfinder-plot: what "rootfinder-cli --plot FILE [--size WxH] [--scale K]
+// START END TOLERANCE X0" runs. It prints the report exactly as a plain run
+// of the companion does, then draws the run's steps (those before an error
+// included) with the plot window's own widget on the offscreen platform and
+// writes the picture to FILE, of the size and at the scale asked for. The
+// exit status is the companion's: 0, 1 when the run or the writing fails, 2
+// for a usage error.
 
 #include <QApplication>
 #include <QString>
@@ -51,8 +52,8 @@ int DrawRun(int argc, char* argv[], const cli::TPlotRequest& request) {
       });
   const QApplication application(argc, argv);
   TPlotView plot;
-  const QSize size(1200, 640);
-  plot.resize(size);
+  const TPictureSize size{QSize(request.Width, request.Height), request.Scale};
+  plot.resize(PictureLayout(size));
   plot.ShowRun(record, regional::ReadDecimalSeparator());
   // The file name is used as the bytes it is.
   const QString reason = SavePlotPicture(plot, request.File, request.Format, size);

@@ -9,14 +9,9 @@
 // request of the program's window is the map itself (startup_bench.sh runs
 // it under its own Xvfb).
 
-#include <X11/Xlib.h>
-#include <poll.h>
-#include <signal.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,11 +22,14 @@
 #include <thread>
 #include <vector>
 
+#include "bench/process_timing.h"
+
 extern char** environ;
 
 namespace {
 
-using TClock = std::chrono::steady_clock;
+using bench::Median;
+using bench::TClock;
 
 struct TSample {
   double Milliseconds;
@@ -50,26 +48,6 @@ double PeakResidentMiB(pid_t pid) {
   throw std::runtime_error("no VmHWM for process " + std::to_string(pid));
 }
 
-// Waits for the next MapNotify of a child of the root window.
-bool WaitForMap(Display* display, TClock::time_point deadline) {
-  while (true) {
-    while (XPending(display) > 0) {
-      XEvent event;
-      XNextEvent(display, &event);
-      if (event.type == MapNotify) {
-        return true;
-      }
-    }
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TClock::now()).count();
-    if (left <= 0) {
-      return false;
-    }
-    pollfd connection{ConnectionNumber(display), POLLIN, 0};
-    poll(&connection, 1, static_cast<int>(left));
-  }
-}
-
 TSample StartOnce(Display* display, const std::string& program, int settleMilliseconds) {
   XSync(display, True);  // drop the events of the run before
   char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
@@ -78,24 +56,16 @@ TSample StartOnce(Display* display, const std::string& program, int settleMillis
   if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
     throw std::runtime_error("cannot start " + program);
   }
-  const bool mapped = WaitForMap(display, start + std::chrono::seconds(20));
+  const bool mapped = bench::WaitForMap(display, start + std::chrono::seconds(20));
   const auto end = TClock::now();
   if (!mapped) {
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    bench::KillAndReap(pid);
     throw std::runtime_error(program + " mapped no window within 20 s");
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(settleMilliseconds));
   const double peak = PeakResidentMiB(pid);
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  return {std::chrono::duration<double, std::milli>(end - start).count(), peak};
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+  bench::KillAndReap(pid);
+  return {bench::Milliseconds(end - start), peak};
 }
 
 int Usage() {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs startup_bench under a fresh Xvfb with no window manager:
-#   startup_bench.sh STARTUP_BENCH [ARGUMENTS...]
+# Runs a whole-process benchmark (startup_bench, first_plot_bench) under a
+# fresh Xvfb with no window manager:
+#   startup_bench.sh BENCH [ARGUMENTS...]
 # The programs get the environment a user's session would: the xcb platform,
 # the C.UTF-8 locale and a private runtime directory.
 set -euo pipefail

@@ -23,9 +23,11 @@ constexpr std::string_view Usage =
 #else
     "Numbers use the decimal separator of the locale (LC_ALL, LC_NUMERIC, LANG).\n"
 #endif
-    "Also: rootfinder-cli --plot FILE START END TOLERANCE X0 (the picture of the\n"
-    "run to FILE.png, .svg or .pdf as well), rootfinder-cli --csv START END\n"
-    "TOLERANCE X0 (the run as a CSV table instead of the report).\n"
+    "Also: rootfinder-cli --plot FILE [--size WxH] [--scale K] START END TOLERANCE\n"
+    "X0 (the picture of the run to FILE.png, .svg or .pdf as well, W by H pixels,\n"
+    "1200x640 by default, everything drawn K times as large, 1 by default),\n"
+    "rootfinder-cli --csv START END TOLERANCE X0 (the run as a CSV table instead\n"
+    "of the report).\n"
     "\n"
     "Exit status:\n"
     "  0  the report and the result were printed, or this help, or the version\n"

@@ -34,12 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const TRun run = ReadRun(in);
   CheckFits(run);
 
-  // The views the window opens with, cut as for the screen and for SVG.
+  // The views the window opens with and those of the whole interval and of
+  // every step, cut as for the screen and for SVG.
   const TCobwebFit cobweb = FitCobweb(run.Input, run.Steps);
   const TConvergenceFit convergence = FitConvergence(run.Steps);
   for (const double margin : {1.0, 0.0}) {
     CheckCobweb(run, cobweb.View, cobweb.View, margin, 64);
+    CheckCobweb(run, cobweb.IntervalView, cobweb.IntervalView, margin, 64);
     CheckConvergence(run, convergence.Steps, convergence.Deviations, margin, 0.01);
+    CheckConvergence(run, convergence.AllSteps, convergence.Deviations, margin, 0.01);
   }
 
   TRange cobwebView = cobweb.View;

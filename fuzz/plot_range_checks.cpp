@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -165,6 +166,9 @@ void CheckFits(const TRun& run) {
   // the default.
   CheckFittedLinearView(cobweb.View, 0, "FitCobweb's view is not a clamped view");
   CheckFittedLinearView(cobweb.View, MinLinearSpan, "FitCobweb's view is not a clamped view");
+  CheckFittedLinearView(cobweb.IntervalView, 0, "FitCobweb's interval view is not a clamped view");
+  CheckFittedLinearView(cobweb.IntervalView, MinLinearSpan,
+                        "FitCobweb's interval view is not a clamped view");
   std::vector<double> iterates;
   if (!steps.empty()) {
     iterates.push_back(steps.front().X0);
@@ -179,6 +183,9 @@ void CheckFits(const TRun& run) {
     Expect(fitted >= cobweb.View.Lower && fitted <= cobweb.View.Upper,
            "FitCobweb's view misses an iterate",
            [&] { return Text(x) + " outside " + Text(cobweb.View); });
+    Expect(fitted >= cobweb.IntervalView.Lower && fitted <= cobweb.IntervalView.Upper,
+           "FitCobweb's interval view misses an iterate",
+           [&] { return Text(x) + " outside " + Text(cobweb.IntervalView); });
   }
   Expect(cobweb.PathClamped == beyond, "FitCobweb's PathClamped is wrong",
          [&] { return "PathClamped " + std::to_string(cobweb.PathClamped); });
@@ -188,9 +195,9 @@ void CheckFits(const TRun& run) {
   if (start <= end) {
     for (const double x : {start, end}) {
       if (std::fabs(x) <= LinearLimit) {
-        Expect(x >= cobweb.View.Lower && x <= cobweb.View.Upper,
-               "FitCobweb's view misses an end of the interval",
-               [&] { return Text(x) + " outside " + Text(cobweb.View); });
+        Expect(x >= cobweb.IntervalView.Lower && x <= cobweb.IntervalView.Upper,
+               "FitCobweb's interval view misses an end of the interval",
+               [&] { return Text(x) + " outside " + Text(cobweb.IntervalView); });
       } else {
         intervalBeyond = true;
       }
@@ -203,11 +210,43 @@ void CheckFits(const TRun& run) {
 
   const TConvergenceFit convergence = FitConvergence(steps);
   const double lastStep = static_cast<double>(std::max<std::size_t>(steps.size(), 1));
-  Expect(SameBits(convergence.Steps, {0.5, lastStep + 0.5}),
-         "FitConvergence's steps are not [0.5, n + 0.5]",
-         [&] { return Text(convergence.Steps) + " for " + std::to_string(steps.size()); });
+  const auto stepsDetail = [&] {
+    return Text(convergence.Steps) + " of " + Text(convergence.AllSteps) + " for " +
+           std::to_string(steps.size());
+  };
+  // Every step shown with room for its marker, at least half a step.
+  Expect(convergence.AllSteps.Lower <= 0.5 && convergence.AllSteps.Upper >= lastStep + 0.5,
+         "FitConvergence's steps miss a step", stepsDetail);
+  Expect(convergence.Steps.Lower <= 0.5 && convergence.AllSteps.Lower <= convergence.Steps.Lower &&
+             convergence.Steps.Upper <= convergence.AllSteps.Upper,
+         "FitConvergence's opening steps are not a part of all steps", stepsDetail);
   // The window clamps the steps axis with a minSpan of 1.
   CheckFittedLinearView(convergence.Steps, 1, "FitConvergence's steps are not a clamped view");
+  CheckFittedLinearView(convergence.AllSteps, 1, "FitConvergence's steps are not a clamped view");
+  if (convergence.ZeroTail) {
+    const TStepSpan tail = *convergence.ZeroTail;
+    const auto tailDetail = [&] {
+      return std::to_string(tail.First) + ".." + std::to_string(tail.Last) + " of " +
+             std::to_string(steps.size()) + ": " + stepsDetail();
+    };
+    const auto n = static_cast<std::int64_t>(steps.size());
+    Expect(tail.First >= 1 && tail.Last == n && tail.Last - tail.First + 1 > 5,
+           "FitConvergence's zero tail is not a long tail of the run", tailDetail);
+    if (tail.First >= 1 && tail.Last == n) {
+      bool zeros = tail.First == 1 || steps[tail.First - 2].Deviation != 0;
+      for (std::int64_t i = tail.First - 1; i < n; ++i) {
+        zeros = zeros && steps[static_cast<std::size_t>(i)].Deviation == 0;
+      }
+      Expect(zeros, "FitConvergence's zero tail is not the run's last zeros", tailDetail);
+      // Shows the steps before the tail and a few zeros, with room.
+      const double before = tail.First - 1;
+      Expect(convergence.Steps.Upper >= std::min(before + 3, static_cast<double>(n)) + 0.5,
+             "FitConvergence's opening steps cut the converging part", tailDetail);
+    }
+  } else {
+    Expect(SameBits(convergence.Steps, convergence.AllSteps),
+           "FitConvergence's steps without a zero tail are not all steps", stepsDetail);
+  }
   const TRange deviations = convergence.Deviations;
   const TRange clampedDeviations = ClampLogRange(deviations);
   const char* fault = LogFault(deviations, ClampSlack);

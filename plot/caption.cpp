@@ -1,5 +1,8 @@
 #include "plot/caption.h"
 
+#include <cmath>
+#include <string_view>
+
 namespace plot {
 
 namespace {
@@ -15,7 +18,75 @@ void AppendValue(std::string& out, const std::optional<double>& value,
   }
 }
 
+// A number of the title; a value that is not finite, which no run reads,
+// in words rather than digits.
+void AppendInput(std::string& out, double value, const rootfinder::TDecimalSeparator& separator) {
+  if (std::isfinite(value)) {
+    rootfinder::AppendGeneral(out, value, separator);
+  } else if (std::isnan(value)) {
+    out += "не число";
+  } else {
+    out += value > 0 ? "∞" : "−∞";
+  }
+}
+
+// Text on one line: every line break, tab or NUL becomes a space.
+void AppendOneLine(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    out += c == '\n' || c == '\r' || c == '\t' || c == '\0' ? ' ' : c;
+  }
+}
+
+// The en dash between the ends of a span of steps.
+constexpr std::string_view Dash = "–";
+
+std::string StepSpanText(std::int32_t first, std::int32_t last) {
+  std::string text = std::to_string(first);
+  text += Dash;
+  text += std::to_string(last);
+  return text;
+}
+
 }  // namespace
+
+std::string FormatRunTitle(const rootfinder::TIterationRecord& record,
+                           const rootfinder::TDecimalSeparator& separator) {
+  std::string title;
+  if (record.Begun) {
+    const rootfinder::TIterationInput& input = record.Input;
+    title += "a = ";
+    AppendInput(title, input.IntervalStart, separator);
+    title += "; b = ";
+    AppendInput(title, input.IntervalEnd, separator);
+    title += "; ε = ";
+    AppendInput(title, input.Tolerance, separator);
+    title += "; x0 = ";
+    AppendInput(title, input.StartValue, separator);
+    if (!record.Ending.empty()) {
+      title += ": ";
+    }
+  }
+  AppendOneLine(title, record.Ending);
+  return title;
+}
+
+std::string FormatZeroTailNote(TStepSpan tail) {
+  std::string note = tail.First == tail.Last ? "шаг " + std::to_string(tail.First)
+                                             : "шаги " + StepSpanText(tail.First, tail.Last);
+  note += ": погрешность 0";
+  return note;
+}
+
+std::string FormatStepNote(std::int32_t shown, std::int32_t total) {
+  if (shown >= total || total <= 0) {
+    return {};
+  }
+  const std::string of = " из " + std::to_string(total);
+  if (shown <= 0) {
+    return "показан шаг 0" + of;
+  }
+  return "показаны шаги " + StepSpanText(0, shown) + of;
+}
 
 std::string FormatRateText(const TRateEstimate& estimate,
                            const rootfinder::TDecimalSeparator& separator) {

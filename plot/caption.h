@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,5 +24,23 @@ std::string FormatRateText(const TRateEstimate& estimate,
 std::vector<std::string> FormatClampNotes(const TCobwebFit& cobweb,
                                           const TConvergenceFit& convergence,
                                           const rootfinder::TDecimalSeparator& separator);
+
+// The title of a run, on one line: its four inputs, then how it ended as
+// the user was told (the result or the message of the error), when it has.
+// "a = 0; b = 10; ε = 0,01; x0 = 5: x=5,984703" for the worked example with
+// the separator ','; the inputs are parted by "; " so that a decimal comma
+// never reads as a list's. Line breaks in the ending become spaces. A record
+// no run has begun has only its ending.
+std::string FormatRunTitle(const rootfinder::TIterationRecord& record,
+                           const rootfinder::TDecimalSeparator& separator);
+
+// "шаги 38–10000: погрешность 0" for the tail of zero deviations; "шаг 38:
+// погрешность 0" for one step.
+std::string FormatZeroTailNote(TStepSpan tail);
+
+// For the control that draws a run's first steps: "показаны шаги 0–5 из 12"
+// (step 0 is the start), "показан шаг 0 из 12" (for shown 0 or below). Empty
+// when every step is shown (shown at least total) or there are none.
+std::string FormatStepNote(std::int32_t shown, std::int32_t total);
 
 }  // namespace plot

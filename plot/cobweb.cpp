@@ -55,23 +55,50 @@ std::vector<TPoint> SampleBranch(double x1, double x2, const TBox& box, int samp
   return branch;
 }
 
+// The smallest and largest of the values included, none at first.
+struct TSpan {
+  double Lowest = std::numeric_limits<double>::infinity();
+  double Highest = -std::numeric_limits<double>::infinity();
+
+  [[nodiscard]] bool Empty() const { return Lowest > Highest; }
+  void Include(double value) {
+    Lowest = std::min(Lowest, value);
+    Highest = std::max(Highest, value);
+  }
+  void Include(const TSpan& other) {
+    Lowest = std::min(Lowest, other.Lowest);
+    Highest = std::max(Highest, other.Highest);
+  }
+};
+
+// The view of a span within the limits with marginShare of its width on each
+// side. A zero span is widened by half its magnitude, at least 1; nothing to
+// fit shows the neighbourhood of both fixed points.
+TRange FittedView(TSpan span, double marginShare) {
+  if (span.Empty()) {
+    span = {0, 10};
+  }
+  double margin = (span.Highest - span.Lowest) * marginShare;
+  if (margin == 0) {
+    margin = std::max(std::fabs(span.Lowest) * 0.5, 1.0);
+  }
+  // The margin stops at the limits rather than moving the view.
+  return ClampLinearRange(
+      {std::max(span.Lowest - margin, -LinearLimit), std::min(span.Highest + margin, LinearLimit)});
+}
+
 }  // namespace
 
 TCobwebFit FitCobweb(const rootfinder::TIterationInput& input,
                      std::span<const rootfinder::TIterationStep> steps) {
   TCobwebFit fit;
-  double lowest = std::numeric_limits<double>::infinity();
-  double highest = -lowest;
-  const auto include = [&](double value) {
-    lowest = std::min(lowest, value);
-    highest = std::max(highest, value);
-  };
   const TRange limits{-LinearLimit, LinearLimit};
+  TSpan path;
   const auto includeIterate = [&](double x) {
     if (!(std::fabs(x) <= LinearLimit)) {
       fit.PathClamped = true;
     }
-    include(std::isnan(x) ? 0.0 : Clamp(x, limits));
+    path.Include(std::isnan(x) ? 0.0 : Clamp(x, limits));
   };
   if (!steps.empty()) {
     includeIterate(steps.front().X0);
@@ -79,27 +106,40 @@ TCobwebFit FitCobweb(const rootfinder::TIterationInput& input,
   for (const rootfinder::TIterationStep& step : steps) {
     includeIterate(step.X1);
   }
-  if (input.IntervalStart <= input.IntervalEnd) {
-    for (const double end : {input.IntervalStart, input.IntervalEnd}) {
+
+  const double a = input.IntervalStart;
+  const double b = input.IntervalEnd;
+  TSpan interval = path;
+  if (a <= b) {
+    for (const double end : {a, b}) {
       if (std::fabs(end) <= LinearLimit) {
-        include(end);
+        interval.Include(end);
       } else {
         fit.IntervalClamped = true;
       }
     }
   }
-  if (lowest > highest) {
-    // Nothing to fit: the neighbourhood of both fixed points.
-    lowest = 0;
-    highest = 10;
+  fit.IntervalView = FittedView(interval, 0.05);
+
+  // A converged run's staircase ends at the fixed point it closes in on.
+  TSpan target = path;
+  if (!steps.empty()) {
+    const rootfinder::TIterationStep& last = steps.back();
+    if (last.Deviation <= input.Tolerance && last.X1 >= a && last.X1 <= b) {
+      target.Include(last.X1 < 5 ? 4.0 : 6.0);
+    }
   }
-  double margin = (highest - lowest) * 0.05;
-  if (margin == 0) {
-    margin = std::max(std::fabs(lowest) * 0.5, 1.0);
+  // The whole interval is worth showing only when the path fills a good
+  // part of it.
+  const bool drawableInterval =
+      a <= b && std::fabs(a) <= LinearLimit && std::fabs(b) <= LinearLimit;
+  const bool fills = drawableInterval && target.Highest - target.Lowest >= (b - a) / 2;
+  if (path.Empty() || fills) {
+    target.Include(interval);
+    fit.View = FittedView(target, 0.05);
+  } else {
+    fit.View = FittedView(target, 0.08);
   }
-  // The margin stops at the limits rather than moving the view.
-  fit.View = ClampLinearRange(
-      {std::max(lowest - margin, -LinearLimit), std::min(highest + margin, LinearLimit)});
   return fit;
 }
 

@@ -16,6 +16,16 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 double Pow10(double exponent) { return std::pow(10.0, exponent); }
 
+// A tail of zero deviations this long or shorter is shown as it is.
+constexpr std::size_t MaxShortTail = 5;
+
+// The steps 1..last on the linear axis, with room for the markers of both
+// ends: 3% of the span on each side, at least half a step.
+TRange PaddedSteps(double last) {
+  const double pad = std::max((last - 1) * 0.03, 0.5);
+  return ClampLinearRange({1 - pad, last + pad}, 1);
+}
+
 // The point where the segment from a to b (both drawn, on a logarithmic Y)
 // meets the vertical line at x.
 TPoint CrossingAt(const TPoint& a, const TPoint& b, double x) {
@@ -53,7 +63,23 @@ void CutAtSides(std::vector<TPoint>& line, double lower, double upper) {
 
 TConvergenceFit FitConvergence(std::span<const rootfinder::TIterationStep> steps) {
   TConvergenceFit fit;
-  fit.Steps = {0.5, static_cast<double>(std::max<std::size_t>(steps.size(), 1)) + 0.5};
+  const auto count = static_cast<double>(steps.size());
+  fit.AllSteps = PaddedSteps(std::max(count, 1.0));
+  fit.Steps = fit.AllSteps;
+  // The tail of exactly zero deviations the run ends in.
+  std::size_t tailStart = steps.size();
+  while (tailStart > 0 && steps[tailStart - 1].Deviation == 0) {
+    --tailStart;
+  }
+  const std::size_t tail = steps.size() - tailStart;
+  if (tail > MaxShortTail && tail * 10 > steps.size()) {
+    fit.ZeroTail = TStepSpan{static_cast<std::int32_t>(tailStart + 1),
+                             static_cast<std::int32_t>(steps.size())};
+    // The last step before the tail, and a tenth of it beyond.
+    const auto before = static_cast<double>(tailStart);
+    const double last = std::min(before + std::max(std::ceil(before / 10), 3.0), count);
+    fit.Steps = PaddedSteps(last);
+  }
   double smallest = std::numeric_limits<double>::infinity();
   double largest = 0;
   for (const rootfinder::TIterationStep& step : steps) {

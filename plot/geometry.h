@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
@@ -81,13 +82,26 @@ TBox DrawingBox(TRange x, TRange y, double margin = 1);
 
 // COBWEB DIAGRAM
 
-// The view the cobweb diagram opens with: the same range on both axes,
-// fitting every iterate and each end of the interval that lies within
-// +-LinearLimit, with a margin. Iterates beyond the limit are fitted at it.
+// The views the cobweb diagram shows: the same range on both axes, with a
+// margin. Iterates beyond +-LinearLimit are fitted at it.
+//
+// View, the one it opens with, fits the path: the iterates x0 ... xn and,
+// when the run converged (its last deviation within the tolerance and its
+// last iterate in the interval), the fixed point 4 or 6 nearest the last
+// iterate, so that the staircase visibly ends at its target; 8% of that
+// span on each side. When the path spans at least half the interval's width
+// (a <= b, both ends within the limit) or there is no path, it is the
+// interval's view instead, the path's target included.
+//
+// IntervalView fits the iterates and each end of the interval that lies
+// within +-LinearLimit, 5% of that span on each side. A zero span is widened
+// by half its magnitude, at least 1, on each side; nothing to fit shows
+// [0, 10] so widened.
 struct TCobwebFit {
   TRange View;
   bool PathClamped = false;      // an iterate lies beyond +-LinearLimit
   bool IntervalClamped = false;  // an end of the interval lies beyond +-LinearLimit
+  TRange IntervalView{};
 };
 TCobwebFit FitCobweb(const rootfinder::TIterationInput& input,
                      std::span<const rootfinder::TIterationStep> steps);
@@ -121,17 +135,34 @@ std::optional<TRange> IntervalIn(const rootfinder::TIterationInput& input, const
 
 // CONVERGENCE PLOT
 
-// The view the convergence plot opens with: the steps on a linear axis,
-// [0.5, n + 0.5] for n steps and [0.5, 1.5] for none, and the positive
-// deviations on a logarithmic axis in whole decades, within the log limits;
-// when they span more than MaxLogDecades the smallest deviations are kept and
-// the largest cut. Without a positive deviation it shows [1e-16, 1].
+// Steps First..Last of a run, both included.
+struct TStepSpan {
+  std::int32_t First = 0;
+  std::int32_t Last = 0;
+};
+
+// The view the convergence plot opens with. The steps lie on a linear axis,
+// step k at k, padded on each side by 3% of the span of the steps shown, at
+// least 0.5, so that markers at the first and last step are not cut: for n
+// steps AllSteps is [1 - pad, n + pad], and [0.5, 1.5] for none. A run that
+// ends in a long tail of exactly zero deviations (more than 5 steps and more
+// than a tenth of the run) opens on its converging part instead: Steps then
+// stops at the last step before the tail plus a tenth of it, at least 3
+// steps, and never past n. Otherwise Steps is AllSteps.
+//
+// The positive deviations lie on a logarithmic axis in whole decades, with
+// a twentieth of a decade at least between every deviation and each end (a
+// deviation on a decade's boundary gets the next decade), within the log
+// limits; when they span more than MaxLogDecades the smallest deviations are
+// kept and the largest cut. Without a positive deviation it shows [1e-16, 1].
 struct TConvergenceFit {
   TRange Steps;
   TRange Deviations;
   bool AboveCeiling = false;  // a deviation lies above the view's upper end
   bool BelowFloor = false;    // a positive deviation lies below 10^LogFloorExponent
   bool HasZero = false;       // a deviation is exactly 0
+  TRange AllSteps{};
+  std::optional<TStepSpan> ZeroTail{};  // the long tail of zero deviations, if any
 };
 TConvergenceFit FitConvergence(std::span<const rootfinder::TIterationStep> steps);
 

@@ -26,6 +26,17 @@ TStepLimitError::TStepLimitError(int stepLimit)
     : TComputeError("Заданная погрешность не достигнута за " + std::to_string(stepLimit) +
                     " итераций") {}
 
+TInvalidOperationError::TInvalidOperationError()
+    : TComputeError("Invalid floating point operation") {}
+
+TFormulaError::TFormulaError(std::string_view problem)
+    : TComputeError("Ошибка в формуле: " + std::string(problem)) {}
+
+TFormulaError::TFormulaError(std::string_view problem, int position)
+    : TComputeError("Ошибка в формуле: " + std::string(problem) + " (позиция " +
+                    std::to_string(position) + ")"),
+      Position_(position) {}
+
 std::string ErrorDisplayText(std::string_view message) {
   std::string text(message);
   // Compared as unsigned bytes: every byte of a multi-byte UTF-8 character

@@ -4,12 +4,12 @@
 RootfinderPackages=(
   cmake ninja-build g++ pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev
-  libqcustomplot-dev qt6-svg-dev poppler-utils imagemagick
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
+  libqcustomplot-dev qt6-svg-dev poppler-utils imagemagick librsvg2-bin
   locales fonts-dejavu-core
   xvfb xdotool xclip x11-utils libx11-dev
   clang-14 libclang-rt-14-dev clang-format
-  hyperfine python3
+  hyperfine python3 python3-matplotlib
   g++-mingw-w64-x86-64-posix wine64 wine
   gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev xz-utils patch perl debian-archive-keyring nsis unzip fonts-wine
   python3 dpkg-dev file lintian desktop-file-utils appstream xauth

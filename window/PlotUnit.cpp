@@ -1,6 +1,10 @@
 #include "window/PlotUnit.h"
 
+#include <QAction>
 #include <QFile>
+#include <QMenu>
+#include <QSlider>
+#include <algorithm>
 #include <string>
 
 #include "ui_PlotUnit.h"
@@ -34,8 +38,80 @@ TForm2::TForm2(window::TSeparatorSource separatorSource, window::TErrorReporter 
   setWindowFlag(Qt::Window);
   setAttribute(Qt::WA_QuitOnClose, false);
   Ui_->Plot->hide();
-  Ui_->SaveButton->setEnabled(false);
   connect(Ui_->SaveButton, &QPushButton::clicked, this, &TForm2::SaveButtonClick);
+  connect(Ui_->StepSlider, &QSlider::valueChanged, this,
+          [this](int value) { ShowSteps(static_cast<std::int32_t>(value)); });
+  SetUpActions();
+  EnablePlotControls(false);
+}
+
+QAction* TForm2::AddAction(const char* name, const QString& text, const QList<QKeySequence>& keys,
+                           const std::function<void()>& triggered) {
+  auto* action = new QAction(text, this);
+  action->setObjectName(QString::fromLatin1(name));
+  action->setShortcuts(keys);
+  action->setShortcutContext(Qt::WindowShortcut);
+  addAction(action);
+  connect(action, &QAction::triggered, this, triggered);
+  return action;
+}
+
+void TForm2::SetUpActions() {
+  TPlotView* plot = Ui_->Plot;
+  const auto replotAfter = [plot](const std::function<void()>& change) {
+    return [plot, change] {
+      change();
+      plot->replot();
+    };
+  };
+  PlotActions_ = {
+      AddAction("FitPathAction", QStringLiteral("Весь путь"), {QKeySequence(Qt::Key_0)},
+                replotAfter([plot] { plot->FitViews(); })),
+      AddAction("WholeIntervalAction", QStringLiteral("Весь интервал"),
+                {QKeySequence(Qt::Key_Home)}, replotAfter([plot] { plot->ShowWholeInterval(); })),
+      AddAction("ZoomInAction", QStringLiteral("Крупнее"),
+                {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal)},
+                replotAfter([plot] { plot->ZoomAboutCentre(0.8); })),
+      AddAction("ZoomOutAction", QStringLiteral("Мельче"), {QKeySequence(Qt::Key_Minus)},
+                replotAfter([plot] { plot->ZoomAboutCentre(1.25); })),
+      AddAction("StepBackAction", QStringLiteral("Шаг назад"), {QKeySequence(Qt::Key_Left)},
+                [this] { Ui_->StepSlider->setValue(Ui_->StepSlider->value() - 1); }),
+      AddAction("StepForwardAction", QStringLiteral("Шаг вперёд"), {QKeySequence(Qt::Key_Right)},
+                [this] { Ui_->StepSlider->setValue(Ui_->StepSlider->value() + 1); }),
+      AddAction("SaveAction", QStringLiteral("Сохранить…"), {QKeySequence(Qt::CTRL | Qt::Key_S)},
+                [this] { SaveButtonClick(); }),
+  };
+  for (QAction* action : PlotActions_) {
+    action->setEnabled(false);
+  }
+  AddAction("CloseAction", QStringLiteral("Закрыть"), {QKeySequence(Qt::Key_Escape)},
+            [this] { close(); });
+  plot->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(plot, &QWidget::customContextMenuRequested, this, &TForm2::ShowPlotMenu);
+}
+
+void TForm2::ShowPlotMenu(const QPoint& position) {
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  const auto action = [this](const char* name) {
+    return findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+  };
+  menu->addAction(action("FitPathAction"));
+  menu->addAction(action("WholeIntervalAction"));
+  menu->addSeparator();
+  menu->addAction(action("ZoomInAction"));
+  menu->addAction(action("ZoomOutAction"));
+  menu->addSeparator();
+  menu->addAction(action("SaveAction"));
+  menu->popup(Ui_->Plot->mapToGlobal(position));
+}
+
+void TForm2::ShowSteps(std::int32_t count) {
+  TPlotView* plot = Ui_->Plot;
+  plot->ShowSteps(count);
+  Ui_->StepValue->setText(
+      QStringLiteral("%1 из %2").arg(plot->ShownSteps()).arg(plot->StepCount()));
+  plot->replot();
 }
 
 TForm2::~TForm2() = default;
@@ -46,13 +122,32 @@ void TForm2::ShowPress(const rootfinder::TIterationRecord& record) {
     Ui_->Hint->setText(QStringLiteral(
         "Последний расчёт не сделал ни одного шага: в отчёте нет итераций, рисовать нечего."));
     Ui_->Hint->show();
-    Ui_->SaveButton->setEnabled(false);
+    EnablePlotControls(false);
     return;
   }
   Ui_->Plot->ShowRun(record, SeparatorSource_());
+  // A new press shows all its steps.
+  const QSignalBlocker quiet(Ui_->StepSlider);
+  Ui_->StepSlider->setRange(0, Ui_->Plot->StepCount());
+  Ui_->StepSlider->setValue(Ui_->Plot->StepCount());
+  Ui_->StepSlider->setTickInterval(std::max(1, Ui_->Plot->StepCount() / 20));
+  Ui_->StepValue->setText(
+      QStringLiteral("%1 из %2").arg(Ui_->Plot->StepCount()).arg(Ui_->Plot->StepCount()));
   Ui_->Hint->hide();
   Ui_->Plot->show();
-  Ui_->SaveButton->setEnabled(true);
+  EnablePlotControls(true);
+}
+
+void TForm2::EnablePlotControls(bool enabled) {
+  Ui_->SaveButton->setEnabled(enabled);
+  for (QWidget* widget :
+       {static_cast<QWidget*>(Ui_->StepLabel), static_cast<QWidget*>(Ui_->StepSlider),
+        static_cast<QWidget*>(Ui_->StepValue)}) {
+    widget->setEnabled(enabled);
+  }
+  for (QAction* action : PlotActions_) {
+    action->setEnabled(enabled);
+  }
 }
 
 void TForm2::SetFileChooser(TFileChooser chooser) { ChooseFile_ = std::move(chooser); }
@@ -69,7 +164,7 @@ void TForm2::SaveButtonClick() {
       choice.Path.contains(QChar::ReplacementCharacter)
           ? QStringLiteral("имя содержит байты, которые не читаются как UTF-8; выберите другое имя")
           : SavePlotPicture(*Ui_->Plot, FileNameBytes(choice.Path), choice.Format,
-                            Ui_->Plot->size());
+                            ChosenPictureSize(*Ui_->Plot, choice.Pixels, choice.Scale));
   if (!reason.isEmpty()) {
     const std::string message =
         ("Не удалось сохранить «" + choice.Path + "»: " + reason).toStdString();

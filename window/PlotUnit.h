@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -17,7 +18,9 @@ class TForm2;
 // window's last press, laid out in PlotUnit.ui, with a button that saves them
 // as a picture or the run as a table. It is a separate, non-modal window
 // that follows every press while it is open; before the first press it
-// shows a hint. What it needs of the program comes in through the
+// shows a hint. A step control walks the path and the deviations step by
+// step, for a lecture; keys save, zoom, fit the path or show the whole
+// interval, walk the steps and close the window. What it needs of the program comes in through the
 // constructor, as for the main window: the separator of the caption's
 // numbers, asked at each press, and the reporter of a save that failed.
 class TForm2 : public QWidget {
@@ -41,8 +44,19 @@ class TForm2 : public QWidget {
   void SaveButtonClick();
 
  private:
+  // The keys and the plot's context menu: saving, the two fitted views,
+  // zooming, walking the steps, closing.
+  void SetUpActions();
+  QAction* AddAction(const char* name, const QString& text, const QList<QKeySequence>& keys,
+                     const std::function<void()>& triggered);
+  void ShowSteps(std::int32_t count);
+  void EnablePlotControls(bool enabled);
+  void ShowPlotMenu(const QPoint& position);
+
   std::unique_ptr<Ui::TForm2> Ui_;
   window::TSeparatorSource SeparatorSource_;
   window::TErrorReporter ReportError_;
   TFileChooser ChooseFile_;
+  // The actions that need a plot to act on, off while the hint shows.
+  QList<QAction*> PlotActions_;
 };

@@ -2,27 +2,38 @@
 
 #include <QAccessible>
 #include <QScopedValueRollback>
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "plot/caption.h"
 #include "window/PlotAccessible.h"
+#include "window/plot_ticks.h"
 
-const QColor TPlotView::CurveColour(31, 119, 180);
+// The palette is Okabe and Ito's, whose colours stay apart under every
+// common colour-vision deficiency.
+const QColor TPlotView::CurveColour(0, 114, 178);
 
 namespace {
 
-const QColor PathColour(214, 39, 40);
-const QColor StartColour(44, 160, 44);
-const QColor IntervalColour(255, 187, 60, 45);
-const QColor DiagonalColour(110, 110, 110);
-const QColor DeviationColour(148, 103, 189);
-const QColor ZeroColour(214, 39, 40);
+const QColor PathColour(213, 94, 0);
+const QColor StartColour(0, 158, 115);
+const QColor IntervalColour(86, 180, 233, 70);
+const QColor DiagonalColour(60, 60, 60);
+const QColor DeviationColour(0, 114, 178);
+const QColor ZeroColour(213, 94, 0);
+const QColor ToleranceColour(0, 0, 0);
+// Grid lines stay well behind the data.
+const QColor GridColour(0, 0, 0, 30);
+const QColor ZeroLineColour(0, 0, 0, 70);
 
 // Points per branch of the curve, in each of its two samplings: enough for
 // a smooth curve on any screen.
 constexpr int CurveSamples = 600;
+
+// A legend's gap to the panel's edge, in pixels.
+constexpr int LegendInset = 6;
 
 QString ToQString(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -65,6 +76,13 @@ QCPGraph* AddGraph(QCPAxisRect* rect, const QString& name, const QPen& pen) {
   return graph;
 }
 
+QCPGraph* AddMarkers(QCPAxisRect* rect, const QString& name, const QCPScatterStyle& style) {
+  QCPGraph* graph = AddGraph(rect, name, Qt::NoPen);
+  graph->setLineStyle(QCPGraph::lsNone);
+  graph->setScatterStyle(style);
+  return graph;
+}
+
 QCPAxisRect* MakeAxisRect(QCPAxisRect* rect, const QString& xLabel, const QString& yLabel) {
   rect->axis(QCPAxis::atBottom)->setLabel(xLabel);
   rect->axis(QCPAxis::atLeft)->setLabel(yLabel);
@@ -72,21 +90,63 @@ QCPAxisRect* MakeAxisRect(QCPAxisRect* rect, const QString& xLabel, const QStrin
   rect->setRangeZoom(Qt::Horizontal | Qt::Vertical);
   for (QCPAxis* axis : rect->axes()) {
     axis->grid()->setSubGridVisible(false);
+    axis->grid()->setPen(QPen(GridColour, 1));
+    axis->grid()->setZeroLinePen(QPen(ZeroLineColour, 1));
   }
   return rect;
 }
 
-QCPLegend* MakeLegend(QCPAxisRect* rect, QCPLegend* legend, Qt::Alignment alignment) {
+QCPLegend* MakeLegend(QCPAxisRect* rect, QCPLegend* legend) {
   if (legend->layout() == nullptr) {
-    rect->insetLayout()->addElement(legend, alignment);
+    rect->insetLayout()->addElement(legend, Qt::AlignTop | Qt::AlignRight);
   }
-  rect->insetLayout()->setInsetAlignment(0, alignment);
   legend->setVisible(true);
-  legend->setBrush(QColor(255, 255, 255, 220));
-  QFont font = legend->font();
-  font.setPointSizeF(font.pointSizeF() * 0.9);
-  legend->setFont(font);
+  legend->setBrush(QColor(255, 255, 255, 235));
+  legend->setBorderPen(QPen(QColor(0, 0, 0, 90), 1));
   return legend;
+}
+
+Qt::Alignment AlignmentOf(plot::TCorner corner) {
+  switch (corner) {
+    case plot::TCorner::TopLeft:
+      return Qt::AlignTop | Qt::AlignLeft;
+    case plot::TCorner::TopRight:
+      return Qt::AlignTop | Qt::AlignRight;
+    case plot::TCorner::BottomLeft:
+      return Qt::AlignBottom | Qt::AlignLeft;
+    case plot::TCorner::BottomRight:
+      break;
+  }
+  return Qt::AlignBottom | Qt::AlignRight;
+}
+
+plot::TPixelRect ToPixelRect(const QRect& rect) {
+  return {static_cast<double>(rect.left()), static_cast<double>(rect.top()),
+          static_cast<double>(rect.width()), static_cast<double>(rect.height())};
+}
+
+// Where a plottable's data lie in pixels.
+template <class TData>
+std::vector<plot::TPoint> PixelsOf(const QCPAbstractPlottable& plottable, const TData& data) {
+  std::vector<plot::TPoint> pixels;
+  pixels.reserve(static_cast<std::size_t>(data.size()));
+  const QCPAxis* x = plottable.keyAxis();
+  const QCPAxis* y = plottable.valueAxis();
+  for (auto it = data.constBegin(); it != data.constEnd(); ++it) {
+    pixels.push_back({x->coordToPixel(it->mainKey()), y->coordToPixel(it->mainValue())});
+  }
+  return pixels;
+}
+
+std::vector<plot::TPoint> PixelsOf(const QCPCurve& curve) {
+  std::vector<plot::TPoint> pixels;
+  pixels.reserve(static_cast<std::size_t>(curve.data()->size()));
+  const QCPAxis* x = curve.keyAxis();
+  const QCPAxis* y = curve.valueAxis();
+  for (const QCPCurveData& point : *curve.data()) {
+    pixels.push_back({x->coordToPixel(point.key), y->coordToPixel(point.value)});
+  }
+  return pixels;
 }
 
 }  // namespace
@@ -106,13 +166,17 @@ TPlotView::TPlotView(QWidget* parent) : QCustomPlot(parent) {
 }
 
 void TPlotView::SetUpLayout() {
-  // A row of two titles over a row of two panels, and the caption under
-  // both.
+  // The run's title over a row of two panel titles over a row of two
+  // panels (with a row below them for a legend that finds no free corner),
+  // and the caption under all.
   QCPAxisRect* cobweb = axisRect();
   plotLayout()->take(cobweb);
   plotLayout()->simplify();
-  auto* panels = new QCPLayoutGrid;
-  plotLayout()->addElement(0, 0, panels);
+  RunTitle_ = new QCPTextElement(this, QString());
+  RunTitle_->setMargins(QMargins(12, 6, 12, 0));
+  plotLayout()->addElement(0, 0, RunTitle_);
+  Panels_ = new QCPLayoutGrid;
+  plotLayout()->addElement(1, 0, Panels_);
   CobwebTitle_ = new QCPTextElement(this, QStringLiteral("Итерации x ← φ(x) = 10 − 24/x"));
   ConvergenceTitle_ =
       new QCPTextElement(this, QStringLiteral("Погрешность шага (логарифмическая шкала)"));
@@ -122,18 +186,22 @@ void TPlotView::SetUpLayout() {
     title->setFont(font);
   }
   auto* convergence = new QCPAxisRect(this);
-  panels->addElement(0, 0, CobwebTitle_);
-  panels->addElement(0, 1, ConvergenceTitle_);
-  panels->addElement(1, 0, cobweb);
-  panels->addElement(1, 1, convergence);
+  Panels_->addElement(0, 0, CobwebTitle_);
+  Panels_->addElement(0, 1, ConvergenceTitle_);
+  Panels_->addElement(1, 0, cobweb);
+  Panels_->addElement(1, 1, convergence);
   Caption_ = new QCPTextElement(this, QString());
   Caption_->setTextFlags(Qt::AlignLeft | Qt::AlignVCenter);
   Caption_->setMargins(QMargins(12, 4, 12, 8));
-  plotLayout()->addElement(1, 0, Caption_);
-  plotLayout()->setRowStretchFactor(1, 0.01);
+  plotLayout()->addElement(2, 0, Caption_);
+  plotLayout()->setRowStretchFactor(0, 0.01);
+  plotLayout()->setRowStretchFactor(2, 0.01);
   Parts_.Cobweb = MakeAxisRect(cobweb, QStringLiteral("x"), QStringLiteral("y"));
   Parts_.Convergence =
       MakeAxisRect(convergence, QStringLiteral("шаг"), QStringLiteral("погрешность"));
+  for (QCPAxis* axis : Parts_.Cobweb->axes()) {
+    axis->setTicker(MakeLinearTicker());
+  }
 }
 
 void TPlotView::SetUpCobweb() {
@@ -144,58 +212,50 @@ void TPlotView::SetUpCobweb() {
   Parts_.Interval->setPen(Qt::NoPen);
   Parts_.Interval->setBrush(IntervalColour);
   Parts_.Diagonal =
-      AddGraph(cobweb, QStringLiteral("y = x"), QPen(DiagonalColour, 1, Qt::DashLine));
+      AddGraph(cobweb, QStringLiteral("y = x"), QPen(DiagonalColour, 1.5, Qt::DashLine));
   for (QCPGraph*& branch : Parts_.CurveBranches) {
-    branch = AddGraph(cobweb, QStringLiteral("y = φ(x)"), QPen(CurveColour, 2));
+    branch = AddGraph(cobweb, QStringLiteral("y = φ(x)"), QPen(CurveColour, 2.5));
   }
   Parts_.Path = new QCPCurve(cobweb->axis(QCPAxis::atBottom), cobweb->axis(QCPAxis::atLeft));
   Parts_.Path->setName(QStringLiteral("путь x0 → x1 → …"));
   Parts_.Path->setPen(QPen(PathColour, 2));
-  Parts_.FixedPoints = AddGraph(cobweb, QStringLiteral("неподвижные точки 4 и 6"), Qt::NoPen);
-  Parts_.FixedPoints->setLineStyle(QCPGraph::lsNone);
-  Parts_.FixedPoints->setScatterStyle(
-      QCPScatterStyle(QCPScatterStyle::ssDiamond, QPen(Qt::black, 1.5), QBrush(Qt::white), 9));
-  Parts_.Start = AddGraph(cobweb, QStringLiteral("начало x0"), Qt::NoPen);
-  Parts_.Start->setLineStyle(QCPGraph::lsNone);
-  Parts_.Start->setScatterStyle(
-      QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(StartColour, 2), QBrush(StartColour), 9));
+  // The fixed points are open diamonds, the start a filled square: told
+  // apart from the path and each other by shape as well as colour.
+  Parts_.FixedPoints = AddMarkers(
+      cobweb, QStringLiteral("неподвижные точки 4 и 6"),
+      QCPScatterStyle(QCPScatterStyle::ssDiamond, QPen(Qt::black, 1.5), QBrush(Qt::white), 10));
+  Parts_.Start = AddMarkers(
+      cobweb, QStringLiteral("начало x0"),
+      QCPScatterStyle(QCPScatterStyle::ssSquare, QPen(Qt::black, 1.5), QBrush(StartColour), 10));
 
-  // Below the diagonal on the right, where the curve leaves room.
-  QCPLegend* cobwebLegend = MakeLegend(cobweb, legend, Qt::AlignBottom | Qt::AlignRight);
+  Parts_.CobwebLegend = MakeLegend(cobweb, legend);
   for (QCPAbstractPlottable* plottable : std::initializer_list<QCPAbstractPlottable*>{
            Parts_.CurveBranches[0], Parts_.Diagonal, Parts_.FixedPoints, Parts_.Interval,
            Parts_.Path, Parts_.Start}) {
-    plottable->addToLegend(cobwebLegend);
+    plottable->addToLegend(Parts_.CobwebLegend);
   }
 }
 
 void TPlotView::SetUpConvergence() {
   QCPAxisRect* convergence = Parts_.Convergence;
-  // Steps are whole numbers.
-  auto stepTicker = QSharedPointer<QCPAxisTickerFixed>::create();
-  stepTicker->setTickStep(1);
-  stepTicker->setScaleStrategy(QCPAxisTickerFixed::ssMultiples);
-  convergence->axis(QCPAxis::atBottom)->setTicker(stepTicker);
+  convergence->axis(QCPAxis::atBottom)->setTicker(MakeStepTicker());
   QCPAxis* deviationAxis = convergence->axis(QCPAxis::atLeft);
   deviationAxis->setScaleType(QCPAxis::stLogarithmic);
-  auto logTicker = QSharedPointer<QCPAxisTickerLog>::create();
-  logTicker->setLogBase(10);
-  logTicker->setSubTickCount(0);
-  deviationAxis->setTicker(logTicker);
+  deviationAxis->setTicker(MakeLogTicker());
   deviationAxis->setNumberFormat(QStringLiteral("eb"));
   deviationAxis->setNumberPrecision(0);
 
+  Parts_.Tolerance = AddGraph(convergence, QString(), QPen(ToleranceColour, 1.5, Qt::DashLine));
   Parts_.Deviations =
-      AddGraph(convergence, QStringLiteral("погрешность"), QPen(DeviationColour, 1.5));
+      AddGraph(convergence, QStringLiteral("погрешность"), QPen(DeviationColour, 2));
   Parts_.Deviations->setScatterStyle(
-      QCPScatterStyle(QCPScatterStyle::ssDisc, QPen(DeviationColour), QBrush(DeviationColour), 5));
-  Parts_.Zeros = AddGraph(convergence, QStringLiteral("погрешность 0 (у нижнего края)"), Qt::NoPen);
-  Parts_.Zeros->setLineStyle(QCPGraph::lsNone);
-  Parts_.Zeros->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssTriangleInverted,
-                                                QPen(ZeroColour, 1.5), QBrush(ZeroColour), 8));
+      QCPScatterStyle(QCPScatterStyle::ssDisc, QPen(DeviationColour), QBrush(DeviationColour), 6));
+  Parts_.Zeros = AddMarkers(convergence, QStringLiteral("погрешность 0 (у нижнего края)"),
+                            QCPScatterStyle(QCPScatterStyle::ssTriangleInverted,
+                                            QPen(ZeroColour, 1.5), QBrush(ZeroColour), 9));
 
-  ConvergenceLegend_ = MakeLegend(convergence, new QCPLegend, Qt::AlignTop | Qt::AlignRight);
-  Parts_.Deviations->addToLegend(ConvergenceLegend_);
+  Parts_.ConvergenceLegend = MakeLegend(convergence, new QCPLegend);
+  Parts_.Deviations->addToLegend(Parts_.ConvergenceLegend);
 }
 
 void TPlotView::SetUpInteractions() {
@@ -221,6 +281,8 @@ void TPlotView::SetUpInteractions() {
       UpdateGeometry();
     }
   });
+  // The legends go where the laid-out panels leave room, before drawing.
+  connect(this, &QCustomPlot::afterLayout, this, &TPlotView::PlaceLegends);
   connect(this, &QCustomPlot::mouseDoubleClick, this, [this](QMouseEvent* /*event*/) {
     FitViews();
     replot();
@@ -230,25 +292,49 @@ void TPlotView::SetUpInteractions() {
 void TPlotView::ShowRun(const rootfinder::TIterationRecord& record,
                         const rootfinder::TDecimalSeparator& separator) {
   Run_ = record;
+  Separator_ = separator;
+  ShownSteps_ = StepCount();
   CobwebFit_ = plot::FitCobweb(Run_.Input, Run_.Steps);
   ConvergenceFit_ = plot::FitConvergence(Run_.Steps);
-  std::string caption = plot::FormatRateText(plot::EstimateRate(Run_.Steps), separator);
-  for (const std::string& note : plot::FormatClampNotes(CobwebFit_, ConvergenceFit_, separator)) {
-    caption += '\n';
-    caption += note;
-  }
-  Caption_->setText(ToQString(caption));
-  // The zero marker is in the legend only when there is one to explain.
+  RunTitle_->setText(ToQString(plot::FormatRunTitle(Run_, separator)));
+  // The zero marker and the tolerance are in the legend only when there is
+  // one to show.
   if (ConvergenceFit_.HasZero) {
-    Parts_.Zeros->addToLegend(ConvergenceLegend_);
+    Parts_.Zeros->addToLegend(Parts_.ConvergenceLegend);
   } else {
-    Parts_.Zeros->removeFromLegend(ConvergenceLegend_);
+    Parts_.Zeros->removeFromLegend(Parts_.ConvergenceLegend);
   }
+  const double tolerance = Run_.Input.Tolerance;
+  if (tolerance > 0 && std::isfinite(tolerance)) {
+    Parts_.Tolerance->setName(
+        ToQString("допуск ε = " + rootfinder::FormatGeneral(tolerance, separator)));
+    Parts_.Tolerance->addToLegend(Parts_.ConvergenceLegend);
+  } else {
+    Parts_.Tolerance->removeFromLegend(Parts_.ConvergenceLegend);
+  }
+  UpdateCaption();
   FitViews();
   CobwebDirty_ = true;
   ConvergenceDirty_ = true;
   UpdateGeometry();
   replot(rpQueuedReplot);
+}
+
+void TPlotView::UpdateCaption() {
+  std::string caption = plot::FormatRateText(plot::EstimateRate(Shown()), Separator_);
+  for (const std::string& note : plot::FormatClampNotes(CobwebFit_, ConvergenceFit_, Separator_)) {
+    caption += '\n';
+    caption += note;
+  }
+  if (ConvergenceFit_.ZeroTail) {
+    caption += '\n';
+    caption += plot::FormatZeroTailNote(*ConvergenceFit_.ZeroTail);
+  }
+  if (const std::string steps = plot::FormatStepNote(ShownSteps_, StepCount()); !steps.empty()) {
+    caption += '\n';
+    caption += steps;
+  }
+  Caption_->setText(ToQString(caption));
 }
 
 void TPlotView::FitViews() {
@@ -260,6 +346,42 @@ void TPlotView::FitViews() {
   Parts_.Convergence->axis(QCPAxis::atLeft)
       ->setRange(ConvergenceFit_.Deviations.Lower, ConvergenceFit_.Deviations.Upper);
 }
+
+void TPlotView::ShowWholeInterval() {
+  const QCPRange view(CobwebFit_.IntervalView.Lower, CobwebFit_.IntervalView.Upper);
+  Parts_.Cobweb->axis(QCPAxis::atBottom)->setRange(view);
+  Parts_.Cobweb->axis(QCPAxis::atLeft)->setRange(view);
+  Parts_.Convergence->axis(QCPAxis::atBottom)
+      ->setRange(ConvergenceFit_.AllSteps.Lower, ConvergenceFit_.AllSteps.Upper);
+  Parts_.Convergence->axis(QCPAxis::atLeft)
+      ->setRange(ConvergenceFit_.Deviations.Lower, ConvergenceFit_.Deviations.Upper);
+}
+
+void TPlotView::ZoomAboutCentre(double factor) {
+  for (QCPAxisRect* rect : {Parts_.Cobweb, Parts_.Convergence}) {
+    for (QCPAxis* axis : {rect->axis(QCPAxis::atBottom), rect->axis(QCPAxis::atLeft)}) {
+      const QCPRange range = axis->range();
+      const double centre = axis->scaleType() == QCPAxis::stLogarithmic
+                                ? std::sqrt(range.lower) * std::sqrt(range.upper)
+                                : range.center();
+      axis->scaleRange(factor, centre);
+    }
+  }
+}
+
+void TPlotView::ShowSteps(std::int32_t count) {
+  ShownSteps_ = std::clamp(count, std::int32_t{0}, StepCount());
+  CobwebDirty_ = true;
+  ConvergenceDirty_ = true;
+  UpdateCaption();
+}
+
+std::span<const rootfinder::TIterationStep> TPlotView::Shown() const {
+  return std::span<const rootfinder::TIterationStep>(Run_.Steps)
+      .first(static_cast<std::size_t>(ShownSteps_));
+}
+
+QString TPlotView::Title() const { return RunTitle_->text(); }
 
 QString TPlotView::Caption() const { return Caption_->text(); }
 
@@ -309,6 +431,14 @@ void TPlotView::PrepareGeometry(double margin) {
   UpdateGeometry();
 }
 
+void TPlotView::LayOutFor(QSize size) {
+  setViewport(size.isEmpty() ? rect() : QRect(QPoint(0, 0), size));
+  CobwebDirty_ = true;
+  ConvergenceDirty_ = true;
+  UpdateGeometry();
+  PlaceLegends();
+}
+
 void TPlotView::UpdateCobweb() {
   CobwebDirty_ = false;
   const plot::TBox box =
@@ -330,18 +460,118 @@ void TPlotView::UpdateCobweb() {
                 {range->Lower, box.Y.Lower}};
   }
   SetPoints(Parts_.Interval, interval);
-  SetPoints(Parts_.Path, plot::CobwebPath(Run_.Steps, box));
+  SetPoints(Parts_.Path, plot::CobwebPath(Shown(), box));
+  // The start stays marked with no step shown.
   SetPoints(Parts_.Start, plot::StartIn(Run_.Steps, box));
 }
 
 void TPlotView::UpdateConvergence() {
   ConvergenceDirty_ = false;
-  const auto series = plot::ConvergenceSeries(
-      Run_.Steps, ToRange(Parts_.Convergence->axis(QCPAxis::atBottom)->range()),
-      ToRange(Parts_.Convergence->axis(QCPAxis::atLeft)->range()), Margin_);
+  const plot::TRange stepsView = ToRange(Parts_.Convergence->axis(QCPAxis::atBottom)->range());
+  const plot::TRange deviationsView = ToRange(Parts_.Convergence->axis(QCPAxis::atLeft)->range());
+  const auto series = plot::ConvergenceSeries(Shown(), stepsView, deviationsView, Margin_);
   SetPoints(Parts_.Deviations, series.Line);
   // One zero marker per few pixels: they overlap anyway.
   QCPAxis* steps = Parts_.Convergence->axis(QCPAxis::atBottom);
   const double pixels = std::max(steps->axisRect()->width(), 1);
   SetPoints(Parts_.Zeros, plot::ThinOut(series.Zeros, 3 * steps->range().size() / pixels));
+  // The tolerance across the view, when it lies in it.
+  const double tolerance = Run_.Input.Tolerance;
+  std::vector<plot::TPoint> line;
+  if (tolerance >= deviationsView.Lower && tolerance <= deviationsView.Upper && tolerance > 0) {
+    line = {{stepsView.Lower, tolerance}, {stepsView.Upper, tolerance}};
+  }
+  SetPoints(Parts_.Tolerance, line);
+}
+
+plot::TDrawnPixels TPlotView::DrawnPixels(const QCPAxisRect* panel) const {
+  plot::TDrawnPixels drawn;
+  drawn.MarkerRadius = 0;
+  drawn.LineHalfWidth = 0;
+  for (QCPAbstractPlottable* plottable : panel->plottables()) {
+    if (!plottable->visible() || plottable->pen().style() == Qt::NoPen) {
+      if (auto* graph = qobject_cast<QCPGraph*>(plottable);
+          graph == nullptr || graph->scatterStyle().isNone()) {
+        continue;
+      }
+    }
+    if (auto* graph = qobject_cast<QCPGraph*>(plottable)) {
+      std::vector<plot::TPoint> pixels = PixelsOf(*graph, *graph->data());
+      if (!graph->scatterStyle().isNone()) {
+        drawn.Markers.insert(drawn.Markers.end(), pixels.begin(), pixels.end());
+        drawn.MarkerRadius = std::max(drawn.MarkerRadius, graph->scatterStyle().size() / 2 +
+                                                              graph->scatterStyle().pen().widthF());
+      }
+      if (graph->lineStyle() != QCPGraph::lsNone && graph->pen().style() != Qt::NoPen) {
+        drawn.Polylines.push_back(std::move(pixels));
+        drawn.LineHalfWidth = std::max(drawn.LineHalfWidth, graph->pen().widthF() / 2 + 0.5);
+      }
+    } else if (auto* curve = qobject_cast<QCPCurve*>(plottable)) {
+      drawn.Polylines.push_back(PixelsOf(*curve));
+      drawn.LineHalfWidth = std::max(drawn.LineHalfWidth, curve->pen().widthF() / 2 + 0.5);
+    }
+  }
+  return drawn;
+}
+
+void TPlotView::PlaceLegends() {
+  // Placing a legend lays the plot out again, which comes back here.
+  if (PlacingLegends_) {
+    return;
+  }
+  const QScopedValueRollback<bool> placing(PlacingLegends_, true);
+  // The cobweb's legend prefers the corners its diagonal leaves empty, the
+  // deviations' the upper right, above the falling line.
+  static constexpr plot::TCorner CobwebCorners[] = {plot::TCorner::BottomRight,
+                                                    plot::TCorner::TopLeft, plot::TCorner::TopRight,
+                                                    plot::TCorner::BottomLeft};
+  static constexpr plot::TCorner ConvergenceCorners[] = {
+      plot::TCorner::TopRight, plot::TCorner::BottomLeft, plot::TCorner::BottomRight,
+      plot::TCorner::TopLeft};
+  PlaceLegend(Parts_.Cobweb, Parts_.CobwebLegend, 0, CobwebCorners);
+  PlaceLegend(Parts_.Convergence, Parts_.ConvergenceLegend, 1, ConvergenceCorners);
+}
+
+void TPlotView::PlaceLegend(QCPAxisRect* panel, QCPLegend* legend, int column,
+                            std::span<const plot::TCorner> preferred) {
+  // Measured as it would stand in a corner: one column of entries.
+  QCPLayoutInset* inset = panel->insetLayout();
+  const bool inside = legend->layout() == inset;
+  if (!inside) {
+    legend->setWrap(0);
+    legend->setFillOrder(QCPLayoutGrid::foRowsFirst);
+  }
+  const QSize size = legend->minimumOuterSizeHint();
+  const auto corner = plot::FreeLegendCorner(ToPixelRect(panel->rect()), size.width(),
+                                             size.height(), 0, DrawnPixels(panel), preferred);
+  if (corner) {
+    if (!inside) {
+      Panels_->take(legend);
+      Panels_->simplify();
+      inset->addElement(legend, AlignmentOf(*corner));
+    }
+    for (int i = 0; i < inset->elementCount(); ++i) {
+      if (inset->elementAt(i) == legend) {
+        inset->setInsetAlignment(i, AlignmentOf(*corner));
+      }
+    }
+    legend->setMargins(QMargins(LegendInset, LegendInset, LegendInset, LegendInset));
+    updateLayout();
+    // Where it now lies, exactly (moved inside from below, the panel has
+    // grown), it must touch nothing still.
+    if (!plot::TouchesDrawn(ToPixelRect(legend->outerRect()), DrawnPixels(panel))) {
+      return;
+    }
+  }
+  // Below the panel, in rows of three entries.
+  if (legend->layout() == inset) {
+    inset->take(legend);
+  }
+  legend->setWrap(3);
+  legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+  if (legend->layout() != Panels_) {
+    Panels_->addElement(2, column, legend);
+    Panels_->setRowStretchFactor(2, 0.01);
+  }
+  updateLayout();
 }

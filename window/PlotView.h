@@ -2,35 +2,58 @@
 
 #include <qcustomplot.h>
 #include <QString>
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "plot/geometry.h"
+#include "plot/legend.h"
 #include "rootfinder/number_text.h"
 
-// The two plots of one run, side by side, drawn by QCustomPlot: on the left
-// the cobweb diagram (the curve y = 10 - 24/x, the line y = x with the fixed
-// points 4 and 6, the interval shaded, the path with its start marked), on
-// the right each step's deviation on a logarithmic axis; under both the
-// caption with the observed rate and what had to be clamped. The wheel
-// zooms, a drag pans, a double click fits both views again. Every view stays
+// The two plots of one run, side by side, drawn by QCustomPlot: over both a
+// title line with the run's input and how it ended; on the left the cobweb
+// diagram (the curve y = 10 - 24/x, the line y = x with the fixed points 4
+// and 6, the interval shaded, the path with its start marked), on the right
+// each step's deviation on a logarithmic axis with the tolerance as a dashed
+// line; under both the caption with the observed rate and what had to be
+// clamped. The views open on the path; the wheel zooms, a drag pans, a
+// double click fits both views again. Each legend sits in a corner of its
+// panel where nothing is drawn, or below the panel when every corner is
+// taken, and is placed again whenever the views change. Every view stays
 // within what QCustomPlot can map (the core's clamps), and what is drawn is
 // cut to the view's neighbourhood whenever it changes, so any run and any
-// zoom draw without overflowing a pixel coordinate.
+// zoom draw without overflowing a pixel coordinate. The colours are told
+// apart under every common colour-vision deficiency, and the path and its
+// start differ by line and shape as well.
 class TPlotView : public QCustomPlot {
   Q_OBJECT
 
  public:
   explicit TPlotView(QWidget* parent = nullptr);
 
-  // Shows the run, with both views fitted. The separator writes the
-  // caption's numbers.
+  // Shows the run with all its steps, both views fitted to the path. The
+  // separator writes the title's and the caption's numbers.
   void ShowRun(const rootfinder::TIterationRecord& record,
                const rootfinder::TDecimalSeparator& separator);
-  // Puts both views back to their fitted ranges.
+  // Puts both views back to their opening ranges, fitted to the path.
   void FitViews();
+  // Shows the whole interval with the path on the cobweb diagram, and all
+  // the steps on the deviation panel.
+  void ShowWholeInterval();
+  // Zooms both views about their centres: a factor below 1 zooms in.
+  void ZoomAboutCentre(double factor);
+
+  // Draws the path and the deviations of the first count steps only
+  // (0 leaves the start alone), for walking through a run step by step.
+  void ShowSteps(std::int32_t count);
+  [[nodiscard]] std::int32_t ShownSteps() const { return ShownSteps_; }
+  [[nodiscard]] std::int32_t StepCount() const {
+    return static_cast<std::int32_t>(Run_.Steps.size());
+  }
 
   [[nodiscard]] const rootfinder::TIterationRecord& Run() const { return Run_; }
+  [[nodiscard]] QString Title() const;
   [[nodiscard]] QString Caption() const;
 
   // The panels, left to right: 0 the cobweb, 1 the deviations. A screen
@@ -51,6 +74,9 @@ class TPlotView : public QCustomPlot {
     QCPGraph* Start = nullptr;
     QCPGraph* Deviations = nullptr;
     QCPGraph* Zeros = nullptr;
+    QCPGraph* Tolerance = nullptr;
+    QCPLegend* CobwebLegend = nullptr;
+    QCPLegend* ConvergenceLegend = nullptr;
   };
   [[nodiscard]] const TParts& Parts() const { return Parts_; }
 
@@ -63,6 +89,14 @@ class TPlotView : public QCustomPlot {
   // Recomputes it cut at margin times the views' sizes around them: 1 for
   // the screen and devices that clip, 0 for SVG, which Qt writes unclipped.
   void PrepareGeometry(double margin);
+  // Lays the plot out at a size other than the widget's, for a picture: the
+  // geometry, the markers' thinning and the legends follow that size until
+  // the layout is asked for again at the widget's own (an empty size).
+  void LayOutFor(QSize size);
+
+  // What one panel draws, in pixels of the current layout: every polyline
+  // and marker of its plottables. The legends are placed against it.
+  [[nodiscard]] plot::TDrawnPixels DrawnPixels(const QCPAxisRect* panel) const;
 
   // How a changed view is brought back within what can be drawn: the core's
   // clamps, unless a test gives another.
@@ -70,8 +104,8 @@ class TPlotView : public QCustomPlot {
   void SetViewClamp(TViewClamp clamp);
 
  private:
-  // The constructor's parts: the layout of titles, panels and caption, each
-  // panel's plottables and legend, and the mouse.
+  // The constructor's parts: the layout of title, panel titles, panels and
+  // caption, each panel's plottables and legend, and the mouse.
   void SetUpLayout();
   void SetUpCobweb();
   void SetUpConvergence();
@@ -80,19 +114,28 @@ class TPlotView : public QCustomPlot {
   void OnRangeChanged(QCPAxis* axis, const QCPRange& range);
   void UpdateCobweb();
   void UpdateConvergence();
+  void UpdateCaption();
+  void PlaceLegends();
+  void PlaceLegend(QCPAxisRect* panel, QCPLegend* legend, int column,
+                   std::span<const plot::TCorner> preferred);
+  [[nodiscard]] std::span<const rootfinder::TIterationStep> Shown() const;
 
   rootfinder::TIterationRecord Run_;
+  rootfinder::TDecimalSeparator Separator_;
+  std::int32_t ShownSteps_ = 0;
   plot::TCobwebFit CobwebFit_;
   plot::TConvergenceFit ConvergenceFit_;
   TParts Parts_;
+  QCPLayoutGrid* Panels_ = nullptr;
+  QCPTextElement* RunTitle_ = nullptr;
   QCPTextElement* CobwebTitle_ = nullptr;
   QCPTextElement* ConvergenceTitle_ = nullptr;
   QCPTextElement* Caption_ = nullptr;
-  QCPLegend* ConvergenceLegend_ = nullptr;
   TViewClamp ClampView_;
   // Set while a handler puts a clamped range on its axis, whose change
   // comes back to the handler at once.
   bool Clamping_ = false;
+  bool PlacingLegends_ = false;
   double Margin_ = 1;
   bool CobwebDirty_ = true;
   bool ConvergenceDirty_ = true;

@@ -1,72 +1,242 @@
 #include "window/plot_export.h"
 
 #include <QBuffer>
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QScreen>
 #include <QSvgGenerator>
+#include <cmath>
+#include <functional>
 #include <string_view>
+#include <vector>
 
 #include "files/replace_file.h"
 #include "rootfinder/run_table.h"
 
 namespace {
 
-// Draws the plot onto a vector device over the whole of size.
-bool DrawVector(TPlotView& plot, QPaintDevice* device, QSize size) {
+// The resolution QFontMetrics measures text at when no device is given,
+// which is how QCustomPlot lays out its texts: the primary screen's logical
+// one. Every picture is drawn at it, so that the texts are as large against
+// the layout as they were measured.
+int LayoutDpi() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? qRound(screen->logicalDotsPerInchY()) : 96;
+}
+
+// The fonts of the plot named by the families the system actually draws
+// them with, for as long as this lives. The SVG writer names the family a
+// font asks for; the plot window's fonts come from the main window's form
+// font, which no system has under that name and which is drawn with another.
+class TResolvedFamilies {
+ public:
+  explicit TResolvedFamilies(QCustomPlot& plot) {
+    for (QCPAxisRect* rect : plot.axisRects()) {
+      for (QCPAxis* axis : rect->axes()) {
+        Resolve(axis, &QCPAxis::labelFont, &QCPAxis::setLabelFont);
+        Resolve(axis, &QCPAxis::selectedLabelFont, &QCPAxis::setSelectedLabelFont);
+        Resolve(axis, &QCPAxis::tickLabelFont, &QCPAxis::setTickLabelFont);
+        Resolve(axis, &QCPAxis::selectedTickLabelFont, &QCPAxis::setSelectedTickLabelFont);
+      }
+    }
+    // A legend's font goes to its items when set, so the items' own fonts
+    // are kept before, and put back after, the legend's.
+    std::vector<QCPLegend*> legends;
+    for (QCPLayoutElement* element : plot.plotLayout()->elements(true)) {
+      if (auto* text = qobject_cast<QCPTextElement*>(element)) {
+        Resolve(text, &QCPTextElement::font, &QCPTextElement::setFont);
+        Resolve(text, &QCPTextElement::selectedFont, &QCPTextElement::setSelectedFont);
+      } else if (auto* item = qobject_cast<QCPAbstractLegendItem*>(element)) {
+        Resolve(item, &QCPAbstractLegendItem::font, &QCPAbstractLegendItem::setFont);
+        Resolve(item, &QCPAbstractLegendItem::selectedFont,
+                &QCPAbstractLegendItem::setSelectedFont);
+      } else if (auto* legend = qobject_cast<QCPLegend*>(element)) {
+        legends.push_back(legend);
+      }
+    }
+    for (QCPLegend* legend : legends) {
+      // Its items' fonts, as resolved above, stay.
+      std::vector<std::pair<QCPAbstractLegendItem*, QFont>> items;
+      for (int i = 0; i < legend->itemCount(); ++i) {
+        items.emplace_back(legend->item(i), legend->item(i)->font());
+      }
+      Resolve(legend, &QCPLegend::font, &QCPLegend::setFont);
+      for (const auto& [item, font] : items) {
+        item->setFont(font);
+      }
+      Resolve(legend, &QCPLegend::selectedFont, &QCPLegend::setSelectedFont);
+    }
+  }
+  ~TResolvedFamilies() {
+    for (auto restore = Restore_.rbegin(); restore != Restore_.rend(); ++restore) {
+      (*restore)();
+    }
+  }
+  TResolvedFamilies(const TResolvedFamilies&) = delete;
+  TResolvedFamilies& operator=(const TResolvedFamilies&) = delete;
+
+ private:
+  template <typename T>
+  void Resolve(T* object, QFont (T::*get)() const, void (T::*set)(const QFont&)) {
+    const QFont font = (object->*get)();
+    QFont resolved = font;
+    resolved.setFamily(QFontInfo(font).family());
+    (object->*set)(resolved);
+    Restore_.emplace_back([object, set, font] { (object->*set)(font); });
+  }
+
+  std::vector<std::function<void()>> Restore_;
+};
+
+// Draws the plot laid out at layout over the whole of a device of the given
+// size in its own units: magnified by the ratio of the two, which is the
+// picture's scale up to rounding.
+bool Draw(TPlotView& plot, QPaintDevice* device, QSizeF deviceSize, QSize layout, double scale,
+          bool vector) {
   QCPPainter painter;
   if (!painter.begin(device)) {
     return false;
   }
-  painter.setMode(QCPPainter::pmVectorized);
+  if (vector) {
+    painter.setMode(QCPPainter::pmVectorized);
+    // The SVG writer names the painter's font on every group it writes,
+    // texts or not: the one the system draws with, there too.
+    QFont font = painter.font();
+    font.setFamily(QFontInfo(font).family());
+    painter.setFont(font);
+  }
   painter.setMode(QCPPainter::pmNoCaching);
-  plot.toPainter(&painter, size.width(), size.height());
+  // As QCustomPlot's own pictures: magnified lines keep their width, and
+  // lines drawn smaller stay one device pixel wide rather than vanish.
+  if (scale > 1) {
+    painter.setMode(QCPPainter::pmNonCosmetic);
+  }
+  painter.scale(deviceSize.width() / layout.width(), deviceSize.height() / layout.height());
+  plot.toPainter(&painter, layout.width(), layout.height());
   return painter.end();
 }
+
+QByteArray DrawPng(TPlotView& plot, const TPictureSize& size, QSize layout, int dpi) {
+  QImage image(size.Pixels, QImage::Format_RGB32);
+  if (image.isNull()) {
+    return {};
+  }
+  const int dotsPerMeter = qRound(dpi / 0.0254);
+  image.setDotsPerMeterX(dotsPerMeter);
+  image.setDotsPerMeterY(dotsPerMeter);
+  image.fill(Qt::white);
+  if (!Draw(plot, &image, QSizeF(size.Pixels), layout, size.Scale, false)) {
+    return {};
+  }
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  return image.save(&buffer, "PNG") ? buffer.data() : QByteArray();
+}
+
+QByteArray DrawSvg(TPlotView& plot, const TPictureSize& size, QSize layout, int dpi) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QSvgGenerator generator;
+  generator.setOutputDevice(&buffer);
+  // The fonts are measured at the layout's resolution; the generator then
+  // gives its width and height in millimetres from it, which for the size
+  // to be Pixels CSS pixels (96 to the inch) is scaled to match.
+  generator.setResolution(dpi);
+  generator.setSize((QSizeF(size.Pixels) * dpi / 96.0).toSize());
+  generator.setViewBox(QRect(QPoint(0, 0), size.Pixels));
+  generator.setTitle(QStringLiteral("График итераций"));
+  const bool drawn = Draw(plot, &generator, QSizeF(size.Pixels), layout, size.Scale, true);
+  return drawn ? buffer.data() : QByteArray();
+}
+
+QByteArray DrawPdf(TPlotView& plot, const TPictureSize& size, QSize layout, int dpi) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  bool drawn = false;
+  {
+    QPdfWriter writer(&buffer);
+    writer.setTitle(QStringLiteral("График итераций"));
+    writer.setCreator(QStringLiteral("rootfinder"));
+    // A page of Pixels points with no margins, in device units of the
+    // layout's resolution, in which the texts measure as they were laid out.
+    writer.setResolution(dpi);
+    writer.setPageSize(
+        QPageSize(QSizeF(size.Pixels), QPageSize::Point, QString(), QPageSize::ExactMatch));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    drawn = Draw(plot, &writer, QSizeF(size.Pixels) * dpi / 72.0, layout, size.Scale, true);
+  }
+  return drawn ? buffer.data() : QByteArray();
+}
+
+// Qt's SVG writer drops every clip, and QCustomPlot draws a legend's line
+// 5 pixels past its symbol for the clip to cut: in an SVG the line would run
+// into the text. For as long as this lives the legends' symbols are that
+// much narrower and the gap to their texts that much wider, which keeps
+// every text where it was and ends the lines where the clip would.
+class TUnclippedLegendSymbols {
+ public:
+  static constexpr int Overrun = 5;
+
+  explicit TUnclippedLegendSymbols(QCustomPlot& plot) {
+    for (QCPLayoutElement* element : plot.plotLayout()->elements(true)) {
+      if (auto* legend = qobject_cast<QCPLegend*>(element)) {
+        Legends_.push_back(legend);
+        legend->setIconSize(legend->iconSize() - QSize(Overrun, 0));
+        legend->setIconTextPadding(legend->iconTextPadding() + Overrun);
+      }
+    }
+  }
+  ~TUnclippedLegendSymbols() {
+    for (QCPLegend* legend : Legends_) {
+      legend->setIconSize(legend->iconSize() + QSize(Overrun, 0));
+      legend->setIconTextPadding(legend->iconTextPadding() - Overrun);
+    }
+  }
+  TUnclippedLegendSymbols(const TUnclippedLegendSymbols&) = delete;
+  TUnclippedLegendSymbols& operator=(const TUnclippedLegendSymbols&) = delete;
+
+ private:
+  std::vector<QCPLegend*> Legends_;
+};
 
 // The picture's bytes, drawn in memory: the encoders do not all report a
 // failed write to their device, and memory does not fail part-way. Empty
 // when it could not be drawn.
-QByteArray DrawPicture(TPlotView& plot, files::TFileFormat format, QSize size) {
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  plot.UpdateGeometry();
-  bool drawn = false;
-  switch (format) {
-    case files::TFileFormat::Png: {
-      const QImage image = plot.toPixmap(size.width(), size.height()).toImage();
-      drawn = !image.isNull() && image.save(&buffer, "PNG");
-      break;
+QByteArray DrawPicture(TPlotView& plot, files::TFileFormat format, const TPictureSize& size) {
+  const QSize layout = PictureLayout(size);
+  const int dpi = LayoutDpi();
+  QByteArray picture;
+  {
+    // Every format is laid out and drawn with the same fonts, so that they
+    // all look alike: the SVG needs the families by their real names.
+    const TResolvedFamilies families(plot);
+    // Qt's SVG writer also drops the clip to each panel, so what is drawn
+    // is cut at the views themselves for it.
+    plot.PrepareGeometry(format == files::TFileFormat::Svg ? 0 : 1);
+    plot.LayOutFor(layout);
+    switch (format) {
+      case files::TFileFormat::Png:
+        picture = DrawPng(plot, size, layout, dpi);
+        break;
+      case files::TFileFormat::Svg: {
+        const TUnclippedLegendSymbols symbols(plot);
+        picture = DrawSvg(plot, size, layout, dpi);
+        break;
+      }
+      case files::TFileFormat::Pdf:
+        picture = DrawPdf(plot, size, layout, dpi);
+        break;
+      case files::TFileFormat::Csv:
+        break;
     }
-    case files::TFileFormat::Svg: {
-      // Qt's SVG writer drops the clip to each panel, so what is drawn is cut
-      // at the views themselves for it, and put back for the screen after.
-      plot.PrepareGeometry(0);
-      QSvgGenerator generator;
-      generator.setOutputDevice(&buffer);
-      generator.setSize(size);
-      generator.setViewBox(QRect(QPoint(0, 0), size));
-      generator.setTitle(QStringLiteral("График итераций"));
-      drawn = DrawVector(plot, &generator, size);
-      plot.PrepareGeometry(1);
-      break;
-    }
-    case files::TFileFormat::Pdf: {
-      QPdfWriter writer(&buffer);
-      writer.setTitle(QStringLiteral("График итераций"));
-      writer.setCreator(QStringLiteral("rootfinder"));
-      // One point per pixel of the plot, and no margins.
-      writer.setResolution(72);
-      writer.setPageSize(
-          QPageSize(QSizeF(size), QPageSize::Point, QString(), QPageSize::ExactMatch));
-      writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-      drawn = DrawVector(plot, &writer, size);
-      break;
-    }
-    case files::TFileFormat::Csv:
-      break;
   }
-  return drawn ? buffer.data() : QByteArray();
+  // Back to the screen's fonts, layout and cut.
+  plot.PrepareGeometry(1);
+  plot.LayOutFor(QSize());
+  return picture;
 }
 
 // Writes bytes to the file named, whole or not at all; the reason of a
@@ -86,14 +256,59 @@ QString Replace(const std::string& path, std::string_view contents) {
 
 }  // namespace
 
+QSize PictureLayout(const TPictureSize& size) {
+  return {static_cast<int>(std::lround(size.Pixels.width() / size.Scale)),
+          static_cast<int>(std::lround(size.Pixels.height() / size.Scale))};
+}
+
+QString CheckPictureSize(const TPictureSize& size) {
+  const auto within = [](int pixels) {
+    return pixels >= MinPicturePixels && pixels <= MaxPicturePixels;
+  };
+  if (!within(size.Pixels.width()) || !within(size.Pixels.height())) {
+    return QStringLiteral("размер картинки %1×%2 вне допустимого: от %3 до %4 по каждой стороне")
+        .arg(size.Pixels.width())
+        .arg(size.Pixels.height())
+        .arg(MinPicturePixels)
+        .arg(MaxPicturePixels);
+  }
+  // Written so that NaN fails too.
+  if (!(size.Scale >= MinPictureScale && size.Scale <= MaxPictureScale)) {
+    return QStringLiteral("масштаб %1 вне допустимого: от %2 до %3")
+        .arg(size.Scale)
+        .arg(MinPictureScale)
+        .arg(MaxPictureScale);
+  }
+  const QSize layout = PictureLayout(size);
+  if (layout.width() < MinPictureLayout.width() || layout.height() < MinPictureLayout.height()) {
+    return QStringLiteral(
+               "картинка %1×%2 в масштабе %3 слишком мала: размер, делённый на масштаб, "
+               "должен быть не меньше %4×%5")
+        .arg(size.Pixels.width())
+        .arg(size.Pixels.height())
+        .arg(size.Scale)
+        .arg(MinPictureLayout.width())
+        .arg(MinPictureLayout.height());
+  }
+  return {};
+}
+
+TPictureSize ChosenPictureSize(const QWidget& plot, const std::optional<QSize>& pixels,
+                               double scale) {
+  return {pixels.value_or(plot.size() * scale), scale};
+}
+
 QString SavePlotPicture(TPlotView& plot, const std::string& path, files::TFileFormat format,
-                        QSize size) {
+                        const TPictureSize& size) {
   if (format == files::TFileFormat::Csv) {
     return SaveRunTable(plot.Run(), path);
   }
+  if (QString reason = CheckPictureSize(size); !reason.isEmpty()) {
+    return reason;
+  }
   const QByteArray picture = DrawPicture(plot, format, size);
   if (picture.isEmpty()) {
-    return QStringLiteral("the picture could not be drawn");
+    return QStringLiteral("картинку не удалось нарисовать");
   }
   return Replace(path,
                  std::string_view(picture.constData(), static_cast<std::size_t>(picture.size())));

@@ -2,6 +2,7 @@
 
 #include <QSize>
 #include <QString>
+#include <optional>
 #include <string>
 
 #include "files/file_format.h"
@@ -11,13 +12,44 @@
 // Saving what the plot window shows: the picture of both plots, or the run
 // as a table.
 
-// Writes both plots as a picture of the given size in pixels (points for
-// PDF) to the file path names, as bytes, through a temporary file renamed
-// into place only when complete (a FIFO or a device is written in place).
-// Returns an empty text on success, else the reason; a failure leaves the
-// old file as it was, no temporary file behind and the plot as it was.
+// How large a picture is. Pixels is its size in pixels for PNG, in points
+// for PDF and in user units for SVG; Scale magnifies every line, marker and
+// text: the plots are laid out at Pixels / Scale and drawn Scale times as
+// large.
+struct TPictureSize {
+  QSize Pixels;
+  double Scale = 1;
+};
+
+// What a picture may be: each side of Pixels, the scale, and the least
+// layout (Pixels / Scale) in which both plots and their texts still fit.
+inline constexpr int MinPicturePixels = 16;
+inline constexpr int MaxPicturePixels = 8192;
+inline constexpr double MinPictureScale = 0.25;
+inline constexpr double MaxPictureScale = 8;
+inline constexpr QSize MinPictureLayout(320, 200);
+
+// An empty text when the size can be drawn, else why not.
+QString CheckPictureSize(const TPictureSize& size);
+
+// The size the layout is made at: Pixels / Scale, rounded.
+QSize PictureLayout(const TPictureSize& size);
+
+// The picture the save dialog asks for: pixels as chosen, else the plot's
+// size on screen magnified by the scale, so that the picture is laid out as
+// the screen shows it.
+TPictureSize ChosenPictureSize(const QWidget& plot, const std::optional<QSize>& pixels,
+                               double scale);
+
+// Writes both plots as a picture of the given size to the file path names,
+// as bytes, through a temporary file renamed into place only when complete
+// (a FIFO or a device is written in place). Returns an empty text on
+// success, else the reason; a size out of bounds writes nothing. A failure
+// leaves the old file as it was, no temporary file behind and the plot as it
+// was. SVG and PDF keep their texts as text, in the font the screen draws
+// with.
 QString SavePlotPicture(TPlotView& plot, const std::string& path, files::TFileFormat format,
-                        QSize size);
+                        const TPictureSize& size);
 
 // Writes the run as the core's CSV table, the same way.
 QString SaveRunTable(const rootfinder::TIterationRecord& run, const std::string& path);

@@ -7,6 +7,7 @@
 
 #include "files/file_format.h"
 
+class QFileDialog;
 class QWidget;
 
 // The plot window's save dialog: where to save, as what, and how large.
@@ -22,10 +23,28 @@ struct TSaveChoice {
   double Scale = 1;
 };
 
-// The save dialog: PNG, SVG, PDF or CSV by the chosen filter. A name that
-// ends in one of those extensions keeps it; any other name gets the
-// filter's extension.
+// The save dialog: PNG, SVG, PDF or CSV by the chosen filter, with the
+// picture's size and scale below the file name. A name that ends in one of
+// those extensions keeps it; any other name gets the filter's extension.
 TSaveChoice ChooseWithDialog(QWidget* parent);
+
+// The session's save dialog, set up for a new save over parent and not yet
+// shown: Qt's own widget dialog (the same on every platform), in the folder
+// last saved into in this process or else the user's pictures folder (the
+// home folder when there is none), with the name "iterations.png", the PNG
+// filter, and the size "as shown" at scale 1 (the combo boxes SaveSizeBox
+// and SaveScaleBox). It is made on first use and kept to the end of the
+// process: QFileDialog's destructor writes its state to the user's settings,
+// and this program keeps nothing on disk between runs.
+QFileDialog& PrepareSaveDialog(QWidget* parent);
+
+// The answer of the dialog PrepareSaveDialog gave, once it has finished:
+// cancelled (an empty Path), or the file, its format and the picture's size
+// and scale (none and 1 for CSV).
+TSaveChoice ChoiceOfDialog(const QFileDialog& dialog);
+
+// Forgets the folder last saved into, as at the start of the process.
+void ForgetSaveFolder();
 
 // The choice for the dialog's answer: "run.svg" with any filter -> SVG;
 // "run" with the PDF filter -> "run.pdf", PDF; "" -> cancelled.

@@ -154,6 +154,188 @@ const TPictureCase PictureCases[] = {
 INSTANTIATE_TEST_SUITE_P(Rows, CompanionPlotTest, testing::ValuesIn(PictureCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// The picture's size as each format states it: a PNG's header, a PDF's page
+// as pdfinfo reads it, an SVG's width and height (millimetres, which are
+// CSS pixels at 96 to the inch) and its view box.
+struct TSizeCase {
+  const char* Name;
+  std::vector<std::string> Options;
+  const char* File;
+  int Width;
+  int Height;
+};
+
+// A number in an SVG attribute: attribute="value" on the <svg> element.
+double SvgAttribute(const std::string& svg, const std::string& name, std::string* text = nullptr) {
+  const std::size_t element = svg.find("<svg");
+  const std::size_t at = svg.find(" " + name + "=\"", element);
+  if (element == std::string::npos || at == std::string::npos) {
+    ADD_FAILURE() << "no " << name;
+    return 0;
+  }
+  const std::size_t begin = at + name.size() + 3;
+  const std::string value = svg.substr(begin, svg.find('"', begin) - begin);
+  if (text != nullptr) {
+    *text = value;
+  }
+  return std::strtod(value.c_str(), nullptr);
+}
+
+class CompanionSizeTest : public CompanionFiles, public testing::WithParamInterface<TSizeCase> {};
+
+TEST_P(CompanionSizeTest, ThePictureHasTheSizeAskedFor) {
+  const std::string path = Pictures + "/" + GetParam().File;
+  std::vector<std::string> arguments = {"--plot", path};
+  arguments.insert(arguments.end(), GetParam().Options.begin(), GetParam().Options.end());
+  arguments.insert(arguments.end(), {"0", "10", "0.01", "5"});
+  const TProcessOutput run = Run(arguments);
+  ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+  EXPECT_EQ(run.Out, std::string(WorkedExampleReport) + "x=5.984703\n");
+  const std::string bytes = ReadWholeFile(path);
+  const std::string name = GetParam().File;
+  const int width = GetParam().Width;
+  const int height = GetParam().Height;
+  if (name.ends_with(".png")) {
+    ASSERT_GE(bytes.size(), 24U);
+    EXPECT_EQ(BigEndian32(bytes, 16), static_cast<std::uint32_t>(width));
+    EXPECT_EQ(BigEndian32(bytes, 20), static_cast<std::uint32_t>(height));
+  } else if (name.ends_with(".pdf")) {
+    const TProcessOutput info = RunProcess(PDFINFO, {path}, {}, Pictures + "/..");
+    EXPECT_EQ(info.ExitStatus, 0) << info.Err;
+    EXPECT_EQ(InfoField(info.Out, "Page size"),
+              std::to_string(width) + " x " + std::to_string(height) + " pts")
+        << info.Out;
+  } else {
+    std::string unit;
+    EXPECT_NEAR(SvgAttribute(bytes, "width", &unit) * 96 / 25.4, width, 0.01);
+    EXPECT_TRUE(unit.ends_with("mm")) << unit;
+    EXPECT_NEAR(SvgAttribute(bytes, "height") * 96 / 25.4, height, 0.01);
+    std::string viewBox;
+    SvgAttribute(bytes, "viewBox", &viewBox);
+    EXPECT_EQ(viewBox, "0 0 " + std::to_string(width) + " " + std::to_string(height));
+  }
+}
+
+const TSizeCase SizeCases[] = {
+    {"PngFullHd", {"--size", "1920x1080"}, "run.png", 1920, 1080},
+    {"PngScaledKeepsTheDefaultSize", {"--scale", "2"}, "run.png", 1200, 640},
+    {"PngOddSizeAtAnOddScaleIsExact",
+     {"--size", "1001x667", "--scale", "1.7"},
+     "run.png",
+     1001,
+     667},
+    {"PngEitherOrderSmallestLayout", {"--scale", "0.25", "--size", "80x50"}, "run.png", 80, 50},
+    {"PngLargestSide", {"--size", "8192x200"}, "run.png", 8192, 200},
+    {"PdfFullHdInPoints", {"--size", "1920x1080"}, "run.pdf", 1920, 1080},
+    {"PdfOddSizeAtAnOddScale", {"--size", "1001x667", "--scale", "1.7"}, "run.pdf", 1001, 667},
+    {"SvgFullHd", {"--size", "1920x1080"}, "run.svg", 1920, 1080},
+    {"SvgScaled", {"--size", "1001x667", "--scale", "3"}, "run.svg", 1001, 667},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, CompanionSizeTest, testing::ValuesIn(SizeCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// How far apart two PNGs of the same size are, as ImageMagick's compare
+// measures it: the root mean square of the differences, 0 to 1.
+double PictureDistance(const std::string& a, const std::string& b, const std::string& streams) {
+  const TProcessOutput compare =
+      RunProcess(IMAGEMAGICK_COMPARE, {"-metric", "RMSE", a, b, "null:"}, {}, streams);
+  // "1234.5 (0.0188)" on stderr; status 1 only says the pictures differ.
+  const std::size_t open = compare.Err.find('(');
+  EXPECT_NE(open, std::string::npos) << compare.Err;
+  return open == std::string::npos ? 1 : std::strtod(compare.Err.c_str() + open + 1, nullptr);
+}
+
+// A picture twice the size at scale 2, brought down to half, is the default
+// picture again; the same size at scale 1 is another layout, with texts half
+// as large, and is not.
+TEST_F(CompanionFiles, ScaleTwoIsTheDefaultPictureTwiceAsLarge) {
+  const std::string streams = Pictures + "/..";
+  const auto draw = [&](const std::string& name, const std::vector<std::string>& options) {
+    std::vector<std::string> arguments = {"--plot", Pictures + "/" + name};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.insert(arguments.end(), {"0", "10", "0.01", "5"});
+    const TProcessOutput run = Run(arguments);
+    EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+  };
+  const auto halve = [&](const std::string& name) {
+    const TProcessOutput convert = RunProcess(
+        IMAGEMAGICK_CONVERT,
+        {Pictures + "/" + name, "-filter", "Box", "-resize", "50%", Pictures + "/half-" + name}, {},
+        streams);
+    EXPECT_EQ(convert.ExitStatus, 0) << convert.Err;
+    return Pictures + "/half-" + name;
+  };
+  draw("default.png", {});
+  draw("scaled.png", {"--size", "2400x1280", "--scale", "2"});
+  draw("unscaled.png", {"--size", "2400x1280"});
+  const std::string reference = Pictures + "/default.png";
+  const double scaled = PictureDistance(reference, halve("scaled.png"), streams);
+  const double unscaled = PictureDistance(reference, halve("unscaled.png"), streams);
+  // Measured: about SCALED_PLACEHOLDER for the scaled one, UNSCALED_PLACEHOLDER for the other.
+  EXPECT_LT(scaled, 0.08);
+  EXPECT_GT(unscaled, 0.12);
+}
+
+struct TBadOptionCase {
+  const char* Name;
+  std::vector<std::string> Options;
+};
+
+class CompanionBadOptionTest : public CompanionFiles,
+                               public testing::WithParamInterface<TBadOptionCase> {};
+
+TEST_P(CompanionBadOptionTest, IsAUsageErrorAndWritesNothing) {
+  std::vector<std::string> arguments = {"--plot", Pictures + "/run.png"};
+  arguments.insert(arguments.end(), GetParam().Options.begin(), GetParam().Options.end());
+  arguments.insert(arguments.end(), {"0", "10", "0.01", "5"});
+  const TProcessOutput run = Run(arguments);
+  EXPECT_EQ(run.ExitStatus, 2) << run.Err;
+  EXPECT_EQ(run.Out, "");
+  EXPECT_TRUE(run.Err.starts_with("Usage: rootfinder-cli --plot FILE [--size WxH] [--scale K]"))
+      << run.Err;
+  EXPECT_TRUE(Listing().empty());
+}
+
+const TBadOptionCase BadOptionCases[] = {
+    {"SizeZero", {"--size", "0x0"}},
+    {"SizeTooWide", {"--size", "99999x1"}},
+    {"SizeHugeNumber", {"--size", "99999999999999999999x640"}},
+    {"SizeBelowTheLeast", {"--size", "15x640"}},
+    {"SizeAboveTheMost", {"--size", "1200x8193"}},
+    {"SizeWithoutHeight", {"--size", "10x"}},
+    {"SizeWithoutWidth", {"--size", "x10"}},
+    {"SizeNegative", {"--size", "-3x4"}},
+    {"SizePlusSign", {"--size", "+1200x640"}},
+    {"SizeExponent", {"--size", "1e3x2"}},
+    {"SizeCapitalX", {"--size", "1200X640"}},
+    {"SizeMultiplicationSign",
+     {"--size",
+      "1200\xC3\x97"
+      "640"}},
+    {"SizeSpaces", {"--size", "1200 x 640"}},
+    {"SizeThreeSides", {"--size", "1200x640x2"}},
+    {"SizeEmpty", {"--size", ""}},
+    {"SizeTwice", {"--size", "1200x640", "--size", "1200x640"}},
+    {"ScaleZero", {"--scale", "0"}},
+    {"ScaleNegative", {"--scale", "-1"}},
+    {"ScaleNan", {"--scale", "nan"}},
+    {"ScaleInfinite", {"--scale", "inf"}},
+    {"ScaleComma", {"--scale", "1,5"}},
+    {"ScaleEmpty", {"--scale", ""}},
+    {"ScaleExponent", {"--scale", "1e0"}},
+    {"ScaleNoDigitsAfterTheDot", {"--scale", "1."}},
+    {"ScaleNoDigitsBeforeTheDot", {"--scale", ".5"}},
+    {"ScaleBelowTheLeast", {"--scale", "0.2"}},
+    {"ScaleAboveTheMost", {"--scale", "8.5"}},
+    {"ScaleTwice", {"--scale", "2", "--scale", "2"}},
+    {"LayoutTooSmall", {"--size", "400x300", "--scale", "2"}},
+    {"UnknownOption", {"--width", "1200"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, CompanionBadOptionTest, testing::ValuesIn(BadOptionCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(CompanionFiles, ExtremeRunsDrawWithoutAHang) {
   for (const std::vector<std::string>& fields : std::vector<std::vector<std::string>>{
            {"0", "10", "0.01", "1E300"},
@@ -172,7 +354,8 @@ TEST_F(CompanionFiles, AnUnknownExtensionIsAUsageError) {
     const TProcessOutput run = Run({"--plot", Pictures + "/" + name, "0", "10", "0.01", "5"});
     EXPECT_EQ(run.ExitStatus, 2) << name;
     EXPECT_EQ(run.Out, "") << name;
-    EXPECT_TRUE(run.Err.starts_with("Usage: rootfinder-cli --plot FILE START END TOLERANCE X0\n"))
+    EXPECT_TRUE(run.Err.starts_with(
+        "Usage: rootfinder-cli --plot FILE [--size WxH] [--scale K] START END TOLERANCE X0\n"))
         << run.Err;
   }
   EXPECT_TRUE(Listing().empty());

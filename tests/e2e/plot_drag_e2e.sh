@@ -2,7 +2,7 @@
 # Dragging the widest view of the plot in the real program under Xvfb:
 #   plot_drag_e2e.sh ROOTFINDER CLOSE_WINDOW
 # the fields -1E200, 1E200, 0.01 and 5 are typed and computed, Ctrl+G opens
-# the plot, and the mouse drags slowly to the right inside the cobweb panel,
+# the plot, Home shows the whole interval, and the mouse drags slowly to the right inside the cobweb panel,
 # three times 120 moves, which pans the view past its limit again and again.
 # The program must live through it, draw, and end with 0 when closed.
 set -euo pipefail
@@ -29,6 +29,10 @@ plot=$(timeout 10 xdotool search --sync --onlyvisible --name '^График ит
   fail "Ctrl+G did not open the plot window: $(cat "$work/app.log")"
 xdotool windowmove --sync "$plot" 600 40 || true
 sleep 0.5
+# The view opens on the path; Home shows the whole interval.
+xdotool windowactivate --sync "$plot" 2>/dev/null || xdotool windowfocus "$plot"
+xdotool key Home
+sleep 0.3
 eval "$(xdotool getwindowgeometry --shell "$plot")"
 # Inside the cobweb panel, left of its middle.
 from_x=$((X + WIDTH / 5))

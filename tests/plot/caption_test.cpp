@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rootfinder/errors.h"
@@ -58,5 +60,82 @@ const TNotesCase NotesCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rows, ClampNotesTest, testing::ValuesIn(NotesCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// RUN TITLE
+
+struct TTitleCase {
+  const char* Name;
+  rootfinder::TIterationRecord Record;
+  char32_t Separator;
+  std::string Title;
+};
+
+class RunTitleTest : public testing::TestWithParam<TTitleCase> {};
+
+TEST_P(RunTitleTest, NamesTheInputsAndHowTheRunEnded) {
+  const std::string title =
+      plot::FormatRunTitle(GetParam().Record, TDecimalSeparator(GetParam().Separator));
+  EXPECT_EQ(title, GetParam().Title);
+  EXPECT_EQ(title.find('\n'), std::string::npos);
+}
+
+rootfinder::TIterationRecord Record(rootfinder::TIterationInput input, std::string ending,
+                                    bool failed = false) {
+  return {input, {}, true, std::move(ending), failed};
+}
+
+const TTitleCase TitleCases[] = {
+    {"WorkedExample", Record({0, 10, 0.01, 5}, "x=5.984703"), U'.',
+     "a = 0; b = 10; ε = 0.01; x0 = 5: x=5.984703"},
+    // A decimal comma inside a number, semicolons between them.
+    {"DecimalComma", Record({0, 10, 0.01, 5}, "x=5,984703"), U',',
+     "a = 0; b = 10; ε = 0,01; x0 = 5: x=5,984703"},
+    {"NoRoot", Record({0, 10, 0.01, 3}, "На заданном интервале корня нет"), U',',
+     "a = 0; b = 10; ε = 0,01; x0 = 3: На заданном интервале корня нет"},
+    {"StepBound", Record({0, 10, -1, 5}, rootfinder::TStepLimitError(10000).Message(), true), U'.',
+     "a = 0; b = 10; ε = -1; x0 = 5: Заданная погрешность не достигнута за 10000 итераций"},
+    {"ExponentsAndSigns", Record({-1e200, 1e200, 1e-5, -2.5}, "x=-2,5"), U',',
+     "a = -1E200; b = 1E200; ε = 1E-5; x0 = -2,5: x=-2,5"},
+    {"NotEndedYet", Record({0, 10, 0.01, 5}, ""), U'.', "a = 0; b = 10; ε = 0.01; x0 = 5"},
+    {"MessageOnOneLine", Record({0, 10, 0.01, 5}, "первая\nвторая\r\nтретья", true), U'.',
+     "a = 0; b = 10; ε = 0.01; x0 = 5: первая вторая  третья"},
+    // Before a run has read its fields there are no inputs to name.
+    {"NotBegun",
+     {{}, {}, false, "'abc' is not a valid floating point value", true},
+     U'.',
+     "'abc' is not a valid floating point value"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, RunTitleTest, testing::ValuesIn(TitleCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// STEP NOTES
+
+TEST(StepNotes, NameTheStepsWithAnEnDash) {
+  EXPECT_EQ(plot::FormatZeroTailNote({38, 10000}), "шаги 38–10000: погрешность 0");
+  EXPECT_EQ(plot::FormatZeroTailNote({7, 7}), "шаг 7: погрешность 0");
+
+  struct TRow {
+    std::int32_t Shown;
+    std::int32_t Total;
+    const char* Note;
+  };
+  const TRow rows[] = {
+      {5, 12, "показаны шаги 0–5 из 12"},
+      {1, 10000, "показаны шаги 0–1 из 10000"},
+      {0, 12, "показан шаг 0 из 12"},
+      {-3, 12, "показан шаг 0 из 12"},
+      {11, 12, "показаны шаги 0–11 из 12"},
+      // Every step shown, or none to show: nothing to say.
+      {12, 12, ""},
+      {13, 12, ""},
+      {0, 0, ""},
+      {-1, -1, ""},
+  };
+  for (const TRow& row : rows) {
+    EXPECT_EQ(plot::FormatStepNote(row.Shown, row.Total), row.Note)
+        << row.Shown << " of " << row.Total;
+  }
+}
 
 }  // namespace

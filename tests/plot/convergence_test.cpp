@@ -34,7 +34,9 @@ TEST(ConvergenceSeries, WorkedExampleDrawsEveryDeviationAsItIs) {
 TEST(ConvergenceSeries, ZerosBreakTheLineAndSitJustAboveTheFloor) {
   const std::vector<TIterationStep> steps = StepsOf({0, 10, -1, 5});
   const auto fit = plot::FitConvergence(steps);
-  const auto series = plot::ConvergenceSeries(steps, fit.Steps, fit.Deviations);
+  // Zoomed out to every step: the view it opens with stops soon after the
+  // zeros begin.
+  const auto series = plot::ConvergenceSeries(steps, fit.AllSteps, fit.Deviations);
   std::size_t zeros = 0;
   for (const TIterationStep& step : steps) {
     zeros += step.Deviation == 0 ? 1 : 0;

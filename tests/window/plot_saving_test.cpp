@@ -38,7 +38,9 @@ class PlotSaving : public PlotFixture {
 
   // Saves through the button, as if the dialog had answered with path.
   void SaveAs(const QString& path, files::TFileFormat format) {
-    Plot()->SetFileChooser([=](QWidget* /*parent*/) { return TForm2::TSaveChoice{path, format, {}, 1}; });
+    Plot()->SetFileChooser([=](QWidget* /*parent*/) {
+      return TForm2::TSaveChoice{path, format, {}, 1};
+    });
     QTest::mouseClick(SaveButton(), Qt::LeftButton);
   }
 
@@ -73,7 +75,7 @@ TEST_F(PlotSaving, SvgIsXmlHoldingThePath) {
     if (xml.isStartElement()) {
       svg = svg || xml.name() == u"svg";
       // The path is drawn in its own red.
-      if (xml.attributes().value("stroke") == u"#d62728") {
+      if (xml.attributes().value("stroke") == u"#d55e00") {
         ++pathStrokes;
       }
     }

@@ -292,6 +292,7 @@ TEST_F(PlotInteraction, EndlessZoomingStaysDrawable) {
 TEST_F(PlotInteraction, DraggingTheWidestViewPastALimitSettles) {
   OpenWithShortcut();
   PressWith("-1E200", "1E200", "0.01", "5");
+  View()->ShowWholeInterval();
   QCPAxis* x = View()->Parts().Cobweb->axis(QCPAxis::atBottom);
   const QCPRange start = x->range();
   ASSERT_EQ(start.size(), 2 * plot::LinearLimit) << "not the widest view";

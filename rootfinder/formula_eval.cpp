@@ -1,0 +1,255 @@
+// TFormula::Evaluate and EvaluateWithDerivative: the compiled program run on
+// a stack of long double values (with their derivatives), every condition
+// tested before or after the operation that would raise it.
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "rootfinder/errors.h"
+#include "rootfinder/formula.h"
+
+namespace rootfinder {
+
+namespace {
+
+// A value that is not a number or is infinite ends the evaluation. The
+// operands are always finite, so an infinite result is an overflow unless
+// the operation tested for its pole first.
+long double Checked(long double value) {
+  if (std::isnan(value)) {
+    throw TInvalidOperationError();
+  }
+  if (std::isinf(value)) {
+    throw TOverflowError();
+  }
+  return value;
+}
+
+double Rounded(long double value) {
+  const auto result = static_cast<double>(value);
+  if (std::isinf(result)) {
+    throw TOverflowError();
+  }
+  return result;
+}
+
+bool IsOperand(TFormulaOp op) { return op == TFormulaOp::Variable || op == TFormulaOp::Constant; }
+
+bool IsBinary(TFormulaOp op) {
+  return op == TFormulaOp::Add || op == TFormulaOp::Subtract || op == TFormulaOp::Multiply ||
+         op == TFormulaOp::Divide || op == TFormulaOp::Power;
+}
+
+long double ApplyBinary(TFormulaOp op, long double a, long double b) {
+  switch (op) {
+    case TFormulaOp::Add:
+      return Checked(a + b);
+    case TFormulaOp::Subtract:
+      return Checked(a - b);
+    case TFormulaOp::Multiply:
+      return Checked(a * b);
+    case TFormulaOp::Divide:
+      if (b == 0) {
+        throw TDivisionByZeroError();
+      }
+      return Checked(a / b);
+    default:
+      if (a == 0 && b < 0) {
+        throw TDivisionByZeroError();
+      }
+      return Checked(std::pow(a, b));
+  }
+}
+
+long double ApplyUnary(TFormulaOp op, long double a) {
+  switch (op) {
+    case TFormulaOp::Negate:
+      return -a;
+    case TFormulaOp::Sqrt:
+      return Checked(std::sqrt(a));
+    case TFormulaOp::Exp:
+      return Checked(std::exp(a));
+    case TFormulaOp::Ln:
+    case TFormulaOp::Lg:
+      if (a == 0) {
+        throw TDivisionByZeroError();
+      }
+      return Checked(op == TFormulaOp::Ln ? std::log(a) : std::log10(a));
+    case TFormulaOp::Sin:
+      return Checked(std::sin(a));
+    case TFormulaOp::Cos:
+      return Checked(std::cos(a));
+    case TFormulaOp::Tan:
+      return Checked(std::tan(a));
+    case TFormulaOp::Arcsin:
+      return Checked(std::asin(a));
+    case TFormulaOp::Arccos:
+      return Checked(std::acos(a));
+    case TFormulaOp::Arctan:
+      return Checked(std::atan(a));
+    case TFormulaOp::Sh:
+      return Checked(std::sinh(a));
+    case TFormulaOp::Ch:
+      return Checked(std::cosh(a));
+    case TFormulaOp::Th:
+      return Checked(std::tanh(a));
+    default:
+      return std::fabs(a);
+  }
+}
+
+struct TExtendedDual {
+  long double Value = 0;
+  long double Derivative = 0;
+};
+
+// The derivative of u^v, w = u^v: w ln(u) v' + v u^(v-1) u', each term 0
+// when its factor v' or u' is 0.
+long double PowerDerivative(const TExtendedDual& u, const TExtendedDual& v, long double w) {
+  long double byExponent = 0;
+  if (v.Derivative != 0 && w != 0) {
+    // ln(u) is not a number for u < 0 and has a pole at 0 (0^v is 0 for
+    // v > 0, so w == 0 there and the term is not formed).
+    if (u.Value < 0) {
+      throw TInvalidOperationError();
+    }
+    if (u.Value == 0) {
+      throw TDivisionByZeroError();
+    }
+    byExponent = Checked(Checked(w * std::log(u.Value)) * v.Derivative);
+  }
+  long double byBase = 0;
+  if (u.Derivative != 0 && v.Value != 0) {
+    if (u.Value == 0 && v.Value < 1) {
+      throw TDivisionByZeroError();
+    }
+    byBase = Checked(Checked(v.Value * Checked(std::pow(u.Value, v.Value - 1))) * u.Derivative);
+  }
+  return Checked(byExponent + byBase);
+}
+
+long double BinaryDerivative(TFormulaOp op, const TExtendedDual& u, const TExtendedDual& v,
+                             long double w) {
+  switch (op) {
+    case TFormulaOp::Add:
+      return Checked(u.Derivative + v.Derivative);
+    case TFormulaOp::Subtract:
+      return Checked(u.Derivative - v.Derivative);
+    case TFormulaOp::Multiply:
+      return Checked(Checked(u.Derivative * v.Value) + Checked(u.Value * v.Derivative));
+    case TFormulaOp::Divide:
+      // (u'v - uv')/v^2 = (u' - w v')/v, without squaring v.
+      return Checked(Checked(u.Derivative - Checked(w * v.Derivative)) / v.Value);
+    default:
+      return PowerDerivative(u, v, w);
+  }
+}
+
+// f'(u) u' for w = f(u); 0 whenever u' is 0, f'(u) not even formed then.
+long double UnaryDerivative(TFormulaOp op, const TExtendedDual& u, long double w) {
+  const long double a = u.Value;
+  const long double du = u.Derivative;
+  if (op == TFormulaOp::Negate) {
+    return -du;
+  }
+  if (du == 0) {
+    return 0;
+  }
+  const auto dividedBy = [&](long double denominator) { return Checked(du / denominator); };
+  const auto times = [&](long double factor) { return Checked(du * factor); };
+  switch (op) {
+    case TFormulaOp::Sqrt:
+      if (w == 0) {
+        throw TDivisionByZeroError();
+      }
+      return dividedBy(2 * w);
+    case TFormulaOp::Exp:
+      return times(w);
+    case TFormulaOp::Ln:
+      return dividedBy(a);
+    case TFormulaOp::Lg:
+      return dividedBy(a * std::numbers::ln10_v<long double>);
+    case TFormulaOp::Sin:
+      return times(std::cos(a));
+    case TFormulaOp::Cos:
+      return times(-std::sin(a));
+    case TFormulaOp::Tan: {
+      const long double c = std::cos(a);
+      return dividedBy(c * c);
+    }
+    case TFormulaOp::Arcsin:
+    case TFormulaOp::Arccos: {
+      const long double root = std::sqrt((1 - a) * (1 + a));
+      if (root == 0) {
+        throw TDivisionByZeroError();
+      }
+      return op == TFormulaOp::Arcsin ? dividedBy(root) : dividedBy(-root);
+    }
+    case TFormulaOp::Arctan:
+      // 1 + a^2 may be infinite for a huge a; the quotient is then 0.
+      return dividedBy(1 + a * a);
+    case TFormulaOp::Sh:
+      return times(Checked(std::cosh(a)));
+    case TFormulaOp::Ch:
+      return times(std::sinh(a));
+    case TFormulaOp::Th: {
+      const long double c = std::cosh(a);
+      return dividedBy(c * c);
+    }
+    default:
+      // abs'(0) is taken as 0, the middle of the slopes -1 and 1.
+      return a > 0 ? du : (a < 0 ? -du : 0);
+  }
+}
+
+}  // namespace
+
+double TFormula::Evaluate(double x) const {
+  if (std::isnan(x)) {
+    throw TInvalidOperationError();
+  }
+  std::vector<long double> stack;
+  stack.reserve(StackSize_);
+  for (const TFormulaInstruction& instruction : Program_) {
+    const TFormulaOp op = instruction.Op;
+    if (IsOperand(op)) {
+      stack.push_back(op == TFormulaOp::Variable ? x : instruction.Constant);
+    } else if (IsBinary(op)) {
+      const long double b = stack.back();
+      stack.pop_back();
+      stack.back() = ApplyBinary(op, stack.back(), b);
+    } else {
+      stack.back() = ApplyUnary(op, stack.back());
+    }
+  }
+  return Rounded(stack.back());
+}
+
+TDual TFormula::EvaluateWithDerivative(double x) const {
+  if (std::isnan(x)) {
+    throw TInvalidOperationError();
+  }
+  std::vector<TExtendedDual> stack;
+  stack.reserve(StackSize_);
+  for (const TFormulaInstruction& instruction : Program_) {
+    const TFormulaOp op = instruction.Op;
+    if (IsOperand(op)) {
+      stack.push_back(op == TFormulaOp::Variable ? TExtendedDual{x, 1}
+                                                 : TExtendedDual{instruction.Constant, 0});
+    } else if (IsBinary(op)) {
+      const TExtendedDual v = stack.back();
+      stack.pop_back();
+      const TExtendedDual u = stack.back();
+      const long double w = ApplyBinary(op, u.Value, v.Value);
+      stack.back() = {w, BinaryDerivative(op, u, v, w)};
+    } else {
+      const TExtendedDual u = stack.back();
+      const long double w = ApplyUnary(op, u.Value);
+      stack.back() = {w, UnaryDerivative(op, u, w)};
+    }
+  }
+  return {Rounded(stack.back().Value), Rounded(stack.back().Derivative)};
+}
+
+}  // namespace rootfinder

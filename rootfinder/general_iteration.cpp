@@ -1,0 +1,86 @@
+#include "rootfinder/general_iteration.h"
+
+#include <cmath>
+#include <string>
+
+#include "rootfinder/errors.h"
+
+namespace rootfinder {
+
+namespace {
+
+// A new x rounded once to double; it must be a finite double.
+double NewX(long double extended) {
+  if (std::isnan(extended)) {
+    throw TInvalidOperationError();
+  }
+  const auto x = static_cast<double>(extended);
+  if (std::isinf(x)) {
+    throw TOverflowError();
+  }
+  return x;
+}
+
+void CheckOptions(TMethod method, const TMethodOptions& options) {
+  if (options.MaxSteps < 1 || options.MaxSteps > MaxMethodStepLimit) {
+    throw TMethodOptionsError("Наибольшее число шагов должно быть от 1 до " +
+                              std::to_string(MaxMethodStepLimit));
+  }
+  if (method == TMethod::Relaxation && (!std::isfinite(options.Lambda) || options.Lambda == 0)) {
+    throw TMethodOptionsError("Параметр релаксации λ должен быть конечным числом, не равным 0");
+  }
+}
+
+// The x the method's step takes x0 to.
+double Step(TMethod method, const std::function<double(double)>& phi, double lambda, double x0) {
+  const long double e0 = x0;
+  switch (method) {
+    case TMethod::Simple:
+      return NewX(phi(x0));
+    case TMethod::Relaxation: {
+      const long double e1 = NewX(phi(x0));
+      return NewX((1.0L - lambda) * e0 + static_cast<long double>(lambda) * e1);
+    }
+    default: {
+      const double x1 = NewX(phi(x0));
+      const double x2 = NewX(phi(x1));
+      const long double e1 = x1;
+      const long double e2 = x2;
+      const long double denominator = e2 - 2.0L * e1 + e0;
+      if (denominator == 0) {
+        return x2;
+      }
+      const long double difference = e1 - e0;
+      return NewX(e0 - difference * difference / denominator);
+    }
+  }
+}
+
+}  // namespace
+
+TIterationOutcome RunIteration(const TIterationInput& input,
+                               const std::function<double(double)>& phi, TMethod method,
+                               const TMethodOptions& options, const TStepCallback& onStep) {
+  CheckOptions(method, options);
+  double x0 = input.StartValue;
+  std::int32_t n = 0;
+  while (true) {
+    const double x1 = Step(method, phi, options.Lambda, x0);
+    ++n;
+    // Both are finite doubles, so the difference is within long double's
+    // range; only its rounding may leave double's.
+    const double deviation =
+        NewX(std::fabs(static_cast<long double>(x1) - static_cast<long double>(x0)));
+    onStep(TIterationStep{n, x0, x1, deviation});
+    x0 = x1;
+    const bool inInterval = x1 <= input.IntervalEnd && x1 >= input.IntervalStart;
+    if (!(deviation > input.Tolerance && inInterval)) {
+      return TIterationOutcome{x1, n, inInterval};
+    }
+    if (n == options.MaxSteps) {
+      throw TStepLimitError(options.MaxSteps);
+    }
+  }
+}
+
+}  // namespace rootfinder

@@ -1,0 +1,280 @@
+// What the plot window shows a class: the opening view on the path, legends
+// that hide nothing, ticks that never repeat, the run's title and the
+// tolerance, the keys, and the step control.
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QSlider>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "plot_fixture.h"
+#include "window/PlotUnit.h"
+#include "window/PlotView.h"
+#include "window/plot_ticks.h"
+
+namespace {
+
+// The runs a class tries first, and the extremes.
+struct TRunCase {
+  const char* Name;
+  const char* Fields[4];
+};
+
+const TRunCase Runs[] = {
+    {"WorkedExample", {"0", "10", "0.01", "5"}}, {"StartBelowFour", {"0", "10", "0.01", "3.9"}},
+    {"StartAt100", {"0", "10", "0.01", "100"}},  {"StartAt1E300", {"0", "10", "0.01", "1E300"}},
+    {"StepBound", {"0", "10", "-1", "5"}},
+};
+
+class PlotView : public PlotFixture {
+ protected:
+  void Open(const TRunCase& run) {
+    OpenWithShortcut();
+    Plot()->resize(1000, 600);
+    PressWith(run.Fields[0], run.Fields[1], run.Fields[2], run.Fields[3]);
+    View()->replot(QCustomPlot::rpImmediateRefresh);
+  }
+
+  QAction* Action(const char* name) const {
+    auto* action = Plot()->findChild<QAction*>(QString::fromLatin1(name));
+    EXPECT_NE(action, nullptr) << name;
+    return action;
+  }
+  // A key in the plot window, which is then the active one.
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QApplication::setActiveWindow(Plot());
+    QTest::keyClick(Plot(), key, modifiers);
+  }
+  QSlider* Steps() const { return Plot()->findChild<QSlider*>(QStringLiteral("StepSlider")); }
+
+  // Each legend hides nothing: inside its panel it touches nothing drawn;
+  // otherwise it lies outside the panel's data area.
+  void ExpectLegendsHideNothing(const std::string& where) const {
+    const TPlotView::TParts& parts = View()->Parts();
+    for (const auto& [panel, legend] : {std::pair{parts.Cobweb, parts.CobwebLegend},
+                                        std::pair{parts.Convergence, parts.ConvergenceLegend}}) {
+      const QRect box = legend->outerRect();
+      const QRect data = panel->rect();
+      if (legend->layout() == panel->insetLayout()) {
+        const plot::TPixelRect rect{static_cast<double>(box.left()), static_cast<double>(box.top()),
+                                    static_cast<double>(box.width()),
+                                    static_cast<double>(box.height())};
+        EXPECT_FALSE(plot::TouchesDrawn(rect, View()->DrawnPixels(panel)))
+            << where << ": the legend at " << box.x() << "," << box.y() << " covers data";
+        // Its box, within its margins, lies in the panel.
+        EXPECT_TRUE(data.contains(legend->rect())) << where;
+      } else {
+        EXPECT_FALSE(data.intersects(box)) << where << ": a legend outside overlaps the panel";
+      }
+      EXPECT_TRUE(legend->visible()) << where;
+    }
+  }
+};
+
+class PlotViewRuns : public PlotView, public testing::WithParamInterface<TRunCase> {};
+
+TEST_P(PlotViewRuns, TheLegendsHideNothingAtTheOpeningViewAndAfterZoomAndPan) {
+  Open(GetParam());
+  ExpectLegendsHideNothing("opening view");
+  TPlotView* view = View();
+  for (QCPAxisRect* panel : {view->Parts().Cobweb, view->Parts().Convergence}) {
+    const QPoint centre = panel->rect().center();
+    for (int notch = 0; notch < 4; ++notch) {
+      QWheelEvent wheel(centre, view->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(view, &wheel);
+      view->replot(QCustomPlot::rpImmediateRefresh);
+      ExpectLegendsHideNothing("zoom " + std::to_string(notch));
+    }
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseMove(view, centre + QPoint(-90, 40));
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, centre + QPoint(-90, 40));
+    view->replot(QCustomPlot::rpImmediateRefresh);
+    ExpectLegendsHideNothing("pan");
+  }
+  view->ShowWholeInterval();
+  view->replot(QCustomPlot::rpImmediateRefresh);
+  ExpectLegendsHideNothing("whole interval");
+}
+
+TEST_P(PlotViewRuns, NoTwoTicksShareALabelAtAnyZoom) {
+  Open(GetParam());
+  TPlotView* view = View();
+  std::vector<QCPAxis*> axes;
+  for (QCPAxisRect* panel : {view->Parts().Cobweb, view->Parts().Convergence}) {
+    axes.push_back(panel->axis(QCPAxis::atBottom));
+    axes.push_back(panel->axis(QCPAxis::atLeft));
+  }
+  // In to the library's smallest spans and out to its widest, about the
+  // centre and about a point off it.
+  for (const double factor : {0.5, 2.0}) {
+    for (int i = 0; i < 700; ++i) {
+      view->ZoomAboutCentre(factor);
+      if (i % 7 == 0) {
+        view->replot(QCustomPlot::rpImmediateRefresh);
+        for (QCPAxis* axis : axes) {
+          ASSERT_FALSE(HasRepeatedLabel(axis->tickVectorLabels()))
+              << axis->label().toStdString() << " " << axis->range().lower << ".."
+              << axis->range().upper << ": "
+              << axis->tickVectorLabels().join(QStringLiteral(" | ")).toStdString();
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PlotViewRuns, testing::ValuesIn(Runs),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(PlotView, TheOpeningViewShowsThePathLargeAndTheWholeIntervalIsAKeyAway) {
+  Open(Runs[0]);
+  QCPAxis* x = View()->Parts().Cobweb->axis(QCPAxis::atBottom);
+  QCPAxis* y = View()->Parts().Cobweb->axis(QCPAxis::atLeft);
+  double lowest = 5;
+  double highest = 5;
+  for (const rootfinder::TIterationStep& step : View()->Run().Steps) {
+    lowest = std::min(lowest, step.X1);
+    highest = std::max(highest, step.X1);
+  }
+  EXPECT_GE(highest - lowest, 0.5 * x->range().size())
+      << x->range().lower << ".." << x->range().upper;
+  EXPECT_TRUE(x->range().contains(lowest) && x->range().contains(highest));
+  EXPECT_EQ(x->range(), y->range());
+  const QCPRange opening = x->range();
+
+  Key(Qt::Key_Home);
+  EXPECT_LE(x->range().lower, 0);
+  EXPECT_GE(x->range().upper, 10);
+  Key(Qt::Key_0);
+  EXPECT_EQ(x->range(), opening);
+  Key(Qt::Key_Plus);
+  EXPECT_LT(x->range().size(), opening.size());
+  EXPECT_NEAR(x->range().center(), opening.center(), 1e-9 * opening.size());
+  Key(Qt::Key_Minus);
+  Key(Qt::Key_Minus);
+  EXPECT_GT(x->range().size(), opening.size());
+  const QPoint centre = View()->Parts().Cobweb->rect().center();
+  QTest::mouseDClick(View(), Qt::LeftButton, Qt::NoModifier, centre);
+  EXPECT_EQ(x->range(), opening);
+}
+
+TEST_F(PlotView, TheTitleSaysTheInputAndHowTheRunEnded) {
+  struct TCase {
+    const char* Fields[4];
+    const char* Title;
+  };
+  const TCase cases[] = {
+      {{"0", "10", "0.01", "5"}, "x=5.984703"},
+      {{"0", "5", "0.01", "5.5"}, "На заданном интервале корня нет"},
+      {{"0", "10", "-1", "5"}, "Заданная погрешность не достигнута за 10000 итераций"},
+  };
+  OpenWithShortcut();
+  for (const TCase& row : cases) {
+    PressWith(row.Fields[0], row.Fields[1], row.Fields[2], row.Fields[3]);
+    const QString title = View()->Title();
+    EXPECT_TRUE(title.contains(QString::fromUtf8(row.Title))) << title.toStdString();
+    for (const char* field : row.Fields) {
+      EXPECT_TRUE(title.contains(QString::fromUtf8(field))) << title.toStdString();
+    }
+  }
+  Separator = rootfinder::TDecimalSeparator(U',');
+  PressWith("0", "10", "0,01", "5");
+  EXPECT_TRUE(View()->Title().contains("0,01")) << View()->Title().toStdString();
+  EXPECT_TRUE(View()->Title().contains("x=5,984703")) << View()->Title().toStdString();
+}
+
+TEST_F(PlotView, TheToleranceIsADashedLineWhenItLiesInTheView) {
+  Open(Runs[0]);
+  QCPGraph* tolerance = View()->Parts().Tolerance;
+  ASSERT_EQ(tolerance->dataCount(), 2);
+  EXPECT_EQ(tolerance->data()->at(0)->value, 0.01);
+  EXPECT_EQ(tolerance->pen().style(), Qt::DashLine);
+  EXPECT_TRUE(tolerance->name().contains("0.01")) << tolerance->name().toStdString();
+  // Out of the view, it is not drawn.
+  View()->Parts().Convergence->axis(QCPAxis::atLeft)->setRange(1, 100);
+  View()->replot(QCustomPlot::rpImmediateRefresh);
+  EXPECT_EQ(tolerance->dataCount(), 0);
+  // No line for a tolerance that is not positive.
+  PressWith("0", "10", "-1", "5");
+  View()->replot(QCustomPlot::rpImmediateRefresh);
+  EXPECT_EQ(tolerance->dataCount(), 0);
+}
+
+TEST_F(PlotView, TheStepControlWalksThroughTheRunAndANewPressShowsAll) {
+  Open(Runs[0]);
+  ASSERT_NE(Steps(), nullptr);
+  EXPECT_EQ(Steps()->minimum(), 0);
+  EXPECT_EQ(Steps()->maximum(), 12);
+  EXPECT_EQ(Steps()->value(), 12);
+  Key(Qt::Key_Home);
+  for (int i = 0; i < 9; ++i) {
+    Key(Qt::Key_Left);
+  }
+  EXPECT_EQ(View()->ShownSteps(), 3);
+  View()->replot(QCustomPlot::rpImmediateRefresh);
+  // Three steps: 2 * 3 + 1 vertices, three deviations.
+  EXPECT_EQ(View()->Parts().Path->dataCount(), 7);
+  EXPECT_EQ(View()->Parts().Deviations->dataCount(), 3);
+  EXPECT_TRUE(View()->Caption().contains("3")) << View()->Caption().toStdString();
+  Key(Qt::Key_Right);
+  EXPECT_EQ(View()->ShownSteps(), 4);
+  Steps()->setValue(0);
+  View()->replot(QCustomPlot::rpImmediateRefresh);
+  EXPECT_EQ(View()->Parts().Deviations->dataCount(), 0);
+  EXPECT_EQ(View()->Parts().Start->dataCount(), 1) << "the start stays marked";
+
+  PressWith("0", "10", "0.01", "3.9");
+  EXPECT_EQ(View()->ShownSteps(), View()->StepCount());
+  EXPECT_EQ(Steps()->value(), View()->StepCount());
+}
+
+TEST_F(PlotView, KeysSaveAndCloseAndTheHintLineListsThem) {
+  Open(Runs[0]);
+  int asked = 0;
+  Plot()->SetFileChooser([&asked](QWidget* /*parent*/) {
+    ++asked;
+    return TForm2::TSaveChoice{};
+  });
+  Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(asked, 1);
+  const QString help = Plot()->findChild<QLabel*>(QStringLiteral("MouseHelp"))->text();
+  for (const char* key : {"Ctrl+S", "Esc", "Home", "0", "+", "−", "←", "→"}) {
+    EXPECT_TRUE(help.contains(QString::fromUtf8(key))) << key;
+  }
+  Key(Qt::Key_Escape);
+  EXPECT_FALSE(Plot()->isVisible());
+}
+
+TEST_F(PlotView, ThePlotsContextMenuOffersBothViewsAndSaving) {
+  Open(Runs[0]);
+  const QPoint at = View()->Parts().Cobweb->rect().center();
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, View()->mapToGlobal(at));
+  QApplication::sendEvent(View(), &event);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr) << "no context menu";
+  QStringList texts;
+  for (const QAction* action : menu->actions()) {
+    texts << action->text();
+  }
+  EXPECT_TRUE(texts.contains("Весь путь")) << texts.join(", ").toStdString();
+  EXPECT_TRUE(texts.contains("Весь интервал"));
+  EXPECT_TRUE(texts.contains("Сохранить…"));
+  menu->close();
+}
+
+TEST_F(PlotView, ALongRunOpensOnItsInformativePart) {
+  Open(Runs[4]);
+  const QCPRange steps = View()->Parts().Convergence->axis(QCPAxis::atBottom)->range();
+  EXPECT_LT(steps.upper, 200) << "the view shows the constant tail";
+  EXPECT_TRUE(View()->Caption().contains("10000: погрешность 0"))
+      << View()->Caption().toStdString();
+  Key(Qt::Key_Home);
+  EXPECT_GE(View()->Parts().Convergence->axis(QCPAxis::atBottom)->range().upper, 10000);
+}
+
+}  // namespace

@@ -1,0 +1,264 @@
+// The plot window's save dialog: the folder it opens in, the size and scale
+// it answers with, and that it keeps nothing on disk.
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "window/save_dialog.h"
+
+namespace {
+
+QComboBox& Box(const QFileDialog& dialog, const char* name) {
+  auto* box = dialog.findChild<QComboBox*>(QString::fromLatin1(name));
+  EXPECT_NE(box, nullptr) << "no combo box " << name;
+  return *box;
+}
+
+void Choose(QComboBox& box, const char* text) {
+  const int index = box.findText(QString::fromUtf8(text));
+  ASSERT_GE(index, 0) << text << " is not offered";
+  box.setCurrentIndex(index);
+}
+
+// Qt's strings as text, so that failures show them.
+std::string Text(const QString& text) { return text.toStdString(); }
+
+std::string Folder(const QFileDialog& dialog) {
+  return Text(QDir::cleanPath(dialog.directory().absolutePath()));
+}
+
+// Types the file's name as a user would. (QFileDialog::selectFile leaves the
+// name alone while the field has the focus.)
+void TypeName(const QFileDialog& dialog, const QString& path) {
+  auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_NE(name, nullptr);
+  name->setText(path);
+}
+
+// Answers the open dialog as a user who typed path and pressed Save.
+window::TSaveChoice SaveAs(QFileDialog& dialog, const QString& path) {
+  TypeName(dialog, path);
+  static_cast<QDialog&>(dialog).accept();  // QFileDialog::accept, as Save does
+  return window::ChoiceOfDialog(dialog);
+}
+
+// Every file and folder under a folder, hidden ones included.
+QStringList Tree(const QString& folder) {
+  QStringList paths;
+  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    paths << it.next();
+  }
+  paths.sort();
+  return paths;
+}
+
+// A session of its own: no folder remembered yet, and a temporary folder to
+// save into. On Linux it is also the home folder, with the user's settings,
+// data and cache under it, so that the pictures folder is its "Pictures" and
+// anything written for the user lands there.
+class SaveDialog : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Home.isValid());
+    window::ForgetSaveFolder();
+#ifndef _WIN32
+    for (const char* name :
+         {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+      Saved.emplace_back(name, qEnvironmentVariableIsSet(name)
+                                   ? std::optional<QByteArray>(qgetenv(name))
+                                   : std::nullopt);
+    }
+    qputenv("HOME", QFile::encodeName(Home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(Home.filePath(".config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(Home.filePath(".local/share")));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(Home.filePath(".cache")));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(Home.filePath(".local/state")));
+#endif
+  }
+
+  void TearDown() override {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      modal->close();
+    }
+    window::PrepareSaveDialog(nullptr).reject();
+    window::ForgetSaveFolder();
+    for (const auto& [name, value] : Saved) {
+      if (value) {
+        qputenv(name, *value);
+      } else {
+        qunsetenv(name);
+      }
+    }
+  }
+
+  // A new folder under the temporary one.
+  QString MakeFolder(const QString& name) {
+    EXPECT_TRUE(QDir(Home.path()).mkpath(name));
+    return QDir::cleanPath(Home.filePath(name));
+  }
+
+  QTemporaryDir Home;
+  std::vector<std::pair<const char*, std::optional<QByteArray>>> Saved;
+};
+
+#ifndef _WIN32
+TEST_F(SaveDialog, OpensInThePicturesFolderOrAtHomeWhenThereIsNone) {
+  const QString home = QDir::cleanPath(Home.path());
+  EXPECT_EQ(Folder(window::PrepareSaveDialog(nullptr)), Text(home)) << "no Pictures folder yet";
+
+  const QString pictures = MakeFolder("Pictures");
+  ASSERT_EQ(QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)),
+            pictures);
+  const QFileDialog& dialog = window::PrepareSaveDialog(nullptr);
+  EXPECT_EQ(Folder(dialog), Text(pictures));
+  EXPECT_EQ(Text(dialog.selectedFiles().join(u'|')), Text(pictures + "/iterations.png"));
+}
+
+TEST_F(SaveDialog, OpensInThePicturesFolderTheUserNamed) {
+  const QString pictures = MakeFolder("Картинки");
+  MakeFolder(".config");
+  QFile dirs(Home.filePath(".config/user-dirs.dirs"));
+  ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+  dirs.write("XDG_PICTURES_DIR=\"$HOME/Картинки\"\n");
+  dirs.close();
+  EXPECT_EQ(Folder(window::PrepareSaveDialog(nullptr)), Text(pictures));
+}
+#endif
+
+TEST_F(SaveDialog, OpensInTheFolderTheLastSaveWentTo) {
+  const QString first = MakeFolder("first");
+  const QString other = MakeFolder("other");
+  QFileDialog& dialog = window::PrepareSaveDialog(nullptr);
+  dialog.open();
+  EXPECT_EQ(Text(SaveAs(dialog, first + "/run.png").Path), Text(first + "/run.png"));
+
+  QFileDialog& second = window::PrepareSaveDialog(nullptr);
+  EXPECT_EQ(Folder(second), Text(first));
+  EXPECT_EQ(Text(second.selectedFiles().join(u'|')), Text(first + "/iterations.png"));
+  // Going elsewhere and cancelling remembers nothing.
+  second.open();
+  second.setDirectory(other);
+  second.reject();
+  EXPECT_TRUE(window::ChoiceOfDialog(second).Path.isEmpty());
+  EXPECT_EQ(Folder(window::PrepareSaveDialog(nullptr)), Text(first));
+
+#ifndef _WIN32
+  // A remembered folder that is gone is no longer offered. (Windows keeps a
+  // folder that the dialog watches until the watch ends.)
+  ASSERT_TRUE(QDir(first).removeRecursively());
+  EXPECT_NE(Folder(window::PrepareSaveDialog(nullptr)), Text(first));
+#endif
+}
+
+struct TSizeCase {
+  const char* Name;
+  const char* Size;
+  const char* Scale;
+  std::optional<QSize> Pixels;
+  double ScaleFactor;
+};
+
+const TSizeCase SizeCases[] = {
+    {"AsShown", "как на экране", "1×", std::nullopt, 1},
+    {"AsShownMagnified", "как на экране", "3×", std::nullopt, 3},
+    {"FullHd", "1920 × 1080", "1×", QSize(1920, 1080), 1},
+    {"HdAtTwice", "1280 × 720", "2×", QSize(1280, 720), 2},
+    {"UltraHdAtThrice", "3840 × 2160", "3×", QSize(3840, 2160), 3},
+};
+
+class SaveDialogSize : public SaveDialog, public testing::WithParamInterface<TSizeCase> {};
+
+TEST_P(SaveDialogSize, TheCombosGiveThePicturesSizeAndScale) {
+  QFileDialog& dialog = window::PrepareSaveDialog(nullptr);
+  dialog.open();
+  Choose(Box(dialog, "SaveSizeBox"), GetParam().Size);
+  Choose(Box(dialog, "SaveScaleBox"), GetParam().Scale);
+  const window::TSaveChoice choice = SaveAs(dialog, Home.filePath("run.svg"));
+  EXPECT_EQ(choice.Format, files::TFileFormat::Svg);
+  EXPECT_EQ(choice.Pixels, GetParam().Pixels);
+  EXPECT_EQ(choice.Scale, GetParam().ScaleFactor);
+
+  // The next dialog starts from the defaults again.
+  const QFileDialog& next = window::PrepareSaveDialog(nullptr);
+  EXPECT_EQ(Text(Box(next, "SaveSizeBox").currentText()), "как на экране");
+  EXPECT_EQ(Text(Box(next, "SaveScaleBox").currentText()), "1×");
+  EXPECT_EQ(Text(next.selectedNameFilter()), Text(window::FileFilters().front()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SaveDialogSize, testing::ValuesIn(SizeCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(SaveDialog, ATableTakesNoSize) {
+  QFileDialog& dialog = window::PrepareSaveDialog(nullptr);
+  dialog.open();
+  Choose(Box(dialog, "SaveSizeBox"), "1920 × 1080");
+  Choose(Box(dialog, "SaveScaleBox"), "2×");
+  // The user picks the last filter, the table's, in the file type box.
+  auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+  ASSERT_NE(types, nullptr);
+  QTest::keyClick(types, Qt::Key_End);
+  ASSERT_EQ(dialog.selectedNameFilter(), window::FileFilters().back());
+  EXPECT_FALSE(Box(dialog, "SaveSizeBox").isEnabled());
+  EXPECT_FALSE(Box(dialog, "SaveScaleBox").isEnabled());
+  const window::TSaveChoice choice = SaveAs(dialog, Home.filePath("run"));
+  EXPECT_EQ(Text(choice.Path), Text(Home.filePath("run.csv")));
+  EXPECT_EQ(choice.Format, files::TFileFormat::Csv);
+  EXPECT_EQ(choice.Pixels, std::nullopt);
+  EXPECT_EQ(choice.Scale, 1);
+
+  const QFileDialog& next = window::PrepareSaveDialog(nullptr);
+  EXPECT_TRUE(Box(next, "SaveSizeBox").isEnabled());
+  EXPECT_TRUE(Box(next, "SaveScaleBox").isEnabled());
+}
+
+// The whole round as the plot window runs it: the dialog is modal, and the
+// user answers it from within.
+TEST_F(SaveDialog, ChooseWithDialogAnswersAndKeepsNothingOnDisk) {
+  const QString folder = MakeFolder("plots");
+  const QStringList before = Tree(Home.path());
+  bool answered = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr) << "the dialog is not the modal window";
+    Choose(Box(*dialog, "SaveSizeBox"), "1280 × 720");
+    Choose(Box(*dialog, "SaveScaleBox"), "2×");
+    TypeName(*dialog, folder + "/run.pdf");
+    static_cast<QDialog*>(dialog)->accept();
+    answered = true;
+  });
+  const window::TSaveChoice choice = window::ChooseWithDialog(nullptr);
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(Text(choice.Path), Text(folder + "/run.pdf"));
+  EXPECT_EQ(choice.Format, files::TFileFormat::Pdf);
+  EXPECT_EQ(choice.Pixels, QSize(1280, 720));
+  EXPECT_EQ(choice.Scale, 2);
+
+  QTimer::singleShot(0, [] {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      dialog->reject();
+    }
+  });
+  EXPECT_TRUE(window::ChooseWithDialog(nullptr).Path.isEmpty()) << "cancelled";
+  EXPECT_EQ(Folder(window::PrepareSaveDialog(nullptr)), Text(folder));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Text(Tree(Home.path()).join(u'\n')), Text(before.join(u'\n')));
+}
+
+}  // namespace

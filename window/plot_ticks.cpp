@@ -1,0 +1,65 @@
+#include "window/plot_ticks.h"
+
+#include <QSet>
+
+namespace {
+
+// The most digits a label needs: 17 significant digits tell any two
+// doubles apart.
+constexpr int MaxPrecision = 17;
+
+template <class TBase>
+class TDistinctLabels : public TBase {
+ public:
+  void generate(const QCPRange& range, const QLocale& locale, QChar formatChar, int precision,
+                QVector<double>& ticks, QVector<double>* subTicks,
+                QVector<QString>* tickLabels) override {
+    TBase::generate(range, locale, formatChar, precision, ticks, subTicks, tickLabels);
+    // Ticks that are one number (a range narrower than the tick step can
+    // round to) are one tick.
+    const auto end = std::unique(ticks.begin(), ticks.end());
+    if (end != ticks.end()) {
+      ticks.erase(end, ticks.end());
+      if (tickLabels != nullptr) {
+        *tickLabels = this->createLabelVector(ticks, locale, formatChar, precision);
+      }
+    }
+    if (tickLabels == nullptr) {
+      return;
+    }
+    for (int more = precision + 1; more <= MaxPrecision && HasRepeatedLabel(*tickLabels); ++more) {
+      *tickLabels = this->createLabelVector(ticks, locale, formatChar, more);
+    }
+  }
+};
+
+}  // namespace
+
+bool HasRepeatedLabel(const QVector<QString>& labels) {
+  QSet<QString> seen;
+  for (const QString& label : labels) {
+    if (seen.contains(label)) {
+      return true;
+    }
+    seen.insert(label);
+  }
+  return false;
+}
+
+QSharedPointer<QCPAxisTicker> MakeLinearTicker() {
+  return QSharedPointer<TDistinctLabels<QCPAxisTicker>>::create();
+}
+
+QSharedPointer<QCPAxisTicker> MakeStepTicker() {
+  auto ticker = QSharedPointer<TDistinctLabels<QCPAxisTickerFixed>>::create();
+  ticker->setTickStep(1);
+  ticker->setScaleStrategy(QCPAxisTickerFixed::ssMultiples);
+  return ticker;
+}
+
+QSharedPointer<QCPAxisTicker> MakeLogTicker() {
+  auto ticker = QSharedPointer<TDistinctLabels<QCPAxisTickerLog>>::create();
+  ticker->setLogBase(10);
+  ticker->setSubTickCount(0);
+  return ticker;
+}
