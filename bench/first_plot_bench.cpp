@@ -122,7 +122,9 @@ TProbeSample ProbeOnce(Display* display, const std::string& probe, const std::st
   if (sample.MapMilliseconds == 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
       std::sscanf(line.c_str(), "%lf %lf", &sample.StartupMilliseconds, &sample.PlotMilliseconds) !=
           2) {
-    throw std::runtime_error(probe + " failed (status " + std::to_string(status) + ")");
+    throw std::runtime_error(
+        probe + (WIFEXITED(status) ? " ended with status " + std::to_string(WEXITSTATUS(status))
+                                   : std::string(" was killed by a signal")));
   }
   return sample;
 }

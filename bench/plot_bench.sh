@@ -8,6 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
 runs=${2:-30}
+[[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "RUNS must be a positive whole number: $runs" >&2; exit 2; }
 # Debian's interpreter, the one python3-matplotlib is installed for.
 python=/usr/bin/python3
 work=$(mktemp -d)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ static_assert(std::numeric_limits<long double>::digits == 64,
               "(64-bit significand); build with g++ or clang on x86 or x86-64");
 
 // DATA
+
+// The user's own equation of a run (see equation_command.h).
+struct TEquationRun;
 
 // What one run starts from.
 struct TIterationInput {
@@ -44,6 +48,8 @@ struct TIterationRecord {
   bool Begun = false;
   std::string Ending;
   bool Failed = false;
+  // The user's own equation and method, or none for x = 10 - 24/x.
+  std::shared_ptr<const TEquationRun> Equation;
 };
 
 // How a run that did not fail ended.

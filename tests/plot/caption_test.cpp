@@ -81,7 +81,7 @@ TEST_P(RunTitleTest, NamesTheInputsAndHowTheRunEnded) {
 
 rootfinder::TIterationRecord Record(rootfinder::TIterationInput input, std::string ending,
                                     bool failed = false) {
-  return {input, {}, true, std::move(ending), failed};
+  return {input, {}, true, std::move(ending), failed, nullptr};
 }
 
 const TTitleCase TitleCases[] = {
@@ -101,7 +101,7 @@ const TTitleCase TitleCases[] = {
      "a = 0; b = 10; ε = 0.01; x0 = 5: первая вторая  третья"},
     // Before a run has read its fields there are no inputs to name.
     {"NotBegun",
-     {{}, {}, false, "'abc' is not a valid floating point value", true},
+     {{}, {}, false, "'abc' is not a valid floating point value", true, nullptr},
      U'.',
      "'abc' is not a valid floating point value"},
 };

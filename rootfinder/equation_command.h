@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "rootfinder/compute_command.h"
+#include "rootfinder/formula.h"
+#include "rootfinder/general_iteration.h"
+
+namespace rootfinder {
+
+// THE OWN EQUATION
+// The compute command for an equation x = phi(x) the user writes: the same
+// four fields, report lines, result text and stopping rule as the built-in
+// command, with the formula, the method and the step bound the user chose.
+
+// What the user chose besides the four fields, as typed (UTF-8).
+struct TEquationChoice {
+  std::string Formula;           // phi(x), e.g. "cos(x)"
+  TMethod Method = TMethod::Simple;
+  std::string MaxSteps = "10000";  // a whole number from 1 to MaxMethodStepLimit
+  std::string Lambda = "1";        // read only for the relaxation method
+};
+
+// The equation of a run and how it was iterated, which the plot draws.
+struct TEquationRun {
+  TFormula Phi;
+  TMethod Method = TMethod::Simple;
+  TMethodOptions Options;
+  // The map x -> x_next the steps follow: phi for the simple method,
+  // (1 - lambda) x + lambda phi(x) for relaxation, Aitken's value from x for
+  // Steffensen's. Throws what the formula throws.
+  [[nodiscard]] double Next(double x) const;
+};
+
+// A view that also receives the equation of the run it reports, once the
+// formula, the step bound and lambda are read and before the run begins;
+// the default ignores it.
+class TEquationView : public TComputeView {
+ public:
+  virtual void BeginEquation(const std::shared_ptr<const TEquationRun>& equation);
+};
+
+// What pressing «Считать» in the equation window does: clears the report,
+// reads the formula (TFormulaError), the four fields in order (as the
+// built-in command reads them), the step bound and, for relaxation, lambda
+// (TConversionError or TMethodOptionsError); hands the view the equation;
+// runs the method, appending one
+// report line per step; sets the result text. For the formula "10 - 24/x",
+// the simple method and 10000 steps every line, text and error is the
+// built-in command's. Throws the first error that arises, and ends there.
+void ExecuteEquationCommand(TEquationView& view, const TEquationChoice& choice,
+                            const TDecimalSeparator& separator);
+
+}  // namespace rootfinder
