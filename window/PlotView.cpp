@@ -8,22 +8,23 @@
 #include <vector>
 
 #include "plot/caption.h"
+#include "plot/palette.h"
 #include "window/PlotAccessible.h"
 #include "window/plot_ticks.h"
 
-// The palette is Okabe and Ito's, whose colours stay apart under every
-// common colour-vision deficiency.
-const QColor TPlotView::CurveColour(0, 114, 178);
-
 namespace {
 
-const QColor PathColour(213, 94, 0);
-const QColor StartColour(0, 158, 115);
-const QColor IntervalColour(86, 180, 233, 70);
-const QColor DiagonalColour(60, 60, 60);
-const QColor DeviationColour(0, 114, 178);
-const QColor ZeroColour(213, 94, 0);
-const QColor ToleranceColour(0, 0, 0);
+QColor ToQColor(plot::TColour colour) {
+  return QColor(colour.Red, colour.Green, colour.Blue, colour.Alpha);
+}
+
+const QColor PathColour = ToQColor(plot::PathColour);
+const QColor StartColour = ToQColor(plot::StartColour);
+const QColor IntervalColour = ToQColor(plot::IntervalColour);
+const QColor DiagonalColour = ToQColor(plot::DiagonalColour);
+const QColor DeviationColour = ToQColor(plot::DeviationColour);
+const QColor ZeroColour = ToQColor(plot::ZeroColour);
+const QColor ToleranceColour = ToQColor(plot::ToleranceColour);
 // Grid lines stay well behind the data.
 const QColor GridColour(0, 0, 0, 30);
 const QColor ZeroLineColour(0, 0, 0, 70);
@@ -150,6 +151,8 @@ std::vector<plot::TPoint> PixelsOf(const QCPCurve& curve) {
 }
 
 }  // namespace
+
+const QColor TPlotView::CurveColour = ToQColor(plot::CurveColour);
 
 TPlotView::TPlotView(QWidget* parent) : QCustomPlot(parent) {
   // Screen readers see the two panels as children of the plot.
