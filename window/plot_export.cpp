@@ -15,6 +15,7 @@
 
 #include "files/replace_file.h"
 #include "rootfinder/run_table.h"
+#include "window/svg_text.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ QByteArray DrawSvg(TPlotView& plot, const TPictureSize& size, QSize layout, int 
   generator.setViewBox(QRect(QPoint(0, 0), size.Pixels));
   generator.setTitle(QStringLiteral("График итераций"));
   const bool drawn = Draw(plot, &generator, QSizeF(size.Pixels), layout, size.Scale, true);
-  return drawn ? buffer.data() : QByteArray();
+  return drawn ? JoinTextRuns(buffer.data()) : QByteArray();
 }
 
 QByteArray DrawPdf(TPlotView& plot, const TPictureSize& size, QSize layout, int dpi) {

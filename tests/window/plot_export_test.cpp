@@ -17,6 +17,7 @@
 #include "plot_fixture.h"
 #include "window/PlotView.h"
 #include "window/plot_export.h"
+#include "window/svg_text.h"
 
 namespace {
 
@@ -144,6 +145,65 @@ TEST_F(PlotExport, SvgAndPdfLookLikeThePng) {
     EXPECT_LT(score, MostDifferentShare) << raster.toStdString();
   }
 }
+
+// Every text of the picture is one <text> element, however many scripts it
+// mixes: the panel titles, the run's title, the legends' entries.
+TEST_F(PlotExport, SvgKeepsEachTextWhole) {
+  const QString svg =
+      QString::fromUtf8(Read(Save("run.svg", files::TFileFormat::Svg, {QSize(1200, 640), 1})));
+  QStringList texts;
+  const QRegularExpression element(QStringLiteral("<text[^>]*>(.*?)</text>"),
+                                   QRegularExpression::DotMatchesEverythingOption);
+  const QRegularExpression markup(QStringLiteral("<[^>]*>"));
+  for (const QRegularExpressionMatch& match : element.globalMatch(svg)) {
+    texts << match.captured(1).remove(markup).trimmed();
+  }
+  for (const char* whole :
+       {"Итерации x ← φ(x) = 10 − 24/x", "a = 0; b = 10; ε = 0.01; x0 = 5: x=5.984703",
+        "путь x0 → x1 → …", "допуск ε = 0.01", "интервал [a, b]"}) {
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(whole)))
+        << whole << " in: " << texts.join(QStringLiteral(" | ")).toStdString();
+  }
+}
+
+struct TJoinCase {
+  const char* Name;
+  const char* Svg;
+  const char* Joined;
+};
+
+class SvgTextJoin : public testing::TestWithParam<TJoinCase> {};
+
+TEST_P(SvgTextJoin, JoinsAdjacentPiecesOfOneStyleOnOneBaseline) {
+  EXPECT_EQ(JoinTextRuns(QByteArray(GetParam().Svg)).toStdString(), GetParam().Joined);
+}
+
+const TJoinCase JoinCases[] = {
+    {"TwoPieces",
+     "<g>\n<text fill=\"#000\" x=\"1\" y=\"9\" font-size=\"12\"\n >ab </text>\n"
+     "<text fill=\"#000\" x=\"20\" y=\"9\" font-size=\"12\"\n >φ(x)</text>\n</g>",
+     "<g>\n<text fill=\"#000\" x=\"1\" y=\"9\" font-size=\"12\"\n >ab <tspan "
+     "x=\"20\">φ(x)</tspan></text>\n</g>"},
+    {"AnotherBaselineStaysApart",
+     "<text fill=\"#000\" x=\"1\" y=\"9\">a</text>\n<text fill=\"#000\" x=\"1\" "
+     "y=\"30\">b</text>\n",
+     "<text fill=\"#000\" x=\"1\" y=\"9\">a</text>\n<text fill=\"#000\" x=\"1\" "
+     "y=\"30\">b</text>\n"},
+    {"AnotherStyleStaysApart",
+     "<text fill=\"#000\" x=\"1\" y=\"9\">a</text>\n<text fill=\"#f00\" x=\"5\" "
+     "y=\"9\">b</text>\n",
+     "<text fill=\"#000\" x=\"1\" y=\"9\">a</text>\n<text fill=\"#f00\" x=\"5\" "
+     "y=\"9\">b</text>\n"},
+    {"SomethingBetweenStaysApart",
+     "<text fill=\"#000\" x=\"1\" y=\"9\">a</text>\n</g><g>\n<text fill=\"#000\" "
+     "x=\"5\" y=\"9\">b</text>",
+     "<text fill=\"#000\" x=\"1\" y=\"9\">a</text>\n</g><g>\n<text fill=\"#000\" "
+     "x=\"5\" y=\"9\">b</text>\n"},
+    {"NoTextIsLeftAsItIs", "<svg><path d=\"M0 0\"/></svg>", "<svg><path d=\"M0 0\"/></svg>"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, SvgTextJoin, testing::ValuesIn(JoinCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // The SVG names the families the system draws with, which a viewer finds
 // under those names; the window's own fonts are left as they were.
