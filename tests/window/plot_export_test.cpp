@@ -146,23 +146,49 @@ TEST_F(PlotExport, SvgAndPdfLookLikeThePng) {
   }
 }
 
-// Every text of the picture is one <text> element, however many scripts it
-// mixes: the panel titles, the run's title, the legends' entries.
-TEST_F(PlotExport, SvgKeepsEachTextWhole) {
-  const QString svg =
-      QString::fromUtf8(Read(Save("run.svg", files::TFileFormat::Svg, {QSize(1200, 640), 1})));
+// The texts of an SVG, one per <text> element, its pieces joined.
+QStringList SvgTexts(const QByteArray& svg) {
   QStringList texts;
   const QRegularExpression element(QStringLiteral("<text[^>]*>(.*?)</text>"),
                                    QRegularExpression::DotMatchesEverythingOption);
   const QRegularExpression markup(QStringLiteral("<[^>]*>"));
-  for (const QRegularExpressionMatch& match : element.globalMatch(svg)) {
+  for (const QRegularExpressionMatch& match : element.globalMatch(QString::fromUtf8(svg))) {
     texts << match.captured(1).remove(markup).trimmed();
   }
+  return texts;
+}
+
+// Every text of the picture is one <text> element, however many scripts it
+// mixes: the panel titles, the run's title, the legends' entries.
+TEST_F(PlotExport, SvgKeepsEachTextWhole) {
+  const QStringList texts =
+      SvgTexts(Read(Save("run.svg", files::TFileFormat::Svg, {QSize(1200, 640), 1})));
   for (const char* whole :
        {"Итерации x ← φ(x) = 10 − 24/x", "a = 0; b = 10; ε = 0.01; x0 = 5: x=5.984703",
         "путь x0 → x1 → …", "допуск ε = 0.01", "интервал [a, b]"}) {
     EXPECT_TRUE(texts.contains(QString::fromUtf8(whole)))
         << whole << " in: " << texts.join(QStringLiteral(" | ")).toStdString();
+  }
+}
+
+// A saved picture says what was run and how it ended, the step bound too.
+TEST_F(PlotExport, ThePictureSaysHowTheRunEnded) {
+  struct TCase {
+    const char* Fields[4];
+    const char* Title;
+  };
+  const TCase cases[] = {
+      {{"0", "10", "0.01", "3.9"},
+       "a = 0; b = 10; ε = 0.01; x0 = 3.9: На заданном интервале корня нет"},
+      {{"0", "10", "-1", "5"},
+       "a = 0; b = 10; ε = -1; x0 = 5: Заданная погрешность не достигнута за 10000 итераций"},
+  };
+  for (const TCase& row : cases) {
+    PressWith(row.Fields[0], row.Fields[1], row.Fields[2], row.Fields[3]);
+    const QStringList texts =
+        SvgTexts(Read(Save("run.svg", files::TFileFormat::Svg, {QSize(1200, 640), 1})));
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(row.Title)))
+        << texts.join(QStringLiteral(" | ")).toStdString();
   }
 }
 
