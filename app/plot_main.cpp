@@ -1,10 +1,12 @@
 // rootfinder-plot: what "rootfinder-cli --plot FILE [--size WxH] [--scale K]
-// START END TOLERANCE X0" runs. It prints the report exactly as a plain run
-// of the companion does, then draws the run's steps (those before an error
-// included) with the plot window's own widget on the offscreen platform and
-// writes the picture to FILE, of the size and at the scale asked for. The
-// exit status is the companion's: 0, 1 when the run or the writing fails, 2
-// for a usage error.
+// START END TOLERANCE X0" runs, with the companion's other options too. It
+// prints the report exactly as the companion does without --plot (the own
+// equation's and the analysis included), then draws the run's steps (those
+// before an error included) with the plot window's own widget on the
+// offscreen platform and writes the picture to FILE, of the size and at the
+// scale asked for; the run's record carries the own equation, if any, for
+// the widget. The exit status is the companion's: 0, 1 when the run or the
+// writing fails, 2 for a usage error.
 
 #include <QApplication>
 #include <QString>
@@ -26,9 +28,10 @@
 namespace {
 
 // The picture of the run, once its report is printed; the exit status.
-int DrawRun(int argc, char* argv[], const cli::TPlotRequest& request) {
+int DrawRun(int argc, char* argv[], const cli::TCommandLine& line) {
+  const cli::TPictureRequest& request = *line.Picture;
   rootfinder::TIterationRecord record;
-  const int status = cli::RunReport(request.Fields, &record);
+  const int status = cli::RunReport(line.Run, &record);
   cli::FlushStdout();
   if (record.Steps.empty()) {
     return status;
@@ -68,13 +71,13 @@ int DrawRun(int argc, char* argv[], const cli::TPlotRequest& request) {
 
 int RunHelper(int argc, char* argv[]) {
   rootfinder::EnsureFloatingPointEnvironment();
-  const auto request = cli::ParsePlotArguments(argc, argv);
-  if (!request) {
+  const auto line = cli::ParseCommandLine(argc, argv);
+  if (!line || !line->Picture) {
     cli::WriteStderr(cli::OptionUsage);
     return 2;
   }
   // The report goes to stdout as the companion's does, every write checked.
-  return cli::RunWithCheckedStdout([&] { return DrawRun(argc, argv, *request); });
+  return cli::RunWithCheckedStdout([&] { return DrawRun(argc, argv, *line); });
 }
 
 }  // namespace

@@ -1,15 +1,19 @@
 // Costs of the core: a whole compute command through an in-memory view, the
-// two number conversions, and a report line against std::to_chars.
+// two number conversions, a report line against std::to_chars, and the own
+// equation's command and formula against the built-in ones.
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <charconv>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "rootfinder/compute_command.h"
+#include "rootfinder/equation_command.h"
 #include "rootfinder/errors.h"
+#include "rootfinder/formula.h"
 
 namespace {
 
@@ -17,7 +21,7 @@ using namespace rootfinder;
 
 const TDecimalSeparator Dot;
 
-class TMemoryView final : public TComputeView {
+class TMemoryView final : public TEquationView {
  public:
   explicit TMemoryView(std::array<std::string, 4> fields) : Fields_(std::move(fields)) {}
   [[nodiscard]] std::string ReadField(TInputField field) const override {
@@ -55,6 +59,48 @@ void BM_ComputeCappedRun(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * MaxStepCount);
 }
 BENCHMARK(BM_ComputeCappedRun)->Unit(benchmark::kMicrosecond);
+
+// The same capped run through the equation command with the built-in
+// formula, which evaluates the compiled formula at every step.
+void BM_EquationCappedRun(benchmark::State& state) {
+  TMemoryView view({"0", "10", "-1", "5"});
+  const TEquationChoice choice{"10 - 24/x"};
+  for (auto _ : state) {
+    try {
+      ExecuteEquationCommand(view, choice, Dot);
+    } catch (const TStepLimitError&) {
+    }
+    benchmark::DoNotOptimize(view.Lines.data());
+  }
+  state.SetItemsProcessed(state.iterations() * MaxStepCount);
+}
+BENCHMARK(BM_EquationCappedRun)->Unit(benchmark::kMicrosecond);
+
+// The x values both evaluations of 10 - 24/x take in turn: the worked
+// example's iterates and a few others of both signs.
+constexpr double PhiArguments[] = {5,         5.2,       5.384615, 5.542857, 5.670103, 5.767273,
+                                   5.838588,  5.889417,  5.924894, 5.949294, 5.965908, 5.977142,
+                                   -3.703635, 0.0012345, 2.4,      1234.5};
+constexpr std::size_t PhiArgumentCount = std::size(PhiArguments);
+
+void BM_Phi(benchmark::State& state) {
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Phi(PhiArguments[i]));
+    i = (i + 1) % PhiArgumentCount;
+  }
+}
+BENCHMARK(BM_Phi);
+
+void BM_FormulaEvaluate(benchmark::State& state) {
+  const TFormula phi = TFormula::Read("10 - 24/x", Dot);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(phi.Evaluate(PhiArguments[i]));
+    i = (i + 1) % PhiArgumentCount;
+  }
+}
+BENCHMARK(BM_FormulaEvaluate);
 
 void BM_ParseNumberText(benchmark::State& state) {
   const std::string text = "5.984703";

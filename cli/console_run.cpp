@@ -3,9 +3,11 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/checked_output.h"
 #include "regional/regional_settings.h"
+#include "rootfinder/analysis.h"
 #include "rootfinder/compute_command.h"
 #include "rootfinder/errors.h"
 
@@ -28,21 +30,32 @@ constexpr std::string_view Usage =
     "1200x640 by default, everything drawn K times as large, 1 by default),\n"
     "rootfinder-cli --csv START END TOLERANCE X0 (the run as a CSV table instead\n"
     "of the report).\n"
+    "Own equation: rootfinder-cli --phi FORMULA [--max-steps N]\n"
+    "[--relax LAMBDA | --steffensen] [--analyse] START END TOLERANCE X0 solves\n"
+    "x = FORMULA (in x: + - * / ^, pi, e, sqrt, exp, ln, lg, sin, cos, tan, arcsin,\n"
+    "arccos, arctan, sh, ch, th, abs; 10 - 24/x by default) with at most N steps\n"
+    "(10000 by default), by relaxation x <- (1 - LAMBDA) x + LAMBDA FORMULA(x) or\n"
+    "by Steffensen's method; --analyse prints the convergence analysis after the\n"
+    "result. These go with --plot or --csv (--analyse not with --csv), before the\n"
+    "four numbers, in any order.\n"
     "\n"
     "Exit status:\n"
     "  0  the report and the result were printed, or this help, or the version\n"
-    "  1  the computation failed (its error on stderr), or the output could not be\n"
-    "     written\n"
+    "  1  the computation failed (its error on stderr: a number, the formula, N or\n"
+    "     LAMBDA that cannot be read, or the run's own failure), or the output\n"
+    "     could not be written\n"
     "  2  wrong arguments (the usage on stderr)\n";
 
 constexpr std::string_view VersionText = "rootfinder-cli " ROOTFINDER_VERSION "\n";
 
 // Fields come from the arguments; report lines and the result go to stdout.
-// The input and the steps go to the record, when there is one.
-class TConsoleView final : public rootfinder::TComputeView {
+// The input, the steps and the equation go to the record, when there is one;
+// the view keeps the equation, and the steps when asked to, for the analysis.
+class TConsoleView final : public rootfinder::TEquationView {
  public:
-  TConsoleView(const std::array<std::string, 4>& fields, rootfinder::TIterationRecord* record)
-      : Fields_(fields), Record_(record) {}
+  TConsoleView(const std::array<std::string, 4>& fields, rootfinder::TIterationRecord* record,
+               bool keepSteps)
+      : Fields_(fields), Record_(record), KeepSteps_(keepSteps) {}
 
   [[nodiscard]] std::string ReadField(rootfinder::TInputField field) const override {
     return Fields_[static_cast<std::size_t>(field)];
@@ -55,21 +68,36 @@ class TConsoleView final : public rootfinder::TComputeView {
       Record_->Ending = text;
     }
   }
+  void BeginEquation(const std::shared_ptr<const rootfinder::TEquationRun>& equation) override {
+    Equation = equation;
+    if (Record_ != nullptr) {
+      Record_->Equation = equation;
+    }
+  }
   void BeginRun(const rootfinder::TIterationInput& input) override {
+    Input = input;
     if (Record_ != nullptr) {
       Record_->Input = input;
       Record_->Begun = true;
     }
   }
   void RecordStep(const rootfinder::TIterationStep& step) override {
+    if (KeepSteps_) {
+      Steps.push_back(step);
+    }
     if (Record_ != nullptr) {
       Record_->Steps.push_back(step);
     }
   }
 
+  std::shared_ptr<const rootfinder::TEquationRun> Equation;
+  rootfinder::TIterationInput Input;
+  std::vector<rootfinder::TIterationStep> Steps;
+
  private:
   const std::array<std::string, 4>& Fields_;
   rootfinder::TIterationRecord* Record_;
+  bool KeepSteps_;
 };
 
 }  // namespace
@@ -87,17 +115,34 @@ int RunConsole(int argc, char* argv[]) {
     WriteStderr(Usage);
     return 2;
   }
-  return RunReport({argv[1], argv[2], argv[3], argv[4]});
+  TRunRequest request;
+  request.Fields = {argv[1], argv[2], argv[3], argv[4]};
+  return RunReport(request);
 }
 
-int RunReport(const std::array<std::string, 4>& fields, rootfinder::TIterationRecord* record) {
-  TConsoleView view(fields, record);
-  return RunCommand(view, record);
+int RunReport(const TRunRequest& request, rootfinder::TIterationRecord* record) {
+  TConsoleView view(request.Fields, record, request.Analyse);
+  const int status = RunCommand(view, request, record);
+  if (status == 0 && request.Analyse && view.Equation != nullptr) {
+    const auto analysis =
+        rootfinder::AnalyseConvergence(view.Equation->Phi, view.Input, view.Steps);
+    for (const std::string& line :
+         rootfinder::FormatAnalysis(analysis, regional::ReadDecimalSeparator())) {
+      WriteStdoutLine(line);
+    }
+  }
+  return status;
 }
 
-int RunCommand(rootfinder::TComputeView& view, rootfinder::TIterationRecord* record) {
+int RunCommand(rootfinder::TEquationView& view, const TRunRequest& request,
+               rootfinder::TIterationRecord* record) {
+  const rootfinder::TDecimalSeparator separator = regional::ReadDecimalSeparator();
   try {
-    rootfinder::ExecuteComputeCommand(view, regional::ReadDecimalSeparator());
+    if (request.Equation) {
+      rootfinder::ExecuteEquationCommand(view, *request.Equation, separator);
+    } else {
+      rootfinder::ExecuteComputeCommand(view, separator);
+    }
   } catch (const rootfinder::TComputeError& error) {
     if (record != nullptr) {
       record->Ending = error.Message();

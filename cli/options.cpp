@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <tuple>
 
@@ -18,6 +19,8 @@ namespace cli {
 const std::string_view OptionUsage =
     "Usage: rootfinder-cli --plot FILE [--size WxH] [--scale K] START END TOLERANCE X0\n"
     "       rootfinder-cli --csv START END TOLERANCE X0\n"
+    "       rootfinder-cli [--phi FORMULA] [--max-steps N] [--relax LAMBDA | --steffensen]\n"
+    "                      [--analyse] [--plot FILE ... | --csv] START END TOLERANCE X0\n"
     "--plot also writes the picture of the run to FILE, as PNG, SVG or PDF by its\n"
     "extension (.png, .svg, .pdf); --csv prints the run as a CSV table instead of\n"
     "the report.\n"
@@ -25,7 +28,12 @@ const std::string_view OptionUsage =
     "8192; 1200x640 by default.\n"
     "--scale K: lines, markers and texts are drawn K times as large (K from 0.25\n"
     "to 8, with a full stop: 1.5); 1 by default. The size divided by K is at\n"
-    "least 320x200.\n";
+    "least 320x200.\n"
+    "--phi FORMULA: solve x = FORMULA (10 - 24/x by default); --max-steps N: at\n"
+    "most N steps, 1 to 1000000 (10000 by default); --relax LAMBDA: by relaxation,\n"
+    "x <- (1 - LAMBDA) x + LAMBDA FORMULA(x); --steffensen: by Steffensen's method;\n"
+    "--analyse: the convergence analysis after the result (not with --csv).\n"
+    "Each option at most once, in any order, before the four numbers.\n";
 
 namespace {
 
@@ -35,10 +43,10 @@ int UsageError() {
 }
 
 // Fields come from the arguments; the table goes to stdout as the steps
-// happen, the header once the fields are read.
-class TCsvView final : public rootfinder::TComputeView {
+// happen, the header once the fields (and the equation's settings) are read.
+class TCsvView final : public rootfinder::TEquationView {
  public:
-  explicit TCsvView(char* fields[]) : Fields_(fields) {}
+  explicit TCsvView(const std::array<std::string, 4>& fields) : Fields_(fields) {}
 
   [[nodiscard]] std::string ReadField(rootfinder::TInputField field) const override {
     return Fields_[static_cast<std::size_t>(field)];
@@ -56,14 +64,14 @@ class TCsvView final : public rootfinder::TComputeView {
   }
 
  private:
-  char** Fields_;
+  const std::array<std::string, 4>& Fields_;
   std::string Row_;
 };
 
 // A failed write to stdout throws TWriteError, for RunWithCheckedStdout.
-int RunCsv(char* fields[]) {
-  TCsvView view(fields);
-  return RunCommand(view);
+int RunCsv(const TRunRequest& request) {
+  TCsvView view(request.Fields);
+  return RunCommand(view, request);
 }
 
 bool AllDigits(std::string_view text) {
@@ -84,12 +92,106 @@ std::optional<int> ParseSide(std::string_view text) {
   return side;
 }
 
-int RunPlot(int argc, char* argv[]) {
-  if (!ParsePlotArguments(argc, argv)) {
-    return UsageError();
+// The equation's settings, begun with the built-in formula by whichever
+// equation option comes first.
+rootfinder::TEquationChoice& EquationOf(TCommandLine& line) {
+  if (!line.Run.Equation) {
+    line.Run.Equation = rootfinder::TEquationChoice{BuiltInFormula};
   }
-  return RunPlotHelper(argc, argv);
+  return *line.Run.Equation;
 }
+
+// The picture's settings, begun with the defaults by --plot, --size or
+// --scale; ParseCommandLine drops them unless --plot was given.
+TPictureRequest& PictureOf(TCommandLine& line) {
+  if (!line.Picture) {
+    line.Picture.emplace();
+  }
+  return *line.Picture;
+}
+
+// One option: its name, whether the next argument is its value, and what it
+// does to the command line (false when it refuses the value).
+struct TOption {
+  std::string_view Name;
+  bool TakesValue;
+  bool (*Apply)(TCommandLine& line, std::string_view value);
+};
+
+constexpr TOption Options[] = {
+    {"--plot", true,
+     [](TCommandLine& line, std::string_view file) {
+       const std::optional<files::TFileFormat> format = PictureFormatOf(file);
+       PictureOf(line).File = file;
+       PictureOf(line).Format = format.value_or(files::TFileFormat::Png);
+       return format.has_value();
+     }},
+    {"--size", true,
+     [](TCommandLine& line, std::string_view text) {
+       const auto size = ParsePictureSize(text);
+       if (size) {
+         std::tie(PictureOf(line).Width, PictureOf(line).Height) = *size;
+       }
+       return size.has_value();
+     }},
+    {"--scale", true,
+     [](TCommandLine& line, std::string_view text) {
+       const auto scale = ParsePictureScale(text);
+       if (scale) {
+         PictureOf(line).Scale = *scale;
+       }
+       return scale.has_value();
+     }},
+    {"--csv", false,
+     [](TCommandLine& line, std::string_view /*value*/) {
+       line.Csv = true;
+       return true;
+     }},
+    {"--phi", true,
+     [](TCommandLine& line, std::string_view formula) {
+       EquationOf(line).Formula = formula;
+       return true;
+     }},
+    {"--max-steps", true,
+     [](TCommandLine& line, std::string_view steps) {
+       EquationOf(line).MaxSteps = steps;
+       return true;
+     }},
+    {"--relax", true,
+     [](TCommandLine& line, std::string_view lambda) {
+       EquationOf(line).Method = rootfinder::TMethod::Relaxation;
+       EquationOf(line).Lambda = lambda;
+       return true;
+     }},
+    {"--steffensen", false,
+     [](TCommandLine& line, std::string_view /*value*/) {
+       EquationOf(line).Method = rootfinder::TMethod::Steffensen;
+       return true;
+     }},
+    {"--analyse", false,
+     [](TCommandLine& line, std::string_view /*value*/) {
+       EquationOf(line);
+       line.Run.Analyse = true;
+       return true;
+     }},
+};
+
+constexpr std::size_t OptionCount = std::size(Options);
+
+std::optional<std::size_t> OptionIndex(std::string_view name) {
+  for (std::size_t i = 0; i < OptionCount; ++i) {
+    if (Options[i].Name == name) {
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
+// Options that cannot go together, and options that need another.
+constexpr std::pair<std::string_view, std::string_view> Exclusive[] = {
+    {"--plot", "--csv"}, {"--relax", "--steffensen"}, {"--analyse", "--csv"}};
+constexpr std::pair<std::string_view, std::string_view> Requires[] = {{"--size", "--plot"},
+                                                                      {"--scale", "--plot"}};
 
 }  // namespace
 
@@ -143,66 +245,74 @@ std::optional<double> ParsePictureScale(std::string_view text) {
   return scale;
 }
 
-std::optional<TPlotRequest> ParsePlotArguments(int argc, char* argv[]) {
-  if (argc < 7 || std::string_view(argv[1]) != "--plot") {
-    return std::nullopt;
-  }
-  const std::optional<files::TFileFormat> format = PictureFormatOf(argv[2]);
-  if (!format) {
-    return std::nullopt;
-  }
-  TPlotRequest request{argv[2], *format, {}};
-  bool sized = false;
-  bool scaled = false;
-  int next = 3;
+bool StartsWithOption(int argc, char* argv[]) {
+  return argc >= 2 && OptionIndex(argv[1]).has_value();
+}
+
+std::optional<TCommandLine> ParseCommandLine(int argc, char* argv[]) {
+  TCommandLine line;
+  std::array<bool, OptionCount> given{};
+  int next = 1;
   // The options come before the fields, whose first may be a negative
   // number; an option's value is the argument after it, whatever it is.
-  while (argc - next > 4) {
-    const std::string_view option = argv[next];
-    if (option == "--size" && !sized) {
-      const auto size = ParsePictureSize(argv[next + 1]);
-      if (!size) {
-        return std::nullopt;
-      }
-      std::tie(request.Width, request.Height) = *size;
-      sized = true;
-    } else if (option == "--scale" && !scaled) {
-      const auto scale = ParsePictureScale(argv[next + 1]);
-      if (!scale) {
-        return std::nullopt;
-      }
-      request.Scale = *scale;
-      scaled = true;
-    } else {
+  while (next < argc) {
+    const std::optional<std::size_t> index = OptionIndex(argv[next]);
+    if (!index) {
+      break;
+    }
+    const TOption& option = Options[*index];
+    if (given[*index] || (option.TakesValue && next + 1 >= argc)) {
       return std::nullopt;
     }
-    next += 2;
+    given[*index] = true;
+    const std::string_view value = option.TakesValue ? argv[next + 1] : std::string_view();
+    if (!option.Apply(line, value)) {
+      return std::nullopt;
+    }
+    next += option.TakesValue ? 2 : 1;
   }
   if (argc - next != 4) {
     return std::nullopt;
   }
-  // As the plot window lays the picture out: its size divided by the scale,
-  // rounded.
-  if (std::lround(request.Width / request.Scale) < MinLayoutWidth ||
-      std::lround(request.Height / request.Scale) < MinLayoutHeight) {
-    return std::nullopt;
+  const auto isGiven = [&](std::string_view name) { return given[*OptionIndex(name)]; };
+  for (const auto& [one, other] : Exclusive) {
+    if (isGiven(one) && isGiven(other)) {
+      return std::nullopt;
+    }
   }
-  request.Fields = {argv[next], argv[next + 1], argv[next + 2], argv[next + 3]};
-  return request;
+  for (const auto& [option, needed] : Requires) {
+    if (isGiven(option) && !isGiven(needed)) {
+      return std::nullopt;
+    }
+  }
+  if (line.Picture) {
+    // As the plot window lays the picture out: its size divided by the
+    // scale, rounded.
+    const TPictureRequest& picture = *line.Picture;
+    if (std::lround(picture.Width / picture.Scale) < MinLayoutWidth ||
+        std::lround(picture.Height / picture.Scale) < MinLayoutHeight) {
+      return std::nullopt;
+    }
+  }
+  line.Run.Fields = {argv[next], argv[next + 1], argv[next + 2], argv[next + 3]};
+  return line;
 }
 
 std::optional<int> RunOption(int argc, char* argv[]) {
-  if (argc < 2) {
+  if (!StartsWithOption(argc, argv)) {
     return std::nullopt;
   }
-  const std::string_view option = argv[1];
-  if (option == "--plot") {
-    return RunPlot(argc, argv);
+  const std::optional<TCommandLine> line = ParseCommandLine(argc, argv);
+  if (!line) {
+    return UsageError();
   }
-  if (option == "--csv") {
-    return argc == 6 ? RunCsv(argv + 2) : UsageError();
+  if (line->Picture) {
+    return RunPlotHelper(argc, argv);
   }
-  return std::nullopt;
+  if (line->Csv) {
+    return RunCsv(line->Run);
+  }
+  return RunReport(line->Run);
 }
 
 }  // namespace cli

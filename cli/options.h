@@ -6,17 +6,27 @@
 #include <string_view>
 #include <utility>
 
+#include "cli/console_run.h"
 #include "files/file_format.h"
 
 namespace cli {
 
-// The companion's two options for scripts:
-//   rootfinder-cli --plot FILE [--size WxH] [--scale K] START END TOLERANCE X0
+// The companion's options, each at most once, in any order, before the four
+// numbers START END TOLERANCE X0:
+//   --plot FILE [--size WxH] [--scale K]
 //     prints the report as a plain run does and also writes the picture of
 //     the run to FILE, as PNG, SVG or PDF by its extension, W by H pixels
 //     (points for PDF) with everything drawn K times as large;
-//   rootfinder-cli --csv START END TOLERANCE X0
-//     prints the run as a CSV table instead of the report.
+//   --csv
+//     prints the run as a CSV table instead of the report (not with --plot);
+//   --phi FORMULA, --max-steps N, --relax LAMBDA, --steffensen, --analyse
+//     solve x = FORMULA (10 - 24/x when only the others are given) with at
+//     most N steps, by relaxation with LAMBDA or by Steffensen's method (not
+//     both), and with --analyse (not with --csv) print the convergence
+//     analysis after the result of a run that did not fail. FORMULA, N and
+//     LAMBDA are read by the equation command, as the window reads its
+//     fields: a text it refuses is the run's error (status 1), not a usage
+//     error.
 // The pictures are drawn by a helper program, rootfinder-plot, so that the
 // companion itself links and loads no GUI or plotting library.
 
@@ -37,13 +47,21 @@ inline constexpr double MaxPictureScale = 8;
 inline constexpr int MinLayoutWidth = 320;
 inline constexpr int MinLayoutHeight = 200;
 
-struct TPlotRequest {
+// The picture --plot asks for.
+struct TPictureRequest {
   std::string File;
   files::TFileFormat Format = files::TFileFormat::Png;
-  std::array<std::string, 4> Fields;
   int Width = 1200;
   int Height = 640;
   double Scale = 1;
+};
+
+// A whole command line with options.
+struct TCommandLine {
+  TRunRequest Run;
+  bool Csv = false;
+  // The picture, for --plot only.
+  std::optional<TPictureRequest> Picture;
 };
 
 // "1920x1080": two whole numbers of digits only, an ASCII x between them,
@@ -55,21 +73,27 @@ std::optional<std::pair<int, int>> ParsePictureSize(std::string_view text);
 // out of bounds.
 std::optional<double> ParsePictureScale(std::string_view text);
 
-// Reads "--plot FILE [--size WxH] [--scale K] START END TOLERANCE X0" from a
-// whole argument vector (argv[0] is the program), each option at most once
-// and in either order; nothing for any other shape, a FILE of no known
-// format, or a size or scale that ParsePictureSize or ParsePictureScale
-// refuses or whose layout is too small.
-std::optional<TPlotRequest> ParsePlotArguments(int argc, char* argv[]);
+// Whether argv[1] is one of the options above, so that the command line is
+// theirs rather than a plain run's.
+bool StartsWithOption(int argc, char* argv[]);
 
-// The usage of the two options, for their usage errors.
+// Reads a whole argument vector (argv[0] is the program): options as above,
+// then exactly four field texts; an option's value is the argument after it,
+// whatever it is. Nothing for any other shape: an unknown or repeated
+// option, --size or --scale without --plot, --plot with --csv, --relax with
+// --steffensen, --analyse with --csv, a FILE of no known format, or a size
+// or scale that ParsePictureSize or ParsePictureScale refuses or whose
+// layout is too small.
+std::optional<TCommandLine> ParseCommandLine(int argc, char* argv[]);
+
+// The usage of the options, for their usage errors.
 extern const std::string_view OptionUsage;
 
-// Handles --plot and --csv when argv[1] is one of them and returns the exit
-// status; nothing for any other command line, which is a plain run's.
-// --plot hands the whole command line to the picture helper (it returns only
-// when the helper cannot be started); --csv runs here, its writes to stdout
-// going through WriteStdout: run it inside RunWithCheckedStdout.
+// Handles a command line that StartsWithOption and returns the exit status;
+// nothing for any other command line, which is a plain run's. --plot hands
+// the whole command line to the picture helper (it returns only when the
+// helper cannot be started); the rest runs here, its writes to stdout going
+// through WriteStdout: run it inside RunWithCheckedStdout.
 std::optional<int> RunOption(int argc, char* argv[]);
 
 }  // namespace cli

@@ -91,6 +91,11 @@ TRange FittedView(TSpan span, double marginShare) {
 
 TCobwebFit FitCobweb(const rootfinder::TIterationInput& input,
                      std::span<const rootfinder::TIterationStep> steps) {
+  return FitCobweb(input, steps, TCobwebTarget::BuiltInFixedPoint);
+}
+
+TCobwebFit FitCobweb(const rootfinder::TIterationInput& input,
+                     std::span<const rootfinder::TIterationStep> steps, TCobwebTarget fitTarget) {
   TCobwebFit fit;
   const TRange limits{-LinearLimit, LinearLimit};
   TSpan path;
@@ -123,7 +128,7 @@ TCobwebFit FitCobweb(const rootfinder::TIterationInput& input,
 
   // A converged run's staircase ends at the fixed point it closes in on.
   TSpan target = path;
-  if (!steps.empty()) {
+  if (!steps.empty() && fitTarget == TCobwebTarget::BuiltInFixedPoint) {
     const rootfinder::TIterationStep& last = steps.back();
     if (last.Deviation <= input.Tolerance && last.X1 >= a && last.X1 <= b) {
       target.Include(last.X1 < 5 ? 4.0 : 6.0);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -17,7 +16,7 @@ namespace rootfinder {
 
 // What the user chose besides the four fields, as typed (UTF-8).
 struct TEquationChoice {
-  std::string Formula;           // phi(x), e.g. "cos(x)"
+  std::string Formula;  // phi(x), e.g. "cos(x)"
   TMethod Method = TMethod::Simple;
   std::string MaxSteps = "10000";  // a whole number from 1 to MaxMethodStepLimit
   std::string Lambda = "1";        // read only for the relaxation method
@@ -44,12 +43,16 @@ class TEquationView : public TComputeView {
 
 // What pressing «Считать» in the equation window does: clears the report,
 // reads the formula (TFormulaError), the four fields in order (as the
-// built-in command reads them), the step bound and, for relaxation, lambda
-// (TConversionError or TMethodOptionsError); hands the view the equation;
-// runs the method, appending one
-// report line per step; sets the result text. For the formula "10 - 24/x",
-// the simple method and 10000 steps every line, text and error is the
-// built-in command's. Throws the first error that arises, and ends there.
+// built-in command reads them, TConversionError or TOverflowError), the step
+// bound (digits only, 1 to MaxMethodStepLimit, else TMethodOptionsError) and,
+// for relaxation, lambda (read as a field is, then checked as RunIteration
+// checks it: TMethodOptionsError for 0); hands the view the equation
+// (BeginEquation) and the input (BeginRun); runs the method, handing the view
+// each step (RecordStep) and then appending its report line; sets the result
+// text. For the formula "10 - 24/x", the simple method and 10000 steps every
+// line, text and error is the built-in command's. Throws the first error
+// that arises, and ends there; the view then keeps the lines written before
+// it and the result text as it was.
 void ExecuteEquationCommand(TEquationView& view, const TEquationChoice& choice,
                             const TDecimalSeparator& separator);
 

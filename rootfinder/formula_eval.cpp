@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <array>
 #include <vector>
 
 #include "rootfinder/errors.h"
@@ -205,51 +206,71 @@ long double UnaryDerivative(TFormulaOp op, const TExtendedDual& u, long double w
 
 }  // namespace
 
+namespace {
+
+// Runs a program on a stack of values, held in place for the formulas people
+// write and on the heap only for the longest: an evaluation allocates
+// nothing, and costs a few times Phi rather than twenty.
+constexpr std::size_t InlineStackSize = 32;
+
+template <class TValue, class TRun>
+auto WithStack(std::size_t size, const TRun& run) {
+  if (size <= InlineStackSize) {
+    std::array<TValue, InlineStackSize> stack;
+    return run(stack.data());
+  }
+  std::vector<TValue> stack(size);
+  return run(stack.data());
+}
+
+}  // namespace
+
 double TFormula::Evaluate(double x) const {
   if (std::isnan(x)) {
     throw TInvalidOperationError();
   }
-  std::vector<long double> stack;
-  stack.reserve(StackSize_);
-  for (const TFormulaInstruction& instruction : Program_) {
-    const TFormulaOp op = instruction.Op;
-    if (IsOperand(op)) {
-      stack.push_back(op == TFormulaOp::Variable ? x : instruction.Constant);
-    } else if (IsBinary(op)) {
-      const long double b = stack.back();
-      stack.pop_back();
-      stack.back() = ApplyBinary(op, stack.back(), b);
-    } else {
-      stack.back() = ApplyUnary(op, stack.back());
+  return WithStack<long double>(StackSize_, [&](long double* stack) {
+    std::size_t top = 0;  // the number of values held
+    for (const TFormulaInstruction& instruction : Program_) {
+      const TFormulaOp op = instruction.Op;
+      if (IsOperand(op)) {
+        stack[top++] = op == TFormulaOp::Variable ? x : instruction.Constant;
+      } else if (IsBinary(op)) {
+        --top;
+        stack[top - 1] = ApplyBinary(op, stack[top - 1], stack[top]);
+      } else {
+        stack[top - 1] = ApplyUnary(op, stack[top - 1]);
+      }
     }
-  }
-  return Rounded(stack.back());
+    return Rounded(stack[0]);
+  });
 }
 
 TDual TFormula::EvaluateWithDerivative(double x) const {
   if (std::isnan(x)) {
     throw TInvalidOperationError();
   }
-  std::vector<TExtendedDual> stack;
-  stack.reserve(StackSize_);
-  for (const TFormulaInstruction& instruction : Program_) {
-    const TFormulaOp op = instruction.Op;
-    if (IsOperand(op)) {
-      stack.push_back(op == TFormulaOp::Variable ? TExtendedDual{x, 1}
-                                                 : TExtendedDual{instruction.Constant, 0});
-    } else if (IsBinary(op)) {
-      const TExtendedDual v = stack.back();
-      stack.pop_back();
-      const TExtendedDual u = stack.back();
-      const long double w = ApplyBinary(op, u.Value, v.Value);
-      stack.back() = {w, BinaryDerivative(op, u, v, w)};
-    } else {
-      const TExtendedDual u = stack.back();
-      const long double w = ApplyUnary(op, u.Value);
-      stack.back() = {w, UnaryDerivative(op, u, w)};
+  return WithStack<TExtendedDual>(StackSize_, [&](TExtendedDual* stack) {
+    std::size_t top = 0;
+    for (const TFormulaInstruction& instruction : Program_) {
+      const TFormulaOp op = instruction.Op;
+      if (IsOperand(op)) {
+        stack[top++] = op == TFormulaOp::Variable ? TExtendedDual{x, 1}
+                                                  : TExtendedDual{instruction.Constant, 0};
+      } else if (IsBinary(op)) {
+        --top;
+        const TExtendedDual v = stack[top];
+        const TExtendedDual u = stack[top - 1];
+        const long double w = ApplyBinary(op, u.Value, v.Value);
+        stack[top - 1] = {w, BinaryDerivative(op, u, v, w)};
+      } else {
+        const TExtendedDual u = stack[top - 1];
+        const long double w = ApplyUnary(op, u.Value);
+        stack[top - 1] = {w, UnaryDerivative(op, u, w)};
+      }
     }
-  }
-  return {Rounded(stack.back().Value), Rounded(stack.back().Derivative)};
+    return TDual{Rounded(stack[0].Value), Rounded(stack[0].Derivative)};
+  });
 }
 
 }  // namespace rootfinder

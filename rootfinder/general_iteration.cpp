@@ -9,19 +9,28 @@ namespace rootfinder {
 
 namespace {
 
-// A new x rounded once to double; it must be a finite double.
-double NewX(long double extended) {
-  if (std::isnan(extended)) {
+// The error of a new x that is not a finite double: a NaN, or beyond the
+// double range. Kept out of line so that NewX stays small enough to inline.
+[[noreturn]] void ThrowNotFinite(double x) {
+  if (std::isnan(x)) {
     throw TInvalidOperationError();
   }
+  throw TOverflowError();
+}
+
+// A new x rounded once to double; it must be a finite double (a NaN stays
+// a NaN in the rounding).
+double NewX(long double extended) {
   const auto x = static_cast<double>(extended);
-  if (std::isinf(x)) {
-    throw TOverflowError();
+  if (!std::isfinite(x)) [[unlikely]] {
+    ThrowNotFinite(x);
   }
   return x;
 }
 
-void CheckOptions(TMethod method, const TMethodOptions& options) {
+}  // namespace
+
+void CheckMethodOptions(TMethod method, const TMethodOptions& options) {
   if (options.MaxSteps < 1 || options.MaxSteps > MaxMethodStepLimit) {
     throw TMethodOptionsError("Наибольшее число шагов должно быть от 1 до " +
                               std::to_string(MaxMethodStepLimit));
@@ -31,8 +40,8 @@ void CheckOptions(TMethod method, const TMethodOptions& options) {
   }
 }
 
-// The x the method's step takes x0 to.
-double Step(TMethod method, const std::function<double(double)>& phi, double lambda, double x0) {
+double MethodStep(TMethod method, const std::function<double(double)>& phi, double lambda,
+                  double x0) {
   const long double e0 = x0;
   switch (method) {
     case TMethod::Simple:
@@ -56,16 +65,14 @@ double Step(TMethod method, const std::function<double(double)>& phi, double lam
   }
 }
 
-}  // namespace
-
 TIterationOutcome RunIteration(const TIterationInput& input,
                                const std::function<double(double)>& phi, TMethod method,
                                const TMethodOptions& options, const TStepCallback& onStep) {
-  CheckOptions(method, options);
+  CheckMethodOptions(method, options);
   double x0 = input.StartValue;
   std::int32_t n = 0;
   while (true) {
-    const double x1 = Step(method, phi, options.Lambda, x0);
+    const double x1 = MethodStep(method, phi, options.Lambda, x0);
     ++n;
     // Both are finite doubles, so the difference is within long double's
     // range; only its rounding may leave double's.

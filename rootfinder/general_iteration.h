@@ -27,6 +27,17 @@ struct TMethodOptions {
   double Lambda = 1;
 };
 
+// Throws TMethodOptionsError when the options are outside their ranges for
+// the method (lambda is checked for the relaxation method only).
+void CheckMethodOptions(TMethod method, const TMethodOptions& options);
+
+// The x one step of the method takes x0 to, as RunIteration's step forms it
+// (lambda is read by the relaxation method only). Throws what phi throws,
+// TOverflowError for a new x beyond the double range and
+// TInvalidOperationError when phi gives a NaN.
+double MethodStep(TMethod method, const std::function<double(double)>& phi, double lambda,
+                  double x0);
+
 // Iterates from input.StartValue by the method. Each step is handed to onStep
 // before the stop test: its number, x0, the new x as X1 and the deviation
 // |X1 - X0| formed in long double and rounded once. The run goes on while the

@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFont>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -15,6 +17,7 @@
 #include "rootfinder/compute_command.h"
 #include "rootfinder/errors.h"
 #include "ui_MainUnit.h"
+#include "window/EquationUnit.h"
 #include "window/plot_window_loader.h"
 
 namespace {
@@ -109,6 +112,25 @@ class TFormView final : public rootfinder::TComputeView {
   QString Pending_;
 };
 
+// Keeps a window shortcut from the text controls it is installed on. Under
+// X11 and Wayland a text field takes Ctrl+E as "to the end of the line" and
+// claims it before the window's shortcut is looked up.
+class TShortcutKeeper final : public QObject {
+ public:
+  TShortcutKeeper(QKeySequence keys, QObject* parent) : QObject(parent), Keys_(std::move(keys)) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ShortcutOverride &&
+        QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination()) == Keys_) {
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QKeySequence Keys_;
+};
+
 }  // namespace
 
 TForm1::TForm1(window::TSeparatorSource separatorSource, window::TErrorReporter reportError,
@@ -139,12 +161,26 @@ TForm1::TForm1(window::TSeparatorSource separatorSource, window::TErrorReporter 
   PlotAction_->setShortcutContext(Qt::WindowShortcut);
   addAction(PlotAction_);
   connect(PlotAction_, &QAction::triggered, this, &TForm1::ShowPlot);
+  // The window of the user's own equation: Ctrl+E, and the menu's second
+  // entry.
+  EquationAction_ = new QAction(QStringLiteral("Своё уравнение…"), this);
+  EquationAction_->setObjectName(QStringLiteral("EquationAction"));
+  EquationAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  EquationAction_->setShortcutContext(Qt::WindowShortcut);
+  addAction(EquationAction_);
+  connect(EquationAction_, &QAction::triggered, this, &TForm1::ShowEquation);
+  auto* keeper = new TShortcutKeeper(EquationAction_->shortcut(), this);
+  for (QWidget* control : std::initializer_list<QWidget*>{Ui_->Edit1, Ui_->Edit2, Ui_->Edit3,
+                                                          Ui_->Edit4, Ui_->Memo1}) {
+    control->installEventFilter(keeper);
+  }
   Ui_->Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(Ui_->Memo1, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
     QMenu* menu = Ui_->Memo1->createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QAction* first = menu->actions().value(0);
     menu->insertAction(first, PlotAction_);
+    menu->insertAction(first, EquationAction_);
     menu->insertSeparator(first);
     menu->popup(Ui_->Memo1->viewport()->mapToGlobal(position));
   });
@@ -183,7 +219,9 @@ void TForm1::Button1Click() {
 
 void TForm1::SetPlotModuleFile(QString file) { PlotModuleFile_ = std::move(file); }
 
-void TForm1::ShowPlot() {
+void TForm1::ShowPlot() { OpenPlot(LastPress_ ? &*LastPress_ : nullptr); }
+
+void TForm1::OpenPlot(const rootfinder::TIterationRecord* record) {
   if (Form2_ == nullptr) {
     const TPlotModuleLoad load = LoadPlotWindowModule(PlotModuleFile_);
     if (load.Module == nullptr) {
@@ -195,8 +233,8 @@ void TForm1::ShowPlot() {
     Form2_ = plot.Window;
     ShowPressInForm2_ = std::move(plot.ShowPress);
   }
-  if (LastPress_) {
-    ShowPressInForm2_(*LastPress_);
+  if (record != nullptr) {
+    ShowPressInForm2_(*record);
   }
   Form2_->show();
   Form2_->raise();
@@ -207,4 +245,20 @@ void TForm1::UpdatePlot() {
   if (Form2_ != nullptr && Form2_->isVisible()) {
     ShowPressInForm2_(*LastPress_);
   }
+}
+
+void TForm1::ShowEquation() {
+  if (Form3_ == nullptr) {
+    Form3_ = new TForm3(
+        SeparatorSource_, ReportError_,
+        [this](const rootfinder::TIterationRecord& record) {
+          if (Form2_ != nullptr && Form2_->isVisible()) {
+            ShowPressInForm2_(record);
+          }
+        },
+        [this](const rootfinder::TIterationRecord* record) { OpenPlot(record); }, this);
+  }
+  Form3_->show();
+  Form3_->raise();
+  Form3_->activateWindow();
 }

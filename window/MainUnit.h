@@ -9,6 +9,7 @@
 #include "window/services.h"
 
 class QAction;
+class TForm3;
 
 namespace Ui {
 class TForm1;
@@ -19,7 +20,9 @@ class TForm1;
 // its own is running the compute command when the button is clicked. What it
 // needs of the program around it comes in through the constructor. It keeps
 // the steps of the last press for the plot window (TForm2), which it opens
-// with Ctrl+G or from the report's context menu and creates on first use.
+// with Ctrl+G or from the report's context menu and creates on first use;
+// the window of the user's own equation (TForm3) opens the same way, with
+// Ctrl+E or the menu's second entry, and hands its presses to the plot too.
 class TForm1 : public QWidget {
   Q_OBJECT
 
@@ -38,10 +41,15 @@ class TForm1 : public QWidget {
   void Button1Click();
   // Opens the plot window on the last press, or brings it to the front.
   void ShowPlot();
+  // Opens the window of the user's own equation, or brings it to the front.
+  void ShowEquation();
 
  private:
   // Hands the last press to the plot window while that is open.
   void UpdatePlot();
+  // Opens the plot window on a press (of either window), or as it stands
+  // for none.
+  void OpenPlot(const rootfinder::TIterationRecord* record);
 
   std::unique_ptr<Ui::TForm1> Ui_;
   window::TSeparatorSource SeparatorSource_;
@@ -53,4 +61,6 @@ class TForm1 : public QWidget {
   // module, and the hand-over that shows a press in it.
   QWidget* Form2_ = nullptr;
   window::TPressHandOver ShowPressInForm2_;
+  QAction* EquationAction_ = nullptr;
+  TForm3* Form3_ = nullptr;  // made on first use
 };

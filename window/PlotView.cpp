@@ -4,11 +4,14 @@
 #include <QScopedValueRollback>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "plot/caption.h"
+#include "plot/map_plot.h"
 #include "plot/palette.h"
+#include "rootfinder/analysis.h"
 #include "window/PlotAccessible.h"
 #include "window/plot_ticks.h"
 
@@ -32,6 +35,12 @@ const QColor ZeroLineColour(0, 0, 0, 70);
 // Points per branch of the curve, in each of its two samplings: enough for
 // a smooth curve on any screen.
 constexpr int CurveSamples = 600;
+// Points across the box for the curve of a map of the user's, which the
+// sampling refines where it is steep.
+constexpr int MapSamples = 1200;
+// The analysis of a map of the user's stands in the caption two entries to
+// a line.
+constexpr std::size_t AnalysisEntriesPerLine = 2;
 
 // A legend's gap to the panel's edge, in pixels.
 constexpr int LegendInset = 6;
@@ -297,7 +306,35 @@ void TPlotView::ShowRun(const rootfinder::TIterationRecord& record,
   Run_ = record;
   Separator_ = separator;
   ShownSteps_ = StepCount();
-  CobwebFit_ = plot::FitCobweb(Run_.Input, Run_.Steps);
+  const bool builtIn = plot::DrawsBuiltInEquation(Run_);
+  CobwebFit_ = plot::FitCobweb(
+      Run_.Input, Run_.Steps,
+      builtIn ? plot::TCobwebTarget::BuiltInFixedPoint : plot::TCobwebTarget::LastIterate);
+  // A map of the user's names its formula and the map the steps follow, and
+  // has no fixed points known beforehand.
+  CobwebTitle_->setText(ToQString(plot::FormatCobwebTitle(Run_.Equation.get())));
+  Parts_.CurveBranches[0]->setName(ToQString(plot::MapCurveName(Run_.Equation.get())));
+  for (QCPAbstractPlottable* plottable : std::initializer_list<QCPAbstractPlottable*>{
+           Parts_.CurveBranches[0], Parts_.Diagonal, Parts_.FixedPoints, Parts_.Interval,
+           Parts_.Path, Parts_.Start}) {
+    plottable->removeFromLegend(Parts_.CobwebLegend);
+    if (builtIn || plottable != Parts_.FixedPoints) {
+      plottable->addToLegend(Parts_.CobwebLegend);
+    }
+  }
+  AnalysisLines_.clear();
+  if (Run_.Equation != nullptr && Run_.Begun) {
+    const std::vector<std::string> lines = rootfinder::FormatAnalysis(
+        rootfinder::AnalyseConvergence(Run_.Equation->Phi, Run_.Input, Run_.Steps), separator);
+    for (std::size_t i = 0; i < lines.size(); i += AnalysisEntriesPerLine) {
+      std::string line = lines[i];
+      for (std::size_t j = i + 1; j < std::min(lines.size(), i + AnalysisEntriesPerLine); ++j) {
+        line += "; ";
+        line += lines[j];
+      }
+      AnalysisLines_.push_back(std::move(line));
+    }
+  }
   ConvergenceFit_ = plot::FitConvergence(Run_.Steps);
   RunTitle_->setText(ToQString(plot::FormatRunTitle(Run_, separator)));
   // The zero marker and the tolerance are in the legend only when there is
@@ -324,7 +361,21 @@ void TPlotView::ShowRun(const rootfinder::TIterationRecord& record,
 }
 
 void TPlotView::UpdateCaption() {
-  std::string caption = plot::FormatRateText(plot::EstimateRate(Shown()), Separator_);
+  std::string caption;
+  if (Run_.Equation != nullptr) {
+    caption = plot::FormatFormulaRateText(plot::EstimateFormulaRate(Shown(), Run_.Equation->Phi),
+                                          Separator_);
+    if (const std::string note = plot::FormatMapNote(*Run_.Equation, Separator_); !note.empty()) {
+      caption += '\n';
+      caption += note;
+    }
+    for (const std::string& line : AnalysisLines_) {
+      caption += '\n';
+      caption += line;
+    }
+  } else {
+    caption = plot::FormatRateText(plot::EstimateRate(Shown()), Separator_);
+  }
   for (const std::string& note : plot::FormatClampNotes(CobwebFit_, ConvergenceFit_, Separator_)) {
     caption += '\n';
     caption += note;
@@ -447,13 +498,33 @@ void TPlotView::UpdateCobweb() {
   const plot::TBox box =
       plot::DrawingBox(ToRange(Parts_.Cobweb->axis(QCPAxis::atBottom)->range()),
                        ToRange(Parts_.Cobweb->axis(QCPAxis::atLeft)->range()), Margin_);
-  const auto branches = plot::CurveBranches(box, CurveSamples);
-  for (std::size_t i = 0; i < 2; ++i) {
-    SetPoints(Parts_.CurveBranches[i],
-              i < branches.size() ? branches[i] : std::vector<plot::TPoint>{});
+  if (plot::DrawsBuiltInEquation(Run_)) {
+    const auto branches = plot::CurveBranches(box, CurveSamples);
+    for (std::size_t i = 0; i < 2; ++i) {
+      SetPoints(Parts_.CurveBranches[i],
+                i < branches.size() ? branches[i] : std::vector<plot::TPoint>{});
+    }
+    SetPoints(Parts_.FixedPoints, plot::FixedPointsIn(box));
+  } else {
+    // The map the steps follow, sampled through the core; its pieces, any
+    // number of them, go into one graph, parted by a NaN, which breaks the
+    // line there.
+    const rootfinder::TEquationRun& equation = *Run_.Equation;
+    const auto branches =
+        plot::MapBranches([&equation](double x) { return equation.Next(x); }, box, MapSamples);
+    std::vector<plot::TPoint> joined;
+    for (const std::vector<plot::TPoint>& branch : branches) {
+      if (!joined.empty()) {
+        joined.push_back(
+            {(joined.back().X + branch.front().X) / 2, std::numeric_limits<double>::quiet_NaN()});
+      }
+      joined.insert(joined.end(), branch.begin(), branch.end());
+    }
+    SetPoints(Parts_.CurveBranches[0], joined);
+    SetPoints(Parts_.CurveBranches[1], {});
+    SetPoints(Parts_.FixedPoints, {});
   }
   SetPoints(Parts_.Diagonal, plot::DiagonalIn(box));
-  SetPoints(Parts_.FixedPoints, plot::FixedPointsIn(box));
   std::vector<plot::TPoint> interval;
   if (const auto range = plot::IntervalIn(Run_.Input, box); range && Run_.Begun) {
     interval = {{range->Lower, box.Y.Lower},

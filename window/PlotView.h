@@ -6,6 +6,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "plot/geometry.h"
 #include "plot/legend.h"
@@ -14,10 +15,13 @@
 // The two plots of one run, side by side, drawn by QCustomPlot: over both a
 // title line with the run's input and how it ended; on the left the cobweb
 // diagram (the curve y = 10 - 24/x, the line y = x with the fixed points 4
-// and 6, the interval shaded, the path with its start marked), on the right
+// and 6, the interval shaded, the path with its start marked; for an
+// equation of the user's the curve of the map its steps follow, broken at
+// its poles, and no fixed points), on the right
 // each step's deviation on a logarithmic axis with the tolerance as a dashed
 // line; under both the caption with the observed rate and what had to be
-// clamped. The views open on the path; the wheel zooms, a drag pans, a
+// clamped (and, for the user's equation, what the map is and the analysis
+// of its convergence). The views open on the path; the wheel zooms, a drag pans, a
 // double click fits both views again. Each legend sits in a corner of its
 // panel where nothing is drawn, or below the panel when every corner is
 // taken, and is placed again whenever the views change. Every view stays
@@ -125,6 +129,8 @@ class TPlotView : public QCustomPlot {
   std::int32_t ShownSteps_ = 0;
   plot::TCobwebFit CobwebFit_;
   plot::TConvergenceFit ConvergenceFit_;
+  // The caption's lines of the convergence analysis of a map of the user's.
+  std::vector<std::string> AnalysisLines_;
   TParts Parts_;
   QCPLayoutGrid* Panels_ = nullptr;
   QCPTextElement* RunTitle_ = nullptr;

@@ -524,6 +524,46 @@ TEST_F(CompanionFiles, ARunWithoutStepsWritesNoPicture) {
   EXPECT_TRUE(Listing().empty());
 }
 
+// The own equation's options reach the picture helper, in any order among
+// the picture's: it prints what the companion prints without --plot, the
+// analysis and the errors included, and draws the steps made.
+TEST_F(CompanionFiles, PlotsTheOwnEquationAndPrintsItsReport) {
+  const std::vector<std::string> fields = {"0", "1", "1E-6", "1"};
+  const std::string path = Pictures + "/own.png";
+  for (const std::vector<std::string>& options : std::vector<std::vector<std::string>>{
+           {"--phi", "cos(x)", "--steffensen", "--analyse"},
+           {"--relax", "0.5", "--phi", "cos(x)", "--max-steps", "3"}}) {
+    fs::remove(path);
+    std::vector<std::string> plain = options;
+    plain.insert(plain.end(), fields.begin(), fields.end());
+    std::vector<std::string> plotted = {options[0], options[1], "--plot",
+                                        path,       "--size",   "800x400"};
+    plotted.insert(plotted.end(), options.begin() + 2, options.end());
+    plotted.insert(plotted.end(), fields.begin(), fields.end());
+    const TProcessOutput expected = Run(plain);
+    const TProcessOutput run = Run(plotted);
+    EXPECT_EQ(run.ExitStatus, expected.ExitStatus) << options[0];
+    EXPECT_EQ(run.Err, expected.Err) << options[0];
+    EXPECT_EQ(run.Out, expected.Out) << options[0];
+    EXPECT_GE(CountLines(run.Out), 3) << options[0];
+    const std::string bytes = ReadWholeFile(path);
+    ASSERT_GE(bytes.size(), 24U) << options[0];
+    EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(BigEndian32(bytes, 16), 800U);
+    EXPECT_EQ(BigEndian32(bytes, 20), 400U);
+  }
+  EXPECT_EQ(Listing(), std::vector<std::string>{"own.png"});
+}
+
+TEST_F(CompanionFiles, AFormulaErrorWritesNoPicture) {
+  const TProcessOutput run =
+      Run({"--plot", Pictures + "/run.png", "--phi", "cos(x", "0", "1", "1E-6", "1"});
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err, "Ошибка в формуле: не хватает «)» (позиция 6)\n");
+  EXPECT_TRUE(Listing().empty());
+}
+
 // --csv
 
 double ReadDouble(const std::string& text) {

@@ -36,11 +36,14 @@ TEST_F(PlotOpening, TheReportsContextMenuStartsWithTheEntry) {
   ASSERT_GE(actions.size(), 4);
   EXPECT_EQ(actions[0]->text(), "График итераций");
   EXPECT_EQ(actions[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
-  EXPECT_TRUE(actions[1]->isSeparator());
+  // The window of the user's own equation is the second entry.
+  EXPECT_EQ(actions[1]->text(), "Своё уравнение…");
+  EXPECT_EQ(actions[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+  EXPECT_TRUE(actions[2]->isSeparator());
   // The memo's own entries follow, all of them.
   QMenu* standard = Memo()->createStandardContextMenu();
-  EXPECT_EQ(actions.size(), standard->actions().size() + 2);
-  EXPECT_EQ(actions[2]->text(), standard->actions().value(0)->text());
+  EXPECT_EQ(actions.size(), standard->actions().size() + 3);
+  EXPECT_EQ(actions[3]->text(), standard->actions().value(0)->text());
   delete standard;
 
   EXPECT_EQ(Plot(), nullptr) << "the plot window is made on first use";

@@ -1,0 +1,112 @@
+#include <cfloat>
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+#include "plot/map_plot.h"
+#include "rootfinder/errors.h"
+
+// The rate and the texts of a run of the user's equation.
+
+namespace plot {
+
+namespace {
+
+constexpr std::string_view Undefined = "не определено";
+
+void AppendValue(std::string& out, const std::optional<double>& value,
+                 const rootfinder::TDecimalSeparator& separator) {
+  if (value) {
+    rootfinder::AppendGeneral(out, *value, separator);
+  } else {
+    out += Undefined;
+  }
+}
+
+// The formula's text for a title: tabs and line breaks as spaces, at most
+// MaxTitleFormula characters (UTF-8 sequences are kept whole).
+std::string TitleFormula(std::string_view text) {
+  std::string out;
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if ((byte & 0xC0U) != 0x80U) {
+      if (characters == MaxTitleFormula) {
+        out += "…";
+        return out;
+      }
+      ++characters;
+    }
+    out += byte == '\t' || byte == '\n' || byte == '\r' ? ' ' : text[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+bool DrawsBuiltInEquation(const rootfinder::TIterationRecord& record) {
+  return record.Equation == nullptr || (record.Equation->Method == rootfinder::TMethod::Simple &&
+                                        record.Equation->Phi.IsBuiltIn());
+}
+
+TRateEstimate EstimateFormulaRate(std::span<const rootfinder::TIterationStep> steps,
+                                  const rootfinder::TFormula& phi) {
+  TRateEstimate estimate = EstimateRate(steps);
+  estimate.Derivative.reset();
+  if (steps.empty()) {
+    return estimate;
+  }
+  try {
+    const double derivative = std::fabs(phi.EvaluateWithDerivative(steps.back().X1).Derivative);
+    if (derivative <= DBL_MAX) {
+      estimate.Derivative = derivative;
+    }
+  } catch (const rootfinder::TComputeError&) {
+    // No derivative there: the caption says so.
+  }
+  return estimate;
+}
+
+std::string FormatFormulaRateText(const TRateEstimate& estimate,
+                                  const rootfinder::TDecimalSeparator& separator) {
+  std::string text = "Отношение двух последних погрешностей: ";
+  AppendValue(text, estimate.ObservedRatio, separator);
+  text += ". |φ′(x)| при x=";
+  rootfinder::AppendGeneral(text, estimate.LastX, separator);
+  text += ": ";
+  AppendValue(text, estimate.Derivative, separator);
+  text += '.';
+  return text;
+}
+
+std::string FormatCobwebTitle(const rootfinder::TEquationRun* equation) {
+  if (equation == nullptr) {
+    return "Итерации x ← φ(x) = 10 − 24/x";
+  }
+  std::string title = equation->Method == rootfinder::TMethod::Simple
+                          ? "Итерации x ← φ(x) = "
+                          : "Итерации x ← g(x), φ(x) = ";
+  title += TitleFormula(equation->Phi.Text());
+  return title;
+}
+
+std::string MapCurveName(const rootfinder::TEquationRun* equation) {
+  return equation == nullptr || equation->Method == rootfinder::TMethod::Simple ? "y = φ(x)"
+                                                                                : "y = g(x)";
+}
+
+std::string FormatMapNote(const rootfinder::TEquationRun& equation,
+                          const rootfinder::TDecimalSeparator& separator) {
+  switch (equation.Method) {
+    case rootfinder::TMethod::Simple:
+      return {};
+    case rootfinder::TMethod::Relaxation:
+      return "g(x) = (1 − λ)x + λφ(x), λ = " +
+             rootfinder::FormatGeneral(equation.Options.Lambda, separator) + ": шаги идут по g";
+    case rootfinder::TMethod::Steffensen:
+      break;
+  }
+  return "g(x) = x − (φ(x) − x)² / (φ(φ(x)) − 2φ(x) + x), ускорение Стеффенсена: шаги идут по g";
+}
+
+}  // namespace plot

@@ -1,0 +1,73 @@
+#include "rootfinder/equation_command.h"
+
+#include <charconv>
+#include <functional>
+#include <string_view>
+
+#include "rootfinder/errors.h"
+
+namespace rootfinder {
+
+void TEquationView::BeginEquation(const std::shared_ptr<const TEquationRun>& /*equation*/) {}
+
+double TEquationRun::Next(double x) const {
+  return MethodStep(
+      Method, [this](double value) { return Phi.Evaluate(value); }, Options.Lambda, x);
+}
+
+namespace {
+
+// The step bound as typed: digits only, from 1 to MaxMethodStepLimit.
+std::int32_t ReadStepBound(std::string_view text) {
+  std::int32_t steps = 0;
+  const bool digitsOnly =
+      !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), steps);
+  if (!digitsOnly || error != std::errc() || end != text.data() + text.size() || steps < 1 ||
+      steps > MaxMethodStepLimit) {
+    throw TMethodOptionsError("Наибольшее число шагов должно быть целым числом от 1 до " +
+                              std::to_string(MaxMethodStepLimit));
+  }
+  return steps;
+}
+
+}  // namespace
+
+void ExecuteEquationCommand(TEquationView& view, const TEquationChoice& choice,
+                            const TDecimalSeparator& separator) {
+  view.ClearReport();
+  TFormula phi = TFormula::Read(choice.Formula, separator);
+  const auto readField = [&](TInputField field) {
+    return ParseNumberText(view.ReadField(field), separator);
+  };
+  TIterationInput input;
+  input.IntervalStart = readField(TInputField::IntervalStart);
+  input.IntervalEnd = readField(TInputField::IntervalEnd);
+  input.Tolerance = readField(TInputField::Tolerance);
+  input.StartValue = readField(TInputField::StartValue);
+  TMethodOptions options;
+  options.MaxSteps = ReadStepBound(choice.MaxSteps);
+  if (choice.Method == TMethod::Relaxation) {
+    options.Lambda = ParseNumberText(choice.Lambda, separator);
+  }
+  // Every setting is checked before the view hears of the run.
+  CheckMethodOptions(choice.Method, options);
+  const auto equation =
+      std::make_shared<const TEquationRun>(TEquationRun{std::move(phi), choice.Method, options});
+  view.BeginEquation(equation);
+  view.BeginRun(input);
+  // Every formula, 10 - 24/x too, is run by the evaluator: its steps are
+  // what the formula computes, not a shortcut's.
+  const TFormula& formula = equation->Phi;
+  const std::function<double(double)> phiOfStep = [&formula](double x) {
+    return formula.Evaluate(x);
+  };
+  const TIterationOutcome outcome = RunIteration(
+      input, phiOfStep, equation->Method, equation->Options, [&](const TIterationStep& step) {
+        view.RecordStep(step);
+        view.AppendReportLine(FormatStepLine(step, separator));
+      });
+  view.SetResultText(FormatResultText(outcome, separator));
+}
+
+}  // namespace rootfinder

@@ -1,0 +1,388 @@
+// The companion's own equation, through the real executable: --phi and the
+// method options, alone and with --csv; the built-in formula prints exactly
+// what a plain run prints.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "compute_rows.h"
+#include "run_process.h"
+
+namespace {
+
+const char* CliPath() {
+  const char* path = std::getenv("ROOTFINDER_CLI");
+  return path != nullptr && *path != '\0' ? path : ROOTFINDER_CLI_BUILT;
+}
+
+const std::string& StreamDirectory() {
+  static const std::string directory = [] {
+    std::string pattern = testing::TempDir() + "cli_equation_test_XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+      ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
+    }
+    return pattern;
+  }();
+  return directory;
+}
+
+class RemoveStreamDirectory : public testing::Environment {
+ public:
+  void TearDown() override { rmdir(StreamDirectory().c_str()); }
+};
+
+[[maybe_unused]] testing::Environment* const StreamDirectoryCleanUp =
+    testing::AddGlobalTestEnvironment(new RemoveStreamDirectory);
+
+TProcessOutput RunCli(const std::vector<std::string>& arguments,
+                      const std::vector<std::string>& environment = {}) {
+  return RunProcess(CliPath(), arguments, environment, StreamDirectory());
+}
+
+std::vector<std::string> Joined(std::vector<std::string> options,
+                                const std::vector<std::string>& fields) {
+  options.insert(options.end(), fields.begin(), fields.end());
+  return options;
+}
+
+int CountLines(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// THE BUILT-IN FORMULA IS THE PLAIN RUN
+
+struct TSpelling {
+  const char* Name;
+  std::vector<std::string> Options;
+};
+
+class BuiltInFormulaTest : public testing::TestWithParam<std::tuple<TComputeRow, TSpelling>> {};
+
+TEST_P(BuiltInFormulaTest, PrintsWhatThePlainRunPrints) {
+  const auto& [row, spelling] = GetParam();
+  const std::vector<std::string> environment =
+      row.Comma ? std::vector<std::string>{"LC_ALL=ru_RU.UTF-8"} : std::vector<std::string>{};
+  const std::vector<std::string> fields = {row.Fields[0], row.Fields[1], row.Fields[2],
+                                           row.Fields[3]};
+  const TProcessOutput plain = RunCli(fields, environment);
+  const TProcessOutput own = RunCli(Joined(spelling.Options, fields), environment);
+  EXPECT_EQ(own.ExitStatus, row.Error != nullptr ? 1 : 0);
+  EXPECT_EQ(own.ExitStatus, plain.ExitStatus);
+  EXPECT_EQ(own.Err, plain.Err);
+  EXPECT_EQ(own.Out, plain.Out);
+  EXPECT_EQ(CountLines(own.Out), row.ReportLines + (row.Result != nullptr ? 1 : 0));
+}
+
+const TSpelling Spellings[] = {
+    {"Phi", {"--phi", "10 - 24/x"}},
+    // The same values through the formula's interpreter, which the command
+    // does not take for the built-in formula.
+    {"PhiInterpreted", {"--phi", "0 + 10 - 24/x"}},
+    // The same formula through the method options, at their defaults.
+    {"MaxStepsAlone", {"--max-steps", "10000"}},
+    {"PhiWithMaxSteps", {"--max-steps", "10000", "--phi", "10-24/x"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, BuiltInFormulaTest,
+                         testing::Combine(testing::ValuesIn(ComputeRows),
+                                          testing::ValuesIn(Spellings)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).Name) +
+                                  std::get<1>(info.param).Name;
+                         });
+
+// OWN EQUATIONS
+// cos(x) from 1 on [0, 1] with a tolerance of 1E-6; the lines of the
+// relaxation and Steffensen runs are the core's tests' literal runs.
+
+const std::vector<std::string> CosFields = {"0", "1", "1E-6", "1"};
+
+const char* const RelaxationReport =
+    "Итерация 1 x0=1; x1=0.7701512; погрешность 0.2298488\n"
+    "Итерация 2 x0=0.7701512; x1=0.7439783; погрешность 0.02617286\n"
+    "Итерация 3 x0=0.7439783; x1=0.7398793; погрешность 0.004099045\n"
+    "Итерация 4 x0=0.7398793; x1=0.7392146; погрешность 0.0006646386\n"
+    "Итерация 5 x0=0.7392146; x1=0.7391063; погрешность 0.0001083516\n"
+    "Итерация 6 x0=0.7391063; x1=0.7390886; погрешность 1.767932E-5\n"
+    "Итерация 7 x0=0.7390886; x1=0.7390857; погрешность 2.885078E-6\n"
+    "Итерация 8 x0=0.7390857; x1=0.7390852; погрешность 4.708253E-7\n"
+    "x=0.7390852\n";
+
+const char* const SteffensenReport =
+    "Итерация 1 x0=1; x1=0.7280104; погрешность 0.2719896\n"
+    "Итерация 2 x0=0.7280104; x1=0.739067; погрешность 0.01105661\n"
+    "Итерация 3 x0=0.739067; x1=0.7390851; погрешность 1.816626E-5\n"
+    "Итерация 4 x0=0.7390851; x1=0.7390851; погрешность 4.908518E-11\n"
+    "x=0.7390851\n";
+
+const char* const SimpleCosFirstSteps =
+    "Итерация 1 x0=1; x1=0.5403023; погрешность 0.4596977\n"
+    "Итерация 2 x0=0.5403023; x1=0.8575532; погрешность 0.3172509\n"
+    "Итерация 3 x0=0.8575532; x1=0.6542898; погрешность 0.2032634\n";
+
+// The simple run of cos(x) takes 34 steps, and ends:
+const char* const SimpleCosEnd =
+    "Итерация 34 x0=0.7390845; x1=0.7390855; погрешность 9.767867E-7\n"
+    "x=0.7390855\n";
+
+// The analysis of that run: q = sin(1); the grid of 2001 points and the 68
+// iterates, all in [0, 1]; cos maps [0, 1] into [cos 1, 1]; the a-priori
+// bound ln(1E-6 (1 - q) / (1 - cos 1)) / ln q = 86.2; the a-posteriori
+// q / (1 - q) 9.767867E-7; and |cos'| = sin at the last iterate.
+const char* const SimpleCosAnalysis =
+    "q = max |φ′(x)| на [a, b] (по 2069 точкам): 0.841471\n"
+    "φ отображает [a, b] в себя: да\n"
+    "Достаточное условие сходимости (|φ′| ≤ q < 1): выполнено\n"
+    "Априорная оценка числа шагов: n ≥ 87\n"
+    "Апостериорная оценка погрешности: 5.184778E-6\n"
+    "|φ′(xn)| = 0.6736123\n";
+
+struct TRunCase {
+  const char* Name;
+  std::vector<std::string> Arguments;
+  std::vector<std::string> Environment;
+  std::string OutBegins;
+  std::string OutEnds;
+  int Lines;
+  std::string Err;
+  int ExitStatus;
+};
+
+class OwnEquationTest : public testing::TestWithParam<TRunCase> {};
+
+TEST_P(OwnEquationTest, PrintsTheRunOfTheEquation) {
+  const TRunCase& row = GetParam();
+  const TProcessOutput run = RunCli(row.Arguments, row.Environment);
+  EXPECT_EQ(run.ExitStatus, row.ExitStatus);
+  EXPECT_EQ(run.Err, row.Err);
+  EXPECT_EQ(CountLines(run.Out), row.Lines);
+  EXPECT_TRUE(run.Out.starts_with(row.OutBegins)) << run.Out;
+  EXPECT_TRUE(run.Out.ends_with(row.OutEnds)) << run.Out;
+}
+
+const std::string StepLimitOfThree = "Заданная погрешность не достигнута за 3 итераций.\n";
+
+const TRunCase RunCases[] = {
+    {"SimpleCos",
+     Joined({"--phi", "cos(x)"}, CosFields),
+     {},
+     SimpleCosFirstSteps,
+     SimpleCosEnd,
+     35,
+     "",
+     0},
+    {"Relaxation",
+     Joined({"--phi", "cos(x)", "--relax", "0.5"}, CosFields),
+     {},
+     RelaxationReport,
+     "",
+     9,
+     "",
+     0},
+    {"RelaxationInACommaLocale",
+     {"--relax", "0,5", "--phi", "cos(x)", "0", "1", "1E-6", "1"},
+     {"LC_ALL=ru_RU.UTF-8"},
+     "Итерация 1 x0=1; x1=0,7701512; погрешность 0,2298488\n",
+     "x=0,7390852\n",
+     9,
+     "",
+     0},
+    {"Steffensen",
+     Joined({"--steffensen", "--phi", "cos(x)"}, CosFields),
+     {},
+     SteffensenReport,
+     "",
+     5,
+     "",
+     0},
+    {"MaxStepsOfThree",
+     Joined({"--phi", "cos(x)", "--max-steps", "3"}, CosFields),
+     {},
+     SimpleCosFirstSteps,
+     "",
+     3,
+     StepLimitOfThree,
+     1},
+    {"MaxStepsOnTheBuiltInFormula",
+     {"--max-steps", "3", "0", "10", "-1", "5"},
+     {},
+     "Итерация 1 x0=5; x1=5.2; погрешность 0.2\n",
+     "Итерация 3 x0=5.384615; x1=5.542857; погрешность 0.1582418\n",
+     3,
+     StepLimitOfThree,
+     1},
+    {"Analyse",
+     Joined({"--phi", "cos(x)", "--analyse"}, CosFields),
+     {},
+     SimpleCosFirstSteps,
+     std::string(SimpleCosEnd) + SimpleCosAnalysis,
+     41,
+     "",
+     0},
+    // After an error the analysis is not printed.
+    {"NoAnalysisAfterAnError",
+     Joined({"--analyse", "--phi", "cos(x)", "--max-steps", "3"}, CosFields),
+     {},
+     SimpleCosFirstSteps,
+     "",
+     3,
+     StepLimitOfThree,
+     1},
+    {"FormulaError",
+     Joined({"--phi", "cos(x"}, CosFields),
+     {},
+     "",
+     "",
+     0,
+     "Ошибка в формуле: не хватает «)» (позиция 6)\n",
+     1},
+    {"FormulaBeforeTheFields",
+     {"--phi", "", "abc", "1", "1E-6", "1"},
+     {},
+     "",
+     "",
+     0,
+     "Ошибка в формуле: формула пуста.\n",
+     1},
+    {"FieldsBeforeTheStepBound",
+     {"--max-steps", "0", "0", "1", "abc", "1"},
+     {},
+     "",
+     "",
+     0,
+     "'abc' is not a valid floating point value.\n",
+     1},
+    {"StepBoundNotAWholeNumber",
+     Joined({"--phi", "cos(x)", "--max-steps", "1e3"}, CosFields),
+     {},
+     "",
+     "",
+     0,
+     "Наибольшее число шагов должно быть целым числом от 1 до 1000000.\n",
+     1},
+    {"LambdaZero",
+     Joined({"--phi", "cos(x)", "--relax", "0"}, CosFields),
+     {},
+     "",
+     "",
+     0,
+     "Параметр релаксации λ должен быть конечным числом, не равным 0.\n",
+     1},
+    {"LambdaNotANumber",
+     Joined({"--phi", "cos(x)", "--relax", "half"}, CosFields),
+     {},
+     "",
+     "",
+     0,
+     "'half' is not a valid floating point value.\n",
+     1},
+    // An option's value is the next argument, whatever it is.
+    {"AFormulaThatLooksLikeAnOption",
+     Joined({"--phi", "--csv"}, CosFields),
+     {},
+     "",
+     "",
+     0,
+     "Ошибка в формуле: неизвестное имя «csv» (позиция 3)\n",
+     1},
+    {"CsvOfTheOwnEquation",
+     Joined({"--csv", "--phi", "cos(x)", "--max-steps", "3"}, CosFields),
+     {},
+     "step,x0,x1,deviation\n1,1,0.5403023058681398,",
+     "",
+     4,
+     StepLimitOfThree,
+     1},
+    {"CsvOfSteffensen",
+     Joined({"--steffensen", "--phi", "cos(x)", "--csv"}, CosFields),
+     {},
+     "step,x0,x1,deviation\n1,1,0.7280103",
+     "",
+     5,
+     "",
+     0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, OwnEquationTest, testing::ValuesIn(RunCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(OwnEquation, CsvOfTheBuiltInFormulaIsThePlainTable) {
+  for (const char* tolerance : {"0.01", "-1"}) {
+    const TProcessOutput plain = RunCli({"--csv", "0", "10", tolerance, "5"});
+    const TProcessOutput own = RunCli({"--phi", "10 - 24/x", "--csv", "0", "10", tolerance, "5"});
+    EXPECT_EQ(own.ExitStatus, plain.ExitStatus) << tolerance;
+    EXPECT_EQ(own.Err, plain.Err) << tolerance;
+    EXPECT_EQ(own.Out, plain.Out) << tolerance;
+    EXPECT_GT(CountLines(own.Out), 12) << tolerance;
+  }
+}
+
+// The analysis follows the plain report of the built-in formula.
+TEST(OwnEquation, AnalyseAloneAnalysesTheBuiltInFormula) {
+  const TProcessOutput plain = RunCli({"0", "10", "0.01", "5"});
+  const TProcessOutput run = RunCli({"--analyse", "0", "10", "0.01", "5"});
+  EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+  ASSERT_TRUE(run.Out.starts_with(plain.Out)) << run.Out;
+  const std::string analysis = run.Out.substr(plain.Out.size());
+  // phi' = 24/x^2 has a pole at 0, the interval's end; at the last iterate,
+  // 5.984703204447125, it is 0.67007900 to eight digits.
+  EXPECT_TRUE(analysis.starts_with("q = max |φ′(x)| на [a, b] (по ")) << analysis;
+  EXPECT_NE(analysis.find("\nφ или φ′ не вычисляется в 1 точке из "), std::string::npos)
+      << analysis;
+  EXPECT_TRUE(analysis.ends_with("\n|φ′(xn)| = 0.670079\n")) << analysis;
+}
+
+struct TUsageCase {
+  const char* Name;
+  std::vector<std::string> Arguments;
+};
+
+class OwnEquationUsageTest : public testing::TestWithParam<TUsageCase> {};
+
+TEST_P(OwnEquationUsageTest, IsAUsageError) {
+  const TProcessOutput run = RunCli(GetParam().Arguments);
+  EXPECT_EQ(run.ExitStatus, 2);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_TRUE(run.Err.starts_with("Usage: rootfinder-cli --plot FILE [--size WxH] [--scale K]"))
+      << run.Err;
+}
+
+const std::vector<std::string> Fields = {"0", "10", "0.01", "5"};
+
+const TUsageCase UsageCases[] = {
+    {"RelaxAndSteffensen", Joined({"--relax", "0.5", "--steffensen"}, Fields)},
+    {"SteffensenAndRelax", Joined({"--steffensen", "--phi", "x", "--relax", "0.5"}, Fields)},
+    {"PhiTwice", Joined({"--phi", "cos(x)", "--phi", "cos(x)"}, Fields)},
+    {"SteffensenTwice", Joined({"--steffensen", "--steffensen"}, Fields)},
+    {"AnalyseWithCsv", Joined({"--analyse", "--csv"}, Fields)},
+    {"CsvWithPlot", Joined({"--csv", "--plot", "run.png"}, Fields)},
+    {"SizeWithoutPlot", Joined({"--phi", "x", "--size", "1200x640"}, Fields)},
+    {"ScaleWithoutPlot", Joined({"--scale", "2"}, Fields)},
+    {"UnknownOptionAfterPhi", Joined({"--phi", "x", "--lambda", "2"}, Fields)},
+    {"PhiWithoutItsValue", {"--phi"}},
+    {"ThreeFields", {"--phi", "cos(x)", "0", "1", "1E-6"}},
+    {"FiveFields", {"--steffensen", "0", "1", "1E-6", "1", "2"}},
+    {"MaxStepsValueTakesAField", {"--max-steps", "0", "1", "1E-6", "1"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, OwnEquationUsageTest, testing::ValuesIn(UsageCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(OwnEquation, HelpNamesTheOptions) {
+  const TProcessOutput run = RunCli({"--help"});
+  EXPECT_EQ(run.ExitStatus, 0);
+  for (const char* option :
+       {"--phi FORMULA", "--max-steps N", "--relax LAMBDA", "--steffensen", "--analyse"}) {
+    EXPECT_NE(run.Out.find(option), std::string::npos) << option;
+  }
+}
+
+}  // namespace

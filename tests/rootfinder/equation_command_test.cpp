@@ -1,0 +1,346 @@
+#include "rootfinder/equation_command.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <typeinfo>
+#include <vector>
+
+#include "compute_rows.h"
+#include "recording_view.h"
+#include "rootfinder/errors.h"
+
+namespace {
+
+using rootfinder::ExecuteEquationCommand;
+using rootfinder::TDecimalSeparator;
+using rootfinder::TEquationChoice;
+using rootfinder::TEquationRun;
+using rootfinder::TMethod;
+
+const TDecimalSeparator Dot;
+const TDecimalSeparator Comma(U',');
+
+// The built-in command's recording view, seen through the equation view's
+// door: every call goes to it, and the calls it does not log itself
+// (the equation, the input and each step) are logged in its list too.
+class TEquationRecorder final : public rootfinder::TEquationView {
+ public:
+  explicit TEquationRecorder(std::array<std::string, 4> fields) : Inner(std::move(fields)) {}
+
+  [[nodiscard]] std::string ReadField(rootfinder::TInputField field) const override {
+    return Inner.ReadField(field);
+  }
+  void ClearReport() override { Inner.ClearReport(); }
+  void AppendReportLine(const std::string& line) override { Inner.AppendReportLine(line); }
+  void SetResultText(const std::string& text) override { Inner.SetResultText(text); }
+  void BeginRun(const rootfinder::TIterationInput& /*input*/) override {
+    Inner.Calls.emplace_back("begin");
+  }
+  void RecordStep(const rootfinder::TIterationStep& step) override {
+    Inner.Calls.emplace_back("step");
+    Steps.push_back(step);
+  }
+  void BeginEquation(const std::shared_ptr<const TEquationRun>& equation) override {
+    Inner.Calls.emplace_back("equation");
+    Equation = equation;
+  }
+
+  TRecordingView Inner;
+  std::vector<rootfinder::TIterationStep> Steps;
+  std::shared_ptr<const TEquationRun> Equation;
+};
+
+// The message of the error a press ends with, with its class; empty on success.
+template <typename TPress>
+std::string Failure(TPress press) {
+  try {
+    press();
+  } catch (const rootfinder::TComputeError& error) {
+    return std::string(typeid(error).name()) + ": " + error.Message();
+  }
+  return {};
+}
+
+std::vector<std::string> Lines(const char* report) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (const char* c = report; *c != '\0'; ++c) {
+    if (*c == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += *c;
+    }
+  }
+  return lines;
+}
+
+std::array<std::string, 4> Fields(const TComputeRow& row) {
+  return {row.Fields[0], row.Fields[1], row.Fields[2], row.Fields[3]};
+}
+
+// THE SHARED PRESSES, WITH THE BUILT-IN FORMULA
+
+// The built-in formula, which the command steps with Phi itself, and a
+// spelling of the same values that the formula's interpreter evaluates.
+const char* const SameFormulas[] = {"10 - 24/x", "0 + 10 - 24/x"};
+
+TEST(EquationCommand, OnlyTheFirstSpellingIsTheBuiltInFormula) {
+  EXPECT_TRUE(rootfinder::TFormula::Read(SameFormulas[0], Dot).IsBuiltIn());
+  EXPECT_FALSE(rootfinder::TFormula::Read(SameFormulas[1], Dot).IsBuiltIn());
+}
+
+class EquationRowTest : public testing::TestWithParam<std::tuple<TComputeRow, const char*>> {};
+
+TEST_P(EquationRowTest, LeavesWhatTheBuiltInCommandLeaves) {
+  const auto& [row, formula] = GetParam();
+  const TDecimalSeparator& separator = row.Comma ? Comma : Dot;
+  TEquationRecorder own(Fields(row));
+  const std::string ownFailure =
+      Failure([&] { ExecuteEquationCommand(own, {formula}, separator); });
+  EXPECT_EQ(ownFailure.empty() ? "" : ownFailure.substr(ownFailure.find(": ") + 2),
+            row.Error != nullptr ? row.Error : "");
+  EXPECT_EQ(own.Inner.Result, row.Result != nullptr ? row.Result : "Label4");
+  ASSERT_EQ(own.Inner.Report.size(), static_cast<std::size_t>(row.ReportLines));
+  if (row.Report != nullptr) {
+    EXPECT_EQ(own.Inner.Report, Lines(row.Report));
+  }
+
+  // The same error class, and the same calls in the same order as the
+  // built-in command's, the equation's hand-over (just before the input's)
+  // aside.
+  TEquationRecorder builtIn(Fields(row));
+  EXPECT_EQ(ownFailure, Failure([&] { rootfinder::ExecuteComputeCommand(builtIn, separator); }));
+  EXPECT_EQ(own.Steps.size(), builtIn.Steps.size());
+  std::vector<std::string> calls = own.Inner.Calls;
+  const auto equation = std::find(calls.begin(), calls.end(), "equation");
+  const bool begun = std::find(builtIn.Inner.Calls.begin(), builtIn.Inner.Calls.end(), "begin") !=
+                     builtIn.Inner.Calls.end();
+  ASSERT_EQ(equation != calls.end(), begun);
+  if (begun) {
+    ASSERT_NE(equation + 1, calls.end());
+    EXPECT_EQ(*(equation + 1), "begin");
+    calls.erase(equation);
+  }
+  EXPECT_EQ(calls, builtIn.Inner.Calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EquationRowTest,
+                         testing::Combine(testing::ValuesIn(ComputeRows),
+                                          testing::ValuesIn(SameFormulas)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).Name) +
+                                  (std::get<1>(info.param) == SameFormulas[0] ? "" : "Interpreted");
+                         });
+
+// ERRORS, IN THE ORDER THEY ARE READ
+
+struct TErrorCase {
+  const char* Name;
+  TEquationChoice Choice;
+  std::array<std::string, 4> Fields;
+  std::string Message;
+  std::size_t FieldsRead;
+};
+
+class EquationErrorTest : public testing::TestWithParam<TErrorCase> {};
+
+TEST_P(EquationErrorTest, EndsBeforeTheRunWithTheFirstError) {
+  const TErrorCase& row = GetParam();
+  TEquationRecorder view(row.Fields);
+  view.Inner.Report = {"a line from the last press"};
+  try {
+    ExecuteEquationCommand(view, row.Choice, Dot);
+    FAIL() << "the command succeeded";
+  } catch (const rootfinder::TComputeError& error) {
+    EXPECT_EQ(error.Message(), row.Message);
+  }
+  EXPECT_TRUE(view.Inner.Report.empty());
+  EXPECT_EQ(view.Inner.Result, "Label4");
+  EXPECT_EQ(view.Equation, nullptr);
+  std::vector<std::string> calls = {"clear"};
+  for (std::size_t i = 0; i < row.FieldsRead; ++i) {
+    calls.push_back("read " + std::to_string(i));
+  }
+  EXPECT_EQ(view.Inner.Calls, calls);
+}
+
+const std::array<std::string, 4> GoodFields = {"0", "10", "0.01", "5"};
+const std::string StepBoundMessage =
+    "Наибольшее число шагов должно быть целым числом от 1 до 1000000";
+const std::string LambdaMessage = "Параметр релаксации λ должен быть конечным числом, не равным 0";
+
+TEquationChoice WithSteps(const char* steps) { return {"cos(x)", TMethod::Simple, steps}; }
+TEquationChoice WithLambda(const char* lambda) {
+  return {"cos(x)", TMethod::Relaxation, "10000", lambda};
+}
+
+const TErrorCase ErrorCases[] = {
+    // The formula comes before every field, a bad one included.
+    {"FormulaBeforeTheFields",
+     {"10 - 24/", TMethod::Simple, "0", "0"},
+     {"abc", "10", "0.01", "5"},
+     "Ошибка в формуле: ожидалось число или «(» (позиция 9)",
+     0},
+    {"EmptyFormula", {""}, GoodFields, "Ошибка в формуле: формула пуста", 0},
+    {"FieldsBeforeTheStepBound",
+     {"cos(x)", TMethod::Relaxation, "0", "0"},
+     {"0", "10", "abc", "5"},
+     "'abc' is not a valid floating point value",
+     3},
+    {"StepBoundZero", WithSteps("0"), GoodFields, StepBoundMessage, 4},
+    {"StepBoundAboveTheMost", WithSteps("1000001"), GoodFields, StepBoundMessage, 4},
+    {"StepBoundHuge", WithSteps("99999999999999999999"), GoodFields, StepBoundMessage, 4},
+    {"StepBoundEmpty", WithSteps(""), GoodFields, StepBoundMessage, 4},
+    {"StepBoundNegative", WithSteps("-5"), GoodFields, StepBoundMessage, 4},
+    {"StepBoundPlusSign", WithSteps("+5"), GoodFields, StepBoundMessage, 4},
+    {"StepBoundSpaces", WithSteps(" 5"), GoodFields, StepBoundMessage, 4},
+    {"StepBoundExponent", WithSteps("1e3"), GoodFields, StepBoundMessage, 4},
+    {"StepBoundFraction", WithSteps("5.0"), GoodFields, StepBoundMessage, 4},
+    {"StepBoundBeforeLambda",
+     {"cos(x)", TMethod::Relaxation, "0", "abc"},
+     GoodFields,
+     StepBoundMessage,
+     4},
+    {"LambdaNotANumber", WithLambda("abc"), GoodFields, "'abc' is not a valid floating point value",
+     4},
+    {"LambdaZero", WithLambda("0"), GoodFields, LambdaMessage, 4},
+    {"LambdaTooLarge", WithLambda("1E400"), GoodFields, "Floating point overflow", 4},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, EquationErrorTest, testing::ValuesIn(ErrorCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// THE METHODS ON cos(x) FROM 1 ON [0, 1], EPSILON 1E-6
+// The expected lines come from an emulation of the x87 steps at 64 bits of
+// significand in arbitrary-precision arithmetic, apart from the program.
+
+struct TMethodCase {
+  const char* Name;
+  TEquationChoice Choice;
+  bool Comma;
+  std::vector<std::string> Report;
+  std::string Result;  // empty when the run fails
+  std::string Message;
+};
+
+class EquationMethodTest : public testing::TestWithParam<TMethodCase> {};
+
+TEST_P(EquationMethodTest, ReportsEveryStepOfTheMethod) {
+  const TMethodCase& row = GetParam();
+  const TDecimalSeparator& separator = row.Comma ? Comma : Dot;
+  TEquationRecorder view({"0", "1", row.Comma ? "1e-6" : "1E-6", "1"});
+  std::string message;
+  try {
+    ExecuteEquationCommand(view, row.Choice, separator);
+  } catch (const rootfinder::TComputeError& error) {
+    message = error.Message();
+  }
+  EXPECT_EQ(message, row.Message);
+  EXPECT_EQ(view.Inner.Report, row.Report);
+  EXPECT_EQ(view.Inner.Result, row.Result.empty() ? "Label4" : row.Result);
+
+  // The view was handed the equation the steps follow.
+  ASSERT_NE(view.Equation, nullptr);
+  EXPECT_EQ(view.Equation->Phi.Text(), row.Choice.Formula);
+  EXPECT_EQ(view.Equation->Method, row.Choice.Method);
+  EXPECT_EQ(view.Equation->Options.MaxSteps, std::stoi(row.Choice.MaxSteps));
+  ASSERT_EQ(view.Steps.size(), row.Report.size());
+  for (const rootfinder::TIterationStep& step : view.Steps) {
+    EXPECT_EQ(view.Equation->Next(step.X0), step.X1) << "step " << step.Number;
+  }
+  std::vector<std::string> calls = {"clear",  "read 0",   "read 1", "read 2",
+                                    "read 3", "equation", "begin"};
+  for (std::size_t i = 0; i < row.Report.size(); ++i) {
+    calls.insert(calls.end(), {"step", "append"});
+  }
+  if (!row.Result.empty()) {
+    calls.emplace_back("result");
+  }
+  EXPECT_EQ(view.Inner.Calls, calls);
+}
+
+const TMethodCase MethodCases[] = {
+    {"RelaxationByHalf",
+     {"cos(x)", TMethod::Relaxation, "10000", "0.5"},
+     false,
+     {"Итерация 1 x0=1; x1=0.7701512; погрешность 0.2298488",
+      "Итерация 2 x0=0.7701512; x1=0.7439783; погрешность 0.02617286",
+      "Итерация 3 x0=0.7439783; x1=0.7398793; погрешность 0.004099045",
+      "Итерация 4 x0=0.7398793; x1=0.7392146; погрешность 0.0006646386",
+      "Итерация 5 x0=0.7392146; x1=0.7391063; погрешность 0.0001083516",
+      "Итерация 6 x0=0.7391063; x1=0.7390886; погрешность 1.767932E-5",
+      "Итерация 7 x0=0.7390886; x1=0.7390857; погрешность 2.885078E-6",
+      "Итерация 8 x0=0.7390857; x1=0.7390852; погрешность 4.708253E-7"},
+     "x=0.7390852",
+     ""},
+    {"RelaxationLambdaWithComma",
+     {"cos(x)", TMethod::Relaxation, "10000", "0,5"},
+     true,
+     {"Итерация 1 x0=1; x1=0,7701512; погрешность 0,2298488",
+      "Итерация 2 x0=0,7701512; x1=0,7439783; погрешность 0,02617286",
+      "Итерация 3 x0=0,7439783; x1=0,7398793; погрешность 0,004099045",
+      "Итерация 4 x0=0,7398793; x1=0,7392146; погрешность 0,0006646386",
+      "Итерация 5 x0=0,7392146; x1=0,7391063; погрешность 0,0001083516",
+      "Итерация 6 x0=0,7391063; x1=0,7390886; погрешность 1,767932E-5",
+      "Итерация 7 x0=0,7390886; x1=0,7390857; погрешность 2,885078E-6",
+      "Итерация 8 x0=0,7390857; x1=0,7390852; погрешность 4,708253E-7"},
+     "x=0,7390852",
+     ""},
+    {"Steffensen",
+     {"cos(x)", TMethod::Steffensen, "10000", "not read"},
+     false,
+     {"Итерация 1 x0=1; x1=0.7280104; погрешность 0.2719896",
+      "Итерация 2 x0=0.7280104; x1=0.739067; погрешность 0.01105661",
+      "Итерация 3 x0=0.739067; x1=0.7390851; погрешность 1.816626E-5",
+      "Итерация 4 x0=0.7390851; x1=0.7390851; погрешность 4.908518E-11"},
+     "x=0.7390851",
+     ""},
+    {"StepBoundOfThree",
+     {"cos(x)", TMethod::Simple, "3", "not read"},
+     false,
+     {"Итерация 1 x0=1; x1=0.5403023; погрешность 0.4596977",
+      "Итерация 2 x0=0.5403023; x1=0.8575532; погрешность 0.3172509",
+      "Итерация 3 x0=0.8575532; x1=0.6542898; погрешность 0.2032634"},
+     "",
+     "Заданная погрешность не достигнута за 3 итераций"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, EquationMethodTest, testing::ValuesIn(MethodCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// THE BOUNDS OF THE STEP BOUND, AND THE MAP OF THE BUILT-IN FORMULA
+
+TEST(EquationCommand, TheStepBoundsEndsAreAllowed) {
+  for (const char* steps : {"1", "01", "1000000"}) {
+    TEquationRecorder view({"0", "10", "-1", "5"});
+    const std::string expected =
+        "Заданная погрешность не достигнута за " + std::to_string(std::stoi(steps)) + " итераций";
+    try {
+      ExecuteEquationCommand(view, {"10 - 24/x", TMethod::Simple, steps}, Dot);
+      ADD_FAILURE() << steps << ": the run met a tolerance of -1";
+    } catch (const rootfinder::TStepLimitError& error) {
+      EXPECT_EQ(error.Message(), expected);
+    }
+    EXPECT_EQ(view.Inner.Report.size(), static_cast<std::size_t>(std::stoi(steps))) << steps;
+  }
+}
+
+TEST(EquationCommand, TheMapThrowsWhatTheFormulaThrows) {
+  TEquationRecorder view({"0", "10", "0.01", "5"});
+  ExecuteEquationCommand(view, {"10 - 24/x", TMethod::Steffensen}, Dot);
+  ASSERT_NE(view.Equation, nullptr);
+  EXPECT_THROW(static_cast<void>(view.Equation->Next(0)), rootfinder::TDivisionByZeroError);
+  // Steffensen's map from 5: phi(5) = 5.2 = 26/5 and phi(26/5) = 70/13, so
+  // Aitken's value is 5 - (1/5)^2 / (70/13 - 52/5 + 5) = 5 + 65/25 = 7.6, up
+  // to the rounding of phi(5.2) to double, which the denominator magnifies.
+  const double next = view.Equation->Next(5);
+  EXPECT_NEAR(next, 7.6, 1e-12);
+  EXPECT_EQ(view.Steps.front().X1, next);
+}
+
+}  // namespace

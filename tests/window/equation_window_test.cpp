@@ -1,0 +1,412 @@
+// The window «Своё уравнение»: how it opens from the main window, what a
+// press leaves in it (the built-in equation's presses exactly as the main
+// window's), its analysis, and the plot window following its presses.
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compute_rows.h"
+#include "plot_fixture.h"
+#include "rootfinder/equation_command.h"
+#include "rootfinder/errors.h"
+#include "rootfinder/formula.h"
+#include "window/EquationUnit.h"
+
+namespace {
+
+// The main window with the equation window and the plot window, and typed
+// access to the equation window's controls.
+class EquationFixture : public PlotFixture {
+ protected:
+  TForm3* Equation() const { return Form->findChild<TForm3*>(); }
+
+  // Ctrl+E in the main window, which is then the active one; the equation
+  // window is active after it.
+  void OpenEquation() {
+    QApplication::setActiveWindow(Form.get());
+    QTest::keyClick(Edit(1), Qt::Key_E, Qt::ControlModifier);
+    ASSERT_NE(Equation(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Equation()));
+    QApplication::setActiveWindow(Equation());
+  }
+
+  template <typename T>
+  T* Part(const char* name) const {
+    T* control = Equation()->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+  }
+  QLineEdit* Field(const char* name) const { return Part<QLineEdit>(name); }
+  QPlainTextEdit* Report() const { return Part<QPlainTextEdit>("ReportMemo"); }
+  QLabel* Result() const { return Part<QLabel>("ResultLabel"); }
+  QLabel* Analysis() const { return Part<QLabel>("AnalysisLabel"); }
+  QComboBox* Method() const { return Part<QComboBox>("MethodBox"); }
+
+  void SetEquation(const QString& formula, const QString& a, const QString& b, const QString& eps,
+                   const QString& x0) {
+    Field("FormulaEdit")->setText(formula);
+    Field("StartEdit")->setText(a);
+    Field("EndEdit")->setText(b);
+    Field("ToleranceEdit")->setText(eps);
+    Field("StartValueEdit")->setText(x0);
+  }
+
+  // Presses «Считать» and says what the press reported, if anything.
+  TReportedError PressEquation() {
+    const qsizetype before = Reported.size();
+    QTest::mouseClick(Part<QPushButton>("ComputeButton"), Qt::LeftButton);
+    EXPECT_LE(Reported.size() - before, 1) << "one press reported more than one error";
+    if (Reported.size() == before) {
+      return {};
+    }
+    return {true, Reported.back()};
+  }
+
+  QStringList AnalysisLines() const { return Analysis()->text().split(u'\n'); }
+};
+
+// OPENING
+
+using EquationOpening = EquationFixture;
+
+TEST_F(EquationOpening, CtrlEOpensItFromAnyControlOnceAndSeparate) {
+  EXPECT_EQ(Equation(), nullptr) << "the window is made on first use";
+  for (QWidget* control : std::vector<QWidget*>{Edit(1), Memo(), Button(), Edit(4)}) {
+    QApplication::setActiveWindow(Form.get());
+    QTest::keyClick(control, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_NE(Equation(), nullptr) << control->objectName().toStdString();
+    EXPECT_TRUE(Equation()->isVisible()) << control->objectName().toStdString();
+    Equation()->close();
+  }
+  EXPECT_EQ(Form->findChildren<TForm3*>().size(), 1);
+  EXPECT_FALSE(Memo()->toPlainText().contains(u'e')) << "Ctrl+E typed into the memo";
+  EXPECT_EQ(Edit(1)->text(), "0");
+  EXPECT_EQ(Equation()->windowTitle(), "Своё уравнение");
+  EXPECT_TRUE(Equation()->isWindow());
+  EXPECT_FALSE(Equation()->isModal());
+  EXPECT_FALSE(Equation()->testAttribute(Qt::WA_QuitOnClose));
+}
+
+TEST_F(EquationOpening, TheReportsContextMenusSecondEntryOpensIt) {
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20),
+                          Memo()->viewport()->mapToGlobal(QPoint(20, 20)));
+  QApplication::sendEvent(Memo()->viewport(), &event);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr) << "no context menu";
+  ASSERT_GE(menu->actions().size(), 3);
+  QAction* entry = menu->actions()[1];
+  EXPECT_EQ(entry->text(), "Своё уравнение…");
+  entry->trigger();
+  menu->close();
+  ASSERT_NE(Equation(), nullptr);
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(Equation()));
+}
+
+TEST_F(EquationOpening, ItOpensWithTheMainWindowsDefaults) {
+  ASSERT_NO_FATAL_FAILURE(OpenEquation());
+  EXPECT_EQ(Field("FormulaEdit")->text(), "10 - 24/x");
+  EXPECT_EQ(Field("StartEdit")->text(), Edit(1)->text());
+  EXPECT_EQ(Field("EndEdit")->text(), Edit(2)->text());
+  EXPECT_EQ(Field("ToleranceEdit")->text(), Edit(3)->text());
+  EXPECT_EQ(Field("StartValueEdit")->text(), Edit(4)->text());
+  EXPECT_EQ(Field("MaxStepsEdit")->text(), "10000");
+  EXPECT_EQ(Field("LambdaEdit")->text(), "1");
+  EXPECT_EQ(Part<QPushButton>("ComputeButton")->text(), "Считать");
+  EXPECT_TRUE(Report()->isReadOnly());
+  ASSERT_EQ(Method()->count(), 3);
+  EXPECT_EQ(Method()->itemText(0), "простая итерация");
+  EXPECT_EQ(Method()->itemText(1), "с релаксацией x ← (1 − λ)x + λφ(x)");
+  EXPECT_EQ(Method()->itemText(2), "ускорение Стеффенсена (Δ² Эйткена)");
+  // λ is for relaxation only.
+  for (int index : {0, 1, 2, 0}) {
+    Method()->setCurrentIndex(index);
+    EXPECT_EQ(Field("LambdaEdit")->isEnabled(), index == 1) << index;
+  }
+}
+
+TEST_F(EquationOpening, EveryControlIsNamedAndTabGoesInReadingOrder) {
+  ASSERT_NO_FATAL_FAILURE(OpenEquation());
+  const std::vector<const char*> order = {
+      "FormulaEdit",  "StartEdit", "EndEdit",    "ToleranceEdit", "StartValueEdit",
+      "MaxStepsEdit", "MethodBox", "LambdaEdit", "ComputeButton", "ReportMemo"};
+  QStringList names;
+  for (const char* name : order) {
+    QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(Part<QWidget>(name));
+    ASSERT_NE(interface, nullptr) << name;
+    const QString accessibleName = interface->text(QAccessible::Name);
+    EXPECT_FALSE(accessibleName.isEmpty()) << name;
+    EXPECT_FALSE(names.contains(accessibleName))
+        << name << " shares the name " << accessibleName.toStdString();
+    names << accessibleName;
+  }
+  EXPECT_EQ(names[0], "φ(x) =");
+  EXPECT_EQ(names[1], "Начало интервала");
+  EXPECT_EQ(names[9], "Отчёт об итерациях");
+  // The method box is labelled by its caption.
+  QAccessibleInterface* method = QAccessible::queryAccessibleInterface(Method());
+  ASSERT_NE(method, nullptr);
+  const auto labels = method->relations(QAccessible::Label);
+  ASSERT_EQ(labels.size(), 1);
+  EXPECT_EQ(labels[0].first->object(), Part<QLabel>("MethodLabel"));
+  // λ takes focus only when it is read: relaxation.
+  Method()->setCurrentIndex(1);
+  QWidget* widget = Part<QWidget>(order.front());
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    do {
+      widget = widget->nextInFocusChain();
+    } while (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isEnabled());
+    EXPECT_EQ(widget->objectName().toStdString(), order[i]);
+  }
+}
+
+// COMPUTING
+
+// The presses of the main window, through this window with the built-in
+// formula: the same report, result and error, exactly.
+class EquationComputeRowTest : public EquationFixture,
+                               public testing::WithParamInterface<TComputeRow> {};
+
+TEST_P(EquationComputeRowTest, GivesTheMainWindowsReportResultAndError) {
+  ASSERT_NO_FATAL_FAILURE(OpenEquation());
+  const TComputeRow& row = GetParam();
+  if (row.Comma) {
+    Separator = rootfinder::TDecimalSeparator(U',');
+  }
+  SetEquation("10 - 24/x", row.Fields[0], row.Fields[1], row.Fields[2], row.Fields[3]);
+  const TReportedError error = PressEquation();
+  EXPECT_EQ(error.Reported, row.Error != nullptr);
+  EXPECT_EQ(error.Message, QString::fromUtf8(row.Error != nullptr ? row.Error : ""));
+  EXPECT_EQ(Result()->text(), QString::fromUtf8(row.Result != nullptr ? row.Result : ""));
+  EXPECT_EQ(Report()->document()->blockCount() - 1, row.ReportLines);
+  if (row.Report != nullptr) {
+    EXPECT_EQ(Report()->toPlainText(), QString::fromUtf8(row.Report));
+  }
+  // The main window has not changed.
+  EXPECT_TRUE(Memo()->toPlainText().isEmpty());
+  EXPECT_EQ(ResultLabel()->text(), "Label4");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EquationComputeRowTest, testing::ValuesIn(ComputeRows),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+using EquationCompute = EquationFixture;
+
+double ResultValue(const QString& text) {
+  EXPECT_TRUE(text.startsWith("x=")) << text.toStdString();
+  return text.mid(2).toDouble();
+}
+
+TEST_F(EquationCompute, CosineFindsItsFixedPoint) {
+  ASSERT_NO_FATAL_FAILURE(OpenEquation());
+  SetEquation("cos(x)", "0", "1", "1e-6", "1");
+  EXPECT_FALSE(PressEquation().Reported);
+  EXPECT_NEAR(ResultValue(Result()->text()), 0.739085, 1e-6);
+  const QStringList lines = Report()->toPlainText().split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_GT(lines.size(), 20);
+  EXPECT_EQ(lines.front(), "Итерация 1 x0=1; x1=0.5403023; погрешность 0.4596977");
+  EXPECT_TRUE(lines.back().startsWith(QString("Итерация %1 ").arg(lines.size())));
+}
+
+TEST_F(EquationCompute, AcceleratedMethodsReachTheSameRootInFewerSteps) {
+  ASSERT_NO_FATAL_FAILURE(OpenEquation());
+  SetEquation("cos(x)", "0", "1", "1e-6", "1");
+  PressEquation();
+  const qsizetype simpleSteps = Report()->document()->blockCount() - 1;
+  Method()->setCurrentIndex(1);
+  Field("LambdaEdit")->setText("0.6");
+  EXPECT_FALSE(PressEquation().Reported);
+  EXPECT_NEAR(ResultValue(Result()->text()), 0.739085, 1e-6);
+  EXPECT_LT(Report()->document()->blockCount() - 1, simpleSteps);
+  Method()->setCurrentIndex(2);
+  EXPECT_FALSE(PressEquation().Reported);
+  EXPECT_NEAR(ResultValue(Result()->text()), 0.739085, 1e-6);
+  EXPECT_LT(Report()->document()->blockCount() - 1, 6);
+}
+
+TEST_F(EquationCompute, AFormulaErrorIsReportedWithItsMessage) {
+  ASSERT_NO_FATAL_FAILURE(OpenEquation());
+  QString expected;
+  try {
+    rootfinder::TFormula::Read("cos(x", rootfinder::TDecimalSeparator());
+  } catch (const rootfinder::TComputeError& error) {
+    expected = QString::fromStdString(error.Message());
+  }
+  ASSERT_FALSE(expected.isEmpty());
+  SetEquation("cos(x)", "0", "1", "1e-6", "1");
+  PressEquation();
+  SetEquation("cos(x", "0", "1", "1e-6", "1");
+  const TReportedError error = PressEquation();
+  EXPECT_TRUE(error.Reported);
+  EXPECT_EQ(error.Message, expected);
+  EXPECT_TRUE(Report()->toPlainText().isEmpty()) << "the press cleared the report";
+  EXPECT_TRUE(Analysis()->text().isEmpty()) << "nothing was read to analyse";
+}
+
+TEST_F(EquationCompute, AStepBoundOrLambdaOutsideItsRangeIsReported) {
+  ASSERT_NO_FATAL_FAILURE(OpenEquation());
+  Field("MaxStepsEdit")->setText("0");
+  EXPECT_TRUE(PressEquation().Reported);
+  Field("MaxStepsEdit")->setText("3");
+  Field("ToleranceEdit")->setText("-1");
+  const TReportedError limit = PressEquation();
+  EXPECT_TRUE(limit.Reported);
+  EXPECT_TRUE(limit.Message.contains("3")) << limit.Message.toStdString();
+  EXPECT_EQ(Report()->document()->blockCount() - 1, 3);
+  // A run that failed still shows the analysis of what it read.
+  EXPECT_TRUE(Analysis()->text().startsWith("q = ")) << Analysis()->text().toStdString();
+}
+
+// THE ANALYSIS
+
+struct TAnalysisCase {
+  const char* Name;
+  const char* Formula;
+  std::array<const char*, 4> Fields;
+  const char* Q;        // the end of the q line
+  const char* Verdict;  // the end of the condition's line
+};
+
+const TAnalysisCase AnalysisCases[] = {
+    {"ContractsOnFiveToSeven", "10 - 24/x", {"5", "7", "0.01", "5"}, ": 0.96", ": выполнено"},
+    {"FailsAtThePole", "10 - 24/x", {"0", "10", "0.01", "5"}, "", ": не выполнено"},
+    {"Cosine", "cos(x)", {"0", "1", "1e-6", "1"}, ": 0.841471", ": выполнено"},
+};
+
+class EquationAnalysis : public EquationFixture,
+                         public testing::WithParamInterface<TAnalysisCase> {};
+
+TEST_P(EquationAnalysis, ShowsQAndTheVerdictBesideTheReport) {
+  ASSERT_NO_FATAL_FAILURE(OpenEquation());
+  const TAnalysisCase& row = GetParam();
+  SetEquation(row.Formula, row.Fields[0], row.Fields[1], row.Fields[2], row.Fields[3]);
+  PressEquation();
+  const QStringList lines = AnalysisLines();
+  ASSERT_GE(lines.size(), 4) << Analysis()->text().toStdString();
+  EXPECT_TRUE(lines[0].startsWith("q = max |φ′(x)| на [a, b]")) << lines[0].toStdString();
+  EXPECT_TRUE(lines[0].endsWith(QString::fromUtf8(row.Q))) << lines[0].toStdString();
+  const QStringList verdict = lines.filter("Достаточное условие сходимости");
+  ASSERT_EQ(verdict.size(), 1);
+  EXPECT_TRUE(verdict[0].endsWith(QString::fromUtf8(row.Verdict))) << verdict[0].toStdString();
+  EXPECT_EQ(verdict[0].endsWith(": не выполнено"),
+            std::string_view(row.Verdict) == ": не выполнено");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EquationAnalysis, testing::ValuesIn(AnalysisCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// THE PLOT
+
+using EquationPlot = EquationFixture;
+
+// The points of the curve that are not where it leaves the drawing box:
+// every other point of a piece lies on the map.
+int PointsOffTheMap(const QCPGraph& curve, const std::function<double(double)>& map) {
+  int off = 0;
+  for (const QCPGraphData& point : *curve.data()) {
+    if (std::isfinite(point.value) && std::fabs(point.value - map(point.key)) > 1e-12) {
+      ++off;
+    }
+  }
+  return off;
+}
+
+TEST_F(EquationPlot, ThePlotFollowsAPressAndDrawsTheUsersCurve) {
+  ASSERT_NO_FATAL_FAILURE(OpenWithShortcut());
+  ASSERT_NO_FATAL_FAILURE(OpenEquation());
+  SetEquation("cos(x)", "0", "1", "1e-6", "1");
+  PressEquation();
+  ASSERT_NE(View()->Run().Equation, nullptr) << "the plot did not follow the press";
+  EXPECT_EQ(PlottedLines(), Report()->toPlainText().split(u'\n', Qt::SkipEmptyParts));
+  View()->replot();
+  const TPlotView::TParts& parts = View()->Parts();
+  ASSERT_GT(parts.CurveBranches[0]->dataCount(), 1000);
+  // A piece ends where the curve leaves the box: at most its two ends are
+  // off the curve.
+  EXPECT_LE(PointsOffTheMap(*parts.CurveBranches[0], [](double x) { return std::cos(x); }), 2);
+  EXPECT_EQ(parts.CurveBranches[1]->dataCount(), 0);
+  EXPECT_EQ(parts.FixedPoints->dataCount(), 0) << "cos has no fixed points 4 and 6";
+  EXPECT_FALSE(parts.CobwebLegend->hasItemWithPlottable(parts.FixedPoints));
+  EXPECT_EQ(parts.CurveBranches[0]->name(), "y = φ(x)");
+  EXPECT_EQ(View()->PanelTitle(0), "Итерации x ← φ(x) = cos(x)");
+  const QString caption = View()->Caption();
+  EXPECT_TRUE(caption.contains("|φ′(x)| при x=0.7390855: 0.67")) << caption.toStdString();
+  EXPECT_FALSE(caption.contains("24/x²")) << caption.toStdString();
+  EXPECT_TRUE(caption.contains("Достаточное условие сходимости (|φ′| ≤ q < 1): выполнено"))
+      << caption.toStdString();
+  // The opening view fits the iterates, not the fixed points 4 and 6.
+  EXPECT_LT(parts.Cobweb->axis(QCPAxis::atBottom)->range().upper, 1.5);
+
+  // A press of the main window shows the built-in equation again.
+  Press();
+  EXPECT_EQ(View()->Run().Equation, nullptr);
+  EXPECT_EQ(View()->PanelTitle(0), "Итерации x ← φ(x) = 10 − 24/x");
+  View()->replot();
+  EXPECT_GT(parts.FixedPoints->dataCount(), 0);
+  EXPECT_TRUE(parts.CobwebLegend->hasItemWithPlottable(parts.FixedPoints));
+}
+
+TEST_F(EquationPlot, RelaxationDrawsTheMapItsStepsFollow) {
+  ASSERT_NO_FATAL_FAILURE(OpenWithShortcut());
+  ASSERT_NO_FATAL_FAILURE(OpenEquation());
+  SetEquation("cos(x)", "0", "1", "1e-6", "1");
+  Method()->setCurrentIndex(1);
+  Field("LambdaEdit")->setText("0.5");
+  PressEquation();
+  View()->replot();
+  const TPlotView::TParts& parts = View()->Parts();
+  ASSERT_GT(parts.CurveBranches[0]->dataCount(), 1000);
+  EXPECT_LE(PointsOffTheMap(*parts.CurveBranches[0],
+                            [](double x) { return 0.5 * x + 0.5 * std::cos(x); }),
+            2);
+  EXPECT_EQ(parts.CurveBranches[0]->name(), "y = g(x)");
+  EXPECT_EQ(View()->PanelTitle(0), "Итерации x ← g(x), φ(x) = cos(x)");
+  EXPECT_TRUE(View()->Caption().contains("λ = 0.5")) << View()->Caption().toStdString();
+}
+
+TEST_F(EquationPlot, APoleBreaksTheCurve) {
+  ASSERT_NO_FATAL_FAILURE(OpenWithShortcut());
+  ASSERT_NO_FATAL_FAILURE(OpenEquation());
+  SetEquation("1/(x - 1)", "-10", "10", "0.01", "-0.5");
+  PressEquation();
+  ASSERT_NE(View()->Run().Equation, nullptr);
+  View()->ShowWholeInterval();
+  View()->replot();
+  const QCPGraph& curve = *View()->Parts().CurveBranches[0];
+  // A NaN parts the branches either side of x = 1.
+  double before = -INFINITY;
+  bool parted = false;
+  for (const QCPGraphData& point : *curve.data()) {
+    if (std::isnan(point.value)) {
+      parted = parted || (before < 1 && point.key > before);
+      continue;
+    }
+    EXPECT_FALSE(before < 1 && point.key > 1 && !parted) << "a segment crosses the pole";
+    before = point.key;
+  }
+  EXPECT_TRUE(parted);
+}
+
+TEST_F(EquationPlot, CtrlGInTheEquationWindowOpensThePlotOnItsPress) {
+  ASSERT_NO_FATAL_FAILURE(OpenEquation());
+  SetEquation("cos(x)", "0", "1", "1e-6", "1");
+  PressEquation();
+  EXPECT_EQ(Plot(), nullptr) << "a press opens no plot window";
+  QTest::keyClick(Field("FormulaEdit"), Qt::Key_G, Qt::ControlModifier);
+  ASSERT_NE(Plot(), nullptr);
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(Plot()));
+  ASSERT_NE(View()->Run().Equation, nullptr);
+  EXPECT_EQ(View()->Run().Equation->Phi.Text(), "cos(x)");
+  EXPECT_EQ(Field("FormulaEdit")->text(), "cos(x)");
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+#include "window/EquationUnit.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QString>
+#include <QStringList>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "rootfinder/analysis.h"
+#include "rootfinder/equation_command.h"
+#include "rootfinder/errors.h"
+#include "ui_EquationUnit.h"
+
+namespace {
+
+QString ToQString(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The methods in the order of the method box's entries.
+rootfinder::TMethod MethodAt(int index) {
+  switch (index) {
+    case 1:
+      return rootfinder::TMethod::Relaxation;
+    case 2:
+      return rootfinder::TMethod::Steffensen;
+    default:
+      return rootfinder::TMethod::Simple;
+  }
+}
+
+// The own-equation command's view of the window. As in the main window,
+// the report's lines are gathered and put into the memo in one step, and
+// the run's equation, input and steps go to the record of the press, for
+// the plot window.
+class TEquationFormView final : public rootfinder::TEquationView {
+ public:
+  TEquationFormView(const Ui::TForm3& ui, rootfinder::TIterationRecord& record)
+      : Ui_(ui), Record_(record) {}
+
+  [[nodiscard]] std::string ReadField(rootfinder::TInputField field) const override {
+    switch (field) {
+      case rootfinder::TInputField::IntervalStart:
+        return Ui_.StartEdit->text().toStdString();
+      case rootfinder::TInputField::IntervalEnd:
+        return Ui_.EndEdit->text().toStdString();
+      case rootfinder::TInputField::Tolerance:
+        return Ui_.ToleranceEdit->text().toStdString();
+      case rootfinder::TInputField::StartValue:
+        break;
+    }
+    return Ui_.StartValueEdit->text().toStdString();
+  }
+  void ClearReport() override {
+    Ui_.ReportMemo->clear();
+    Pending_.clear();
+  }
+  void AppendReportLine(const std::string& line) override {
+    Pending_ += ToQString(line);
+    Pending_ += u'\n';
+  }
+  void SetResultText(const std::string& text) override {
+    FlushReport();
+    Ui_.ResultLabel->setText(ToQString(text));
+    Record_.Ending = text;
+  }
+  void BeginEquation(const std::shared_ptr<const rootfinder::TEquationRun>& equation) override {
+    Record_.Equation = equation;
+  }
+  void BeginRun(const rootfinder::TIterationInput& input) override {
+    Record_.Input = input;
+    Record_.Begun = true;
+  }
+  void RecordStep(const rootfinder::TIterationStep& step) override {
+    Record_.Steps.push_back(step);
+  }
+
+  // Puts the gathered lines into the memo, out of the undo history, with
+  // the caret and the view at the end of the report.
+  void FlushReport() {
+    if (Pending_.isEmpty()) {
+      return;
+    }
+    QTextDocument* document = Ui_.ReportMemo->document();
+    const bool undoRedo = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor = Ui_.ReportMemo->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(Pending_);
+    document->setUndoRedoEnabled(undoRedo);
+    Pending_.clear();
+    Ui_.ReportMemo->setTextCursor(cursor);
+    Ui_.ReportMemo->ensureCursorVisible();
+  }
+
+ private:
+  const Ui::TForm3& Ui_;
+  rootfinder::TIterationRecord& Record_;
+  QString Pending_;
+};
+
+}  // namespace
+
+TForm3::TForm3(window::TSeparatorSource separatorSource, window::TErrorReporter reportError,
+               window::TPressHandOver showPress, TPlotOpener openPlot, QWidget* parent)
+    : QWidget(parent),
+      Ui_(std::make_unique<Ui::TForm3>()),
+      SeparatorSource_(std::move(separatorSource)),
+      ReportError_(std::move(reportError)),
+      ShowPress_(std::move(showPress)),
+      OpenPlot_(std::move(openPlot)) {
+  Ui_->setupUi(this);
+  // A window of its own beside the main one, which closing the main window
+  // closes too.
+  setWindowFlag(Qt::Window);
+  setAttribute(Qt::WA_QuitOnClose, false);
+  connect(Ui_->ComputeButton, &QPushButton::clicked, this, &TForm3::ComputeButtonClick);
+  // Enter in a field computes, as the button does.
+  for (QLineEdit* edit : {Ui_->FormulaEdit, Ui_->StartEdit, Ui_->EndEdit, Ui_->ToleranceEdit,
+                          Ui_->StartValueEdit, Ui_->MaxStepsEdit, Ui_->LambdaEdit}) {
+    connect(edit, &QLineEdit::returnPressed, this, &TForm3::ComputeButtonClick);
+  }
+  // λ is read by the relaxation method only.
+  const auto enableLambda = [this](int index) {
+    const bool relaxation = MethodAt(index) == rootfinder::TMethod::Relaxation;
+    Ui_->LambdaLabel->setEnabled(relaxation);
+    Ui_->LambdaEdit->setEnabled(relaxation);
+  };
+  connect(Ui_->MethodBox, &QComboBox::currentIndexChanged, this, enableLambda);
+  enableLambda(Ui_->MethodBox->currentIndex());
+
+  auto* plotAction = new QAction(QStringLiteral("График итераций"), this);
+  plotAction->setObjectName(QStringLiteral("PlotAction"));
+  plotAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+  plotAction->setShortcutContext(Qt::WindowShortcut);
+  addAction(plotAction);
+  connect(plotAction, &QAction::triggered, this, &TForm3::ShowPlot);
+}
+
+TForm3::~TForm3() = default;
+
+void TForm3::ComputeButtonClick() {
+  LastPress_.emplace();
+  const rootfinder::TDecimalSeparator separator = SeparatorSource_();
+  const rootfinder::TEquationChoice choice{
+      Ui_->FormulaEdit->text().toStdString(), MethodAt(Ui_->MethodBox->currentIndex()),
+      Ui_->MaxStepsEdit->text().toStdString(), Ui_->LambdaEdit->text().toStdString()};
+  TEquationFormView view(*Ui_, *LastPress_);
+  try {
+    rootfinder::ExecuteEquationCommand(view, choice, separator);
+  } catch (const rootfinder::TComputeError& error) {
+    // No exception may unwind through Qt's dispatch: the error ends the
+    // command here. The lines written before it stay, the analysis of what
+    // was read and the plot of the steps made are shown, then the error is
+    // reported.
+    view.FlushReport();
+    LastPress_->Ending = error.Message();
+    LastPress_->Failed = true;
+    ShowAnalysis(separator);
+    ShowPress_(*LastPress_);
+    ReportError_(error.Message());
+    return;
+  }
+  ShowAnalysis(separator);
+  ShowPress_(*LastPress_);
+}
+
+void TForm3::ShowAnalysis(const rootfinder::TDecimalSeparator& separator) {
+  if (!LastPress_ || LastPress_->Equation == nullptr || !LastPress_->Begun) {
+    Ui_->AnalysisLabel->clear();
+    return;
+  }
+  const std::vector<std::string> lines = rootfinder::FormatAnalysis(
+      rootfinder::AnalyseConvergence(LastPress_->Equation->Phi, LastPress_->Input,
+                                     LastPress_->Steps),
+      separator);
+  QStringList text;
+  for (const std::string& line : lines) {
+    text << ToQString(line);
+  }
+  Ui_->AnalysisLabel->setText(text.join(u'\n'));
+}
+
+void TForm3::ShowPlot() { OpenPlot_(LastPress_ ? &*LastPress_ : nullptr); }
