@@ -2,9 +2,9 @@
 // a stack of long double values (with their derivatives), every condition
 // tested before or after the operation that would raise it.
 
+#include <array>
 #include <cmath>
 #include <numbers>
-#include <array>
 #include <vector>
 
 #include "rootfinder/errors.h"
