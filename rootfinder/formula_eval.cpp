@@ -17,7 +17,12 @@ namespace {
 // A value that is not a number or is infinite ends the evaluation. The
 // operands are always finite, so an infinite result is an overflow unless
 // the operation tested for its pole first.
-long double Checked(long double value) {
+// The evaluator's steps are inlined into its loop: passed to a call, an x87
+// value makes a round trip through memory that costs more than the
+// operation itself.
+#define ROOTFINDER_INLINE [[gnu::always_inline]] inline
+
+ROOTFINDER_INLINE long double Checked(long double value) {
   if (std::isnan(value)) {
     throw TInvalidOperationError();
   }
@@ -42,7 +47,7 @@ bool IsBinary(TFormulaOp op) {
          op == TFormulaOp::Divide || op == TFormulaOp::Power;
 }
 
-long double ApplyBinary(TFormulaOp op, long double a, long double b) {
+ROOTFINDER_INLINE long double ApplyBinary(TFormulaOp op, long double a, long double b) {
   switch (op) {
     case TFormulaOp::Add:
       return Checked(a + b);
@@ -230,19 +235,34 @@ double TFormula::Evaluate(double x) const {
     throw TInvalidOperationError();
   }
   return WithStack<long double>(StackSize_, [&](long double* stack) {
-    std::size_t top = 0;  // the number of values held
+    // The value on top is kept apart from the stack below it, in an x87
+    // register: most operations then touch memory once, not three times.
+    long double top = 0;
+    std::size_t below = 0;  // the number of values under the top
+    bool empty = true;
     for (const TFormulaInstruction& instruction : Program_) {
-      const TFormulaOp op = instruction.Op;
-      if (IsOperand(op)) {
-        stack[top++] = op == TFormulaOp::Variable ? x : instruction.Constant;
-      } else if (IsBinary(op)) {
-        --top;
-        stack[top - 1] = ApplyBinary(op, stack[top - 1], stack[top]);
-      } else {
-        stack[top - 1] = ApplyUnary(op, stack[top - 1]);
+      switch (instruction.Op) {
+        case TFormulaOp::Variable:
+        case TFormulaOp::Constant:
+          if (!empty) {
+            stack[below++] = top;
+          }
+          empty = false;
+          top = instruction.Op == TFormulaOp::Variable ? x : instruction.Constant;
+          break;
+        case TFormulaOp::Add:
+        case TFormulaOp::Subtract:
+        case TFormulaOp::Multiply:
+        case TFormulaOp::Divide:
+        case TFormulaOp::Power:
+          top = ApplyBinary(instruction.Op, stack[--below], top);
+          break;
+        default:
+          top = ApplyUnary(instruction.Op, top);
+          break;
       }
     }
-    return Rounded(stack[0]);
+    return Rounded(top);
   });
 }
 
