@@ -2,8 +2,8 @@
 # The own equation's costs against the built-in equation's, printed as a table:
 #   bench/equation_bench.sh [BUILD_DIR] [RUNS]    (default build/release, 200)
 # the companion's capped run (10000 lines, then the step-bound error) with
-# --phi '10 - 24/x' (which the command steps with Phi itself) and with
-# --phi '0 + 10 - 24/x' (the same values through the formula's interpreter)
+# --phi '10 - 24/x' and with --phi '0 + 10 - 24/x' (the same values, one
+# instruction more, both through the formula's evaluator)
 # against the plain capped run, side by side with hyperfine, and in Google
 # Benchmark (15 repetitions interleaved) the
 # compiled formula's evaluation against Phi on the same x values and the two
