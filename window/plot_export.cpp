@@ -139,7 +139,11 @@ QByteArray DrawPng(TPlotView& plot, const TPictureSize& size, QSize layout, int 
   }
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
-  return image.save(&buffer, "PNG", PngQuality) ? buffer.data() : QByteArray();
+  // Three bytes a pixel, as the file holds them: the encoder then converts
+  // no rows of its own.
+  return image.convertToFormat(QImage::Format_RGB888).save(&buffer, "PNG", PngQuality)
+             ? buffer.data()
+             : QByteArray();
 }
 
 QByteArray DrawSvg(TPlotView& plot, const TPictureSize& size, QSize layout, int dpi) {
