@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The views the window opens with and those of the whole interval and of
   // every step, cut as for the screen and for SVG.
   const TCobwebFit cobweb = FitCobweb(run.Input, run.Steps);
-  const TConvergenceFit convergence = FitConvergence(run.Steps);
+  const TConvergenceFit convergence = FitConvergence(run.Steps, run.Input.Tolerance);
   for (const double margin : {1.0, 0.0}) {
     CheckCobweb(run, cobweb.View, cobweb.View, margin, 64);
     CheckCobweb(run, cobweb.IntervalView, cobweb.IntervalView, margin, 64);

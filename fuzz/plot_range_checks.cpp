@@ -208,7 +208,7 @@ void CheckFits(const TRun& run) {
            std::to_string(cobweb.IntervalClamped);
   });
 
-  const TConvergenceFit convergence = FitConvergence(steps);
+  const TConvergenceFit convergence = FitConvergence(steps, run.Input.Tolerance);
   const double lastStep = static_cast<double>(std::max<std::size_t>(steps.size(), 1));
   const auto stepsDetail = [&] {
     return Text(convergence.Steps) + " of " + Text(convergence.AllSteps) + " for " +

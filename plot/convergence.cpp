@@ -61,7 +61,8 @@ void CutAtSides(std::vector<TPoint>& line, double lower, double upper) {
 
 }  // namespace
 
-TConvergenceFit FitConvergence(std::span<const rootfinder::TIterationStep> steps) {
+TConvergenceFit FitConvergence(std::span<const rootfinder::TIterationStep> steps,
+                               double tolerance) {
   TConvergenceFit fit;
   const auto count = static_cast<double>(steps.size());
   fit.AllSteps = PaddedSteps(std::max(count, 1.0));
@@ -96,6 +97,15 @@ TConvergenceFit FitConvergence(std::span<const rootfinder::TIterationStep> steps
     // Whole decades, with a twentieth of one to spare at each end.
     low = std::floor(std::log10(smallest) - 0.05);
     high = std::ceil(std::log10(largest) + 0.05);
+    // The tolerance's line, on an end or in the decade beyond it, gets room.
+    if (tolerance > 0 && std::isfinite(tolerance)) {
+      const double exponent = std::log10(tolerance);
+      if (exponent < low + 0.05 && exponent >= low - 0.95) {
+        low -= 1;
+      } else if (exponent > high - 0.05 && exponent <= high + 0.95) {
+        high += 1;
+      }
+    }
   }
   if (low < LogFloorExponent) {
     fit.BelowFloor = true;

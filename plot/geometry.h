@@ -162,6 +162,9 @@ struct TStepSpan {
 // deviation on a decade's boundary gets the next decade), within the log
 // limits; when they span more than MaxLogDecades the smallest deviations are
 // kept and the largest cut. Without a positive deviation it shows [1e-16, 1].
+// A positive tolerance on the edge of those decades or in the decade beyond
+// either end gets that decade too, so that its line is drawn inside the
+// panel: deviations from 0.053 up and a tolerance of 0.01 open on 1e-3..1e1.
 struct TConvergenceFit {
   TRange Steps;
   TRange Deviations;
@@ -171,7 +174,8 @@ struct TConvergenceFit {
   TRange AllSteps{};
   std::optional<TStepSpan> ZeroTail{};  // the long tail of zero deviations, if any
 };
-TConvergenceFit FitConvergence(std::span<const rootfinder::TIterationStep> steps);
+TConvergenceFit FitConvergence(std::span<const rootfinder::TIterationStep> steps,
+                               double tolerance = 0);
 
 // What the convergence plot draws for a view (steps x deviations): the
 // polyline of the positive deviations, with NaN where a zero deviation breaks

@@ -335,7 +335,7 @@ void TPlotView::ShowRun(const rootfinder::TIterationRecord& record,
       AnalysisLines_.push_back(std::move(line));
     }
   }
-  ConvergenceFit_ = plot::FitConvergence(Run_.Steps);
+  ConvergenceFit_ = plot::FitConvergence(Run_.Steps, Run_.Input.Tolerance);
   RunTitle_->setText(ToQString(plot::FormatRunTitle(Run_, separator)));
   // The zero marker and the tolerance are in the legend only when there is
   // one to show.

@@ -17,6 +17,43 @@ using plot::TPoint;
 using plot::TRange;
 using rootfinder::TIterationStep;
 
+// THE TOLERANCE'S ROOM
+
+struct TToleranceCase {
+  const char* Name;
+  rootfinder::TIterationInput Input;
+  double Lower;  // the deviations' view
+  double Upper;
+};
+
+class ToleranceRoomTest : public testing::TestWithParam<TToleranceCase> {};
+
+TEST_P(ToleranceRoomTest, TheToleranceLineLiesInsideTheOpeningView) {
+  const auto steps = StepsOf(GetParam().Input);
+  const plot::TConvergenceFit fit = plot::FitConvergence(steps, GetParam().Input.Tolerance);
+  EXPECT_DOUBLE_EQ(fit.Deviations.Lower, GetParam().Lower);
+  EXPECT_DOUBLE_EQ(fit.Deviations.Upper, GetParam().Upper);
+  // Without the tolerance, the deviations alone.
+  const plot::TConvergenceFit alone = plot::FitConvergence(steps);
+  EXPECT_LE(fit.Deviations.Lower, alone.Deviations.Lower);
+  EXPECT_GE(fit.Deviations.Upper, alone.Deviations.Upper);
+}
+
+const TToleranceCase ToleranceCases[] = {
+    // Deviations 0.053 to 6.3: 0.01 is the floor of their decades.
+    {"OnTheFloorGetsADecade", {0, 10, 0.01, 3.9}, 1e-3, 1e1},
+    // 0.0074 to 0.2: 0.01 is inside already.
+    {"InsideStaysAsItIs", {0, 10, 0.01, 5}, 1e-3, 1},
+    // Far below the deviations, nothing is stretched for it.
+    {"FarBelowIsLeftOut", {0, 10, 1e-30, 3.9}, 1e-2, 1e1},
+    // The run stops at once: 0.2 with a tolerance of 1, the ceiling's decade.
+    {"AboveGetsTheDecadeAbove", {0, 10, 1, 5}, 1e-1, 1e1},
+    {"NoLineForNoTolerance", {0, 10, -1, 3.9}, 1e-2, 1e1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, ToleranceRoomTest, testing::ValuesIn(ToleranceCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 // CONVERGENCE SERIES
 
 TEST(ConvergenceSeries, WorkedExampleDrawsEveryDeviationAsItIs) {
