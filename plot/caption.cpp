@@ -90,9 +90,17 @@ std::string FormatStepNote(std::int32_t shown, std::int32_t total) {
 
 std::string FormatRateText(const TRateEstimate& estimate,
                            const rootfinder::TDecimalSeparator& separator) {
+  return FormatRateText(estimate, separator, "|φ′(x)| = 24/x²");
+}
+
+std::string FormatRateText(const TRateEstimate& estimate,
+                           const rootfinder::TDecimalSeparator& separator,
+                           std::string_view derivative) {
   std::string text = "Отношение двух последних погрешностей: ";
   AppendValue(text, estimate.ObservedRatio, separator);
-  text += ". |φ′(x)| = 24/x² при x=";
+  text += ". ";
+  text += derivative;
+  text += " при x=";
   rootfinder::AppendGeneral(text, estimate.LastX, separator);
   text += ": ";
   AppendValue(text, estimate.Derivative, separator);

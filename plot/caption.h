@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "plot/geometry.h"
@@ -17,6 +18,11 @@ namespace plot {
 // value reads "не определено".
 std::string FormatRateText(const TRateEstimate& estimate,
                            const rootfinder::TDecimalSeparator& separator);
+// The same with another name of the derivative: "|φ′(x)|" gives
+// "… |φ′(x)| при x=…" for a formula's run.
+std::string FormatRateText(const TRateEstimate& estimate,
+                           const rootfinder::TDecimalSeparator& separator,
+                           std::string_view derivative);
 
 // One sentence for each thing the views had to clamp, in a fixed order: the
 // iterates, the interval, the largest and the smallest deviations; then the

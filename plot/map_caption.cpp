@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "plot/caption.h"
 #include "plot/map_plot.h"
 #include "rootfinder/errors.h"
 
@@ -11,17 +12,6 @@
 namespace plot {
 
 namespace {
-
-constexpr std::string_view Undefined = "не определено";
-
-void AppendValue(std::string& out, const std::optional<double>& value,
-                 const rootfinder::TDecimalSeparator& separator) {
-  if (value) {
-    rootfinder::AppendGeneral(out, *value, separator);
-  } else {
-    out += Undefined;
-  }
-}
 
 // The formula's text for a title: tabs and line breaks as spaces, at most
 // MaxTitleFormula characters (UTF-8 sequences are kept whole).
@@ -69,14 +59,7 @@ TRateEstimate EstimateFormulaRate(std::span<const rootfinder::TIterationStep> st
 
 std::string FormatFormulaRateText(const TRateEstimate& estimate,
                                   const rootfinder::TDecimalSeparator& separator) {
-  std::string text = "Отношение двух последних погрешностей: ";
-  AppendValue(text, estimate.ObservedRatio, separator);
-  text += ". |φ′(x)| при x=";
-  rootfinder::AppendGeneral(text, estimate.LastX, separator);
-  text += ": ";
-  AppendValue(text, estimate.Derivative, separator);
-  text += '.';
-  return text;
+  return FormatRateText(estimate, separator, "|φ′(x)|");
 }
 
 std::string FormatCobwebTitle(const rootfinder::TEquationRun* equation) {

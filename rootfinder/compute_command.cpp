@@ -46,8 +46,7 @@ std::string FormatResultText(const TIterationOutcome& outcome, const TDecimalSep
   return text;
 }
 
-void ExecuteComputeCommand(TComputeView& view, const TDecimalSeparator& separator) {
-  view.ClearReport();
+TIterationInput ReadInput(const TComputeView& view, const TDecimalSeparator& separator) {
   const auto readField = [&](TInputField field) {
     return ParseNumberText(view.ReadField(field), separator);
   };
@@ -56,6 +55,12 @@ void ExecuteComputeCommand(TComputeView& view, const TDecimalSeparator& separato
   input.IntervalEnd = readField(TInputField::IntervalEnd);
   input.Tolerance = readField(TInputField::Tolerance);
   input.StartValue = readField(TInputField::StartValue);
+  return input;
+}
+
+void ExecuteComputeCommand(TComputeView& view, const TDecimalSeparator& separator) {
+  view.ClearReport();
+  const TIterationInput input = ReadInput(view, separator);
   view.BeginRun(input);
   const TIterationOutcome outcome = RunSimpleIteration(input, [&](const TIterationStep& step) {
     view.RecordStep(step);

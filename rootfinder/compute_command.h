@@ -53,6 +53,11 @@ std::string FormatResultText(const TIterationOutcome& outcome, const TDecimalSep
 
 // COMMAND
 
+// Reads and parses the four fields in order, as the command does. Throws
+// TConversionError or TOverflowError for the first field that is not a
+// number, and reads no field after it.
+TIterationInput ReadInput(const TComputeView& view, const TDecimalSeparator& separator);
+
 // What pressing the compute button does: clears the report, reads and parses
 // the four fields in order, runs the solver appending one report line per
 // step as it happens, and finally sets the result text. The view is also

@@ -37,14 +37,7 @@ void ExecuteEquationCommand(TEquationView& view, const TEquationChoice& choice,
                             const TDecimalSeparator& separator) {
   view.ClearReport();
   TFormula phi = TFormula::Read(choice.Formula, separator);
-  const auto readField = [&](TInputField field) {
-    return ParseNumberText(view.ReadField(field), separator);
-  };
-  TIterationInput input;
-  input.IntervalStart = readField(TInputField::IntervalStart);
-  input.IntervalEnd = readField(TInputField::IntervalEnd);
-  input.Tolerance = readField(TInputField::Tolerance);
-  input.StartValue = readField(TInputField::StartValue);
+  const TIterationInput input = ReadInput(view, separator);
   TMethodOptions options;
   options.MaxSteps = ReadStepBound(choice.MaxSteps);
   if (choice.Method == TMethod::Relaxation) {

@@ -4,8 +4,6 @@
 #include <QKeySequence>
 #include <QString>
 #include <QStringList>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "rootfinder/equation_command.h"
 #include "rootfinder/errors.h"
 #include "ui_EquationUnit.h"
+#include "window/report_buffer.h"
 
 namespace {
 
@@ -57,12 +56,9 @@ class TEquationFormView final : public rootfinder::TEquationView {
   }
   void ClearReport() override {
     Ui_.ReportMemo->clear();
-    Pending_.clear();
+    Report_.Clear();
   }
-  void AppendReportLine(const std::string& line) override {
-    Pending_ += ToQString(line);
-    Pending_ += u'\n';
-  }
+  void AppendReportLine(const std::string& line) override { Report_.Append(line); }
   void SetResultText(const std::string& text) override {
     FlushReport();
     Ui_.ResultLabel->setText(ToQString(text));
@@ -79,28 +75,12 @@ class TEquationFormView final : public rootfinder::TEquationView {
     Record_.Steps.push_back(step);
   }
 
-  // Puts the gathered lines into the memo, out of the undo history, with
-  // the caret and the view at the end of the report.
-  void FlushReport() {
-    if (Pending_.isEmpty()) {
-      return;
-    }
-    QTextDocument* document = Ui_.ReportMemo->document();
-    const bool undoRedo = document->isUndoRedoEnabled();
-    document->setUndoRedoEnabled(false);
-    QTextCursor cursor = Ui_.ReportMemo->textCursor();
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(Pending_);
-    document->setUndoRedoEnabled(undoRedo);
-    Pending_.clear();
-    Ui_.ReportMemo->setTextCursor(cursor);
-    Ui_.ReportMemo->ensureCursorVisible();
-  }
+  void FlushReport() { Report_.FlushInto(*Ui_.ReportMemo); }
 
  private:
   const Ui::TForm3& Ui_;
   rootfinder::TIterationRecord& Record_;
-  QString Pending_;
+  window::TReportBuffer Report_;
 };
 
 }  // namespace

@@ -9,9 +9,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QString>
-#include <QStringDecoder>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <utility>
 
 #include "rootfinder/compute_command.h"
@@ -19,21 +16,12 @@
 #include "ui_MainUnit.h"
 #include "window/EquationUnit.h"
 #include "window/plot_window_loader.h"
+#include "window/report_buffer.h"
 
 namespace {
 
 QString ToQString(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// Appends UTF-8 text to a UTF-16 string in place, with no temporary string:
-// a long report has thousands of lines.
-void AppendUtf8(QString& out, QStringDecoder& decoder, const std::string& text) {
-  const qsizetype start = out.size();
-  out.resize(start + decoder.requiredSpace(static_cast<qsizetype>(text.size())));
-  const QChar* end = decoder.appendToBuffer(
-      out.data() + start, QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
-  out.resize(end - out.constData());
 }
 
 // The compute command's view of the window. Report lines are gathered and
@@ -50,12 +38,9 @@ class TFormView final : public rootfinder::TComputeView {
   }
   void ClearReport() override {
     Ui_.Memo1->clear();
-    Pending_.clear();
+    Report_.Clear();
   }
-  void AppendReportLine(const std::string& line) override {
-    AppendUtf8(Pending_, Utf8_, line);
-    Pending_ += u'\n';
-  }
+  void AppendReportLine(const std::string& line) override { Report_.Append(line); }
   void SetResultText(const std::string& text) override {
     FlushReport();
     Ui_.Label4->setText(ToQString(text));
@@ -70,26 +55,7 @@ class TFormView final : public rootfinder::TComputeView {
     Record_.Steps.push_back(step);
   }
 
-  // Puts the gathered lines into the memo, leaving the caret and the view at
-  // the end of the report, where appending line by line would leave them.
-  // The memo was cleared when the press began; one insertion at its caret,
-  // kept out of the undo history as setPlainText would keep it, costs less
-  // than setPlainText and then moving the caret to the end.
-  void FlushReport() {
-    if (Pending_.isEmpty()) {
-      return;
-    }
-    QTextDocument* document = Ui_.Memo1->document();
-    const bool undoRedo = document->isUndoRedoEnabled();
-    document->setUndoRedoEnabled(false);
-    QTextCursor cursor = Ui_.Memo1->textCursor();
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(Pending_);
-    document->setUndoRedoEnabled(undoRedo);
-    Pending_.clear();
-    Ui_.Memo1->setTextCursor(cursor);
-    Ui_.Memo1->ensureCursorVisible();
-  }
+  void FlushReport() { Report_.FlushInto(*Ui_.Memo1); }
 
  private:
   [[nodiscard]] QLineEdit* Edit(rootfinder::TInputField field) const {
@@ -108,8 +74,7 @@ class TFormView final : public rootfinder::TComputeView {
 
   const Ui::TForm1& Ui_;
   rootfinder::TIterationRecord& Record_;
-  QStringDecoder Utf8_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
-  QString Pending_;
+  window::TReportBuffer Report_;
 };
 
 // Keeps a window shortcut from the text controls it is installed on. Under
