@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "rootfinder/visible_text.h"
+
 namespace plot {
 
 namespace {
@@ -30,11 +32,14 @@ void AppendInput(std::string& out, double value, const rootfinder::TDecimalSepar
   }
 }
 
-// Text on one line: every line break, tab or NUL becomes a space.
+// Text on one line: every line break, tab or NUL becomes a space, and every
+// other hidden character shows by its code.
 void AppendOneLine(std::string& out, std::string_view text) {
+  std::string line;
   for (const char c : text) {
-    out += c == '\n' || c == '\r' || c == '\t' || c == '\0' ? ' ' : c;
+    line += c == '\n' || c == '\r' || c == '\t' || c == '\0' ? ' ' : c;
   }
+  out += rootfinder::VisibleText(line);
 }
 
 // The en dash between the ends of a span of steps.

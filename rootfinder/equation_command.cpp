@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "rootfinder/errors.h"
+#include "rootfinder/formula_failure.h"
 
 namespace rootfinder {
 
@@ -50,10 +51,10 @@ void ExecuteEquationCommand(TEquationView& view, const TEquationChoice& choice,
   view.BeginEquation(equation);
   view.BeginRun(input);
   // Every formula, 10 - 24/x too, is run by the evaluator: its steps are
-  // what the formula computes, not a shortcut's.
+  // what the formula computes, not a shortcut's. Its failures say where.
   const TFormula& formula = equation->Phi;
-  const std::function<double(double)> phiOfStep = [&formula](double x) {
-    return formula.Evaluate(x);
+  const std::function<double(double)> phiOfStep = [&formula, &separator](double x) {
+    return EvaluateTellingWhere(formula, x, separator);
   };
   const TIterationOutcome outcome = RunIteration(
       input, phiOfStep, equation->Method, equation->Options, [&](const TIterationStep& step) {

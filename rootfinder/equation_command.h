@@ -49,8 +49,10 @@ class TEquationView : public TComputeView {
 // checks it: TMethodOptionsError for 0); hands the view the equation
 // (BeginEquation) and the input (BeginRun); runs the method, handing the view
 // each step (RecordStep) and then appending its report line; sets the result
-// text. For the formula "10 - 24/x", the simple method and 10000 steps every
-// line, text and error is the built-in command's. Throws the first error
+// text. A failure of the formula has the class Evaluate gives it and a
+// message that says where (EvaluateTellingWhere): "Деление на ноль: 24/x при
+// x = 0". For the formula "10 - 24/x", the simple method and 10000 steps every
+// line, text and other error is the built-in command's. Throws the first error
 // that arises, and ends there; the view then keeps the lines written before
 // it and the result text as it was.
 void ExecuteEquationCommand(TEquationView& view, const TEquationChoice& choice,

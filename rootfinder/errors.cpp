@@ -1,5 +1,7 @@
 #include "rootfinder/errors.h"
 
+#include "rootfinder/visible_text.h"
+
 namespace rootfinder {
 
 namespace {
@@ -38,7 +40,8 @@ TFormulaError::TFormulaError(std::string_view problem, int position)
       Position_(position) {}
 
 std::string ErrorDisplayText(std::string_view message) {
-  std::string text(message);
+  // A message may quote what the user typed, hidden characters included.
+  std::string text = VisibleText(message);
   // Compared as unsigned bytes: every byte of a multi-byte UTF-8 character
   // sorts after ".", just as a Cyrillic letter does in a one-byte code page.
   if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') {

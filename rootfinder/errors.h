@@ -34,12 +34,16 @@ class TConversionError : public TComputeError {
 class TOverflowError : public TComputeError {
  public:
   TOverflowError();
+  // The same failure told in other words, such as where it happened.
+  explicit TOverflowError(const std::string& message) : TComputeError(message) {}
 };
 
 // "Floating point division by zero": an iterate of exactly 0.
 class TDivisionByZeroError : public TComputeError {
  public:
   TDivisionByZeroError();
+  // The same failure told in other words, such as where it happened.
+  explicit TDivisionByZeroError(const std::string& message) : TComputeError(message) {}
 };
 
 // "Заданная погрешность не достигнута за 10000 итераций": the run was cut off
@@ -54,6 +58,8 @@ class TStepLimitError : public TComputeError {
 class TInvalidOperationError : public TComputeError {
  public:
   TInvalidOperationError();
+  // The same failure told in other words, such as where it happened.
+  explicit TInvalidOperationError(const std::string& message) : TComputeError(message) {}
 };
 
 // A formula that cannot be read: "Ошибка в формуле: " and what is wrong, then,
@@ -81,8 +87,9 @@ class TMethodOptionsError : public TComputeError {
   explicit TMethodOptionsError(const std::string& message) : TComputeError(message) {}
 };
 
-// The text an error box shows for a message: the message, plus a full stop
-// when its last character sorts after "." (a digit or a letter).
+// The text an error box shows for a message: the message with its hidden
+// characters and invalid bytes shown by their codes (VisibleText), plus a
+// full stop when its last character sorts after "." (a digit or a letter).
 // "Floating point overflow" -> "Floating point overflow."
 std::string ErrorDisplayText(std::string_view message);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,18 +28,27 @@ namespace rootfinder {
 // So -x^2 is -(x^2), 2^3^2 is 2^9, 2^-1 is 0.5, 2*-3 is -6 and 1-2-3 is -4.
 // The minus sign U+2212 "−" reads as "-". Spaces and tabs may stand between
 // tokens. Names are lower case: the functions of one argument sqrt, exp,
-// ln and log (natural), lg and log10 (base 10), sin, cos, tan, arcsin or
-// asin, arccos or acos, arctan or atan, sh or sinh, ch or cosh, th or tanh,
-// abs; a function is always called with parentheses, "sin(x)".
+// ln and log (natural), lg and log10 (base 10), sin, cos, tan or tg, ctg or
+// cot, arcsin or asin, arccos or acos, arctan, atan or arctg, arcctg, arccot
+// or acot (from 0 to pi, pi/2 - arctg), sh or sinh, ch or cosh, th or tanh,
+// abs; a function is always called with parentheses, "sin(x)". A product is
+// always written with "*": "2x" is an error whose message suggests "2*x".
 //
-// A number is written as in the input fields, with the current decimal
-// separator: digits, at most one separator among or after them, then an
-// optional exponent "E"/"e" with an optional sign and digits ("2,5e-3" with
-// a comma separator). It begins with a digit or with the separator followed
-// by a digit, and takes every character that fits that shape, so "2e" is 2
-// and "2e+x" is the number "2e+" followed by x, an error, just as "2e+" in a
-// field is 2. Its value is the double ParseNumberText gives for the same
-// text. As no function takes two arguments, a comma is never ambiguous.
+// A number is written as in the input fields, with a decimal separator that
+// may be "." or "," under any locale, or the locale's own separator:
+// digits, at most one separator among or after them, then an optional
+// exponent "E"/"e" with an optional sign and digits ("2,5e-3", "2.5e-3").
+// It begins with a digit or with a separator followed by a digit, and takes
+// every character that fits that shape, so "2e" is 2 and "2e+x" is the
+// number "2e+" followed by x, an error, just as "2e+" in a field is 2. Its
+// value is the double ParseNumberText gives for the same text with that
+// separator. Both separators are safe because no function takes two
+// arguments: a comma can only stand inside a number. A function of two
+// arguments, should one come, would separate them with ";".
+//
+// A character that shows nothing or turns the text's direction (see
+// IsHiddenCharacter) is reported by its code, "недопустимый символ U+200B",
+// also when it stands right after a name it seems to belong to ("co\u200Bs").
 //
 // At most MaxFormulaSize bytes of text and at most MaxFormulaDepth nested
 // levels, a level being an open parenthesis (a function's own included) or
@@ -50,8 +60,8 @@ namespace rootfinder {
 //
 // Evaluation forms every operation in long double and rounds the result to
 // double once. Its conditions are tested explicitly, never trapped:
-//   TDivisionByZeroError    a division by zero, ln or lg of 0, 0 to a
-//                           negative power (an exact pole);
+//   TDivisionByZeroError    a division by zero, ln or lg of 0, ctg of 0,
+//                           0 to a negative power (an exact pole);
 //   TInvalidOperationError  a result that is not a number (sqrt or ln of a
 //                           negative, arcsin(2), a negative number to a
 //                           fractional power);
@@ -86,6 +96,8 @@ enum class TFormulaOp : std::uint8_t {
   Ch,
   Th,
   Abs,
+  Cot,
+  Arccot,
 };
 
 struct TFormulaInstruction {
@@ -93,6 +105,23 @@ struct TFormulaInstruction {
   long double Constant = 0;  // for TFormulaOp::Constant only
 
   friend bool operator==(const TFormulaInstruction&, const TFormulaInstruction&) = default;
+};
+
+// The bytes [Begin, End) of a formula's text that an instruction's value
+// comes from: "24/x" for the division of "10 - 24/x", "sqrt(x)" for its
+// function, "-x" for a negation, "(x+1)" for a sum in parentheses.
+struct TFormulaSpan {
+  std::size_t Begin = 0;
+  std::size_t End = 0;
+};
+
+// Which of Evaluate's errors a formula fails with, and the text of the
+// operation or function that raised it, as written in the formula: "1/x",
+// "sqrt(x)", the whole formula for a final value beyond the double range.
+struct TFormulaFault {
+  enum class TKind { DivisionByZero, InvalidOperation, Overflow };
+  TKind Kind = TKind::InvalidOperation;
+  std::string_view Operation;  // a part of Text()
 };
 
 // A value and the derivative there, each rounded once to double.
@@ -124,6 +153,10 @@ class TFormula {
   // Evaluate throws, or one of these for the derivative.
   [[nodiscard]] TDual EvaluateWithDerivative(double x) const;
 
+  // Where Evaluate(x) fails, by the same steps; none when it succeeds.
+  // Slower than Evaluate, for the message of a failure.
+  [[nodiscard]] std::optional<TFormulaFault> FindFault(double x) const;
+
   // The text the formula was read from, byte for byte.
   [[nodiscard]] const std::string& Text() const { return Text_; }
 
@@ -139,7 +172,8 @@ class TFormula {
 
   std::string Text_;
   std::vector<TFormulaInstruction> Program_;
-  std::size_t StackSize_ = 0;  // the most values the program holds at once
+  std::vector<TFormulaSpan> Spans_;  // one for each instruction
+  std::size_t StackSize_ = 0;        // the most values the program holds at once
 };
 
 }  // namespace rootfinder

@@ -100,6 +100,20 @@ long double ApplyUnary(TFormulaOp op, long double a) {
       return Checked(std::cosh(a));
     case TFormulaOp::Th:
       return Checked(std::tanh(a));
+    case TFormulaOp::Cot: {
+      const long double sine = std::sin(a);
+      if (sine == 0) {
+        throw TDivisionByZeroError();
+      }
+      return Checked(std::cos(a) / sine);
+    }
+    case TFormulaOp::Arccot:
+      // pi/2 - arctg(a), formed without the cancellation of that difference
+      // for a large a.
+      if (a == 0) {
+        return std::numbers::pi_v<long double> / 2;
+      }
+      return Checked(a > 0 ? std::atan(1 / a) : std::numbers::pi_v<long double> + std::atan(1 / a));
     default:
       return std::fabs(a);
   }
@@ -203,6 +217,13 @@ long double UnaryDerivative(TFormulaOp op, const TExtendedDual& u, long double w
       const long double c = std::cosh(a);
       return dividedBy(c * c);
     }
+    case TFormulaOp::Cot: {
+      // The value's own test has made sure that the sine is not 0.
+      const long double sine = std::sin(a);
+      return dividedBy(-(sine * sine));
+    }
+    case TFormulaOp::Arccot:
+      return dividedBy(-(1 + a * a));
     default:
       // abs'(0) is taken as 0, the middle of the slopes -1 and 1.
       return a > 0 ? du : (a < 0 ? -du : 0);
@@ -291,6 +312,59 @@ TDual TFormula::EvaluateWithDerivative(double x) const {
     }
     return TDual{Rounded(stack[0].Value), Rounded(stack[0].Derivative)};
   });
+}
+
+namespace {
+
+TFormulaFault::TKind FaultKind(const TComputeError& error) {
+  if (dynamic_cast<const TDivisionByZeroError*>(&error) != nullptr) {
+    return TFormulaFault::TKind::DivisionByZero;
+  }
+  if (dynamic_cast<const TOverflowError*>(&error) != nullptr) {
+    return TFormulaFault::TKind::Overflow;
+  }
+  return TFormulaFault::TKind::InvalidOperation;
+}
+
+}  // namespace
+
+std::optional<TFormulaFault> TFormula::FindFault(double x) const {
+  const auto fault = [this](const TComputeError& error, std::size_t instruction) {
+    const TFormulaSpan span = Spans_[instruction];
+    return TFormulaFault{FaultKind(error),
+                         std::string_view(Text_).substr(span.Begin, span.End - span.Begin)};
+  };
+  if (std::isnan(x)) {
+    return TFormulaFault{TFormulaFault::TKind::InvalidOperation, Text_};
+  }
+  // Evaluate's steps one by one, each in long double as there.
+  std::vector<long double> stack;
+  stack.reserve(StackSize_);
+  for (std::size_t i = 0; i < Program_.size(); ++i) {
+    const TFormulaInstruction& instruction = Program_[i];
+    try {
+      if (IsOperand(instruction.Op)) {
+        stack.push_back(instruction.Op == TFormulaOp::Variable ? x : instruction.Constant);
+      } else if (IsBinary(instruction.Op)) {
+        const long double b = stack.back();
+        stack.pop_back();
+        stack.back() = ApplyBinary(instruction.Op, stack.back(), b);
+      } else {
+        stack.back() = ApplyUnary(instruction.Op, stack.back());
+      }
+    } catch (const TComputeError& error) {
+      return fault(error, i);
+    }
+  }
+  try {
+    (void)Rounded(stack.back());
+  } catch (const TComputeError& error) {
+    // The value of the whole formula, without the spaces around it.
+    const std::size_t begin = Text_.find_first_not_of(" \t");
+    const std::size_t end = Text_.find_last_not_of(" \t") + 1;
+    return TFormulaFault{FaultKind(error), std::string_view(Text_).substr(begin, end - begin)};
+  }
+  return std::nullopt;
 }
 
 }  // namespace rootfinder

@@ -12,6 +12,8 @@
 
 #include "rootfinder/errors.h"
 #include "rootfinder/formula.h"
+#include "rootfinder/utf8.h"
+#include "rootfinder/visible_text.h"
 
 namespace rootfinder {
 
@@ -36,6 +38,7 @@ enum class TTokenKind {
 struct TToken {
   TTokenKind Kind = TTokenKind::End;
   int Position = 0;       // 1-based, in code points
+  std::size_t Begin = 0;  // the byte offset of its first byte
   std::string_view Text;  // the token's bytes
   double Number = 0;      // for TTokenKind::Number
 };
@@ -44,57 +47,12 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool IsNamePart(char c) { return IsNameStart(c) || IsDigit(c); }
 
-// The length of the UTF-8 sequence of one code point at the start of bytes,
-// with the code point; 0 when the bytes there are not UTF-8 (a stray
-// continuation byte, a truncated, overlong or surrogate sequence, or a value
-// past U+10FFFF).
-std::size_t DecodeUtf8(std::string_view bytes, char32_t& codePoint) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) {
-    codePoint = lead;
-    return 1;
-  }
-  std::size_t size = 0;
-  char32_t value = 0;
-  char32_t least = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    size = 2;
-    value = lead & 0x1FU;
-    least = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    size = 3;
-    value = lead & 0x0FU;
-    least = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    size = 4;
-    value = lead & 0x07U;
-    least = 0x10000;
-  } else {
-    return 0;
-  }
-  if (bytes.size() < size) {
-    return 0;
-  }
-  for (std::size_t i = 1; i < size; ++i) {
-    if ((byte(i) & 0xC0U) != 0x80U) {
-      return 0;
-    }
-    value = (value << 6) | (byte(i) & 0x3FU);
-  }
-  if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-    return 0;
-  }
-  codePoint = value;
-  return size;
-}
-
 // "«;»" for a visible ASCII character, "«х» (U+0445)" for another visible
-// one, "U+0009" for a control character, which would not show quoted.
+// one, "U+0009" or "U+200B" for a hidden one, which would not show quoted.
 std::string DescribeCharacter(char32_t codePoint, std::string_view bytes) {
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(codePoint));
-  if (codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F)) {
+  if (IsHiddenCharacter(codePoint)) {
     return code;
   }
   std::string text = "«" + std::string(bytes) + "»";
@@ -118,12 +76,13 @@ class TLexer {
     }
     TToken token;
     token.Position = Position_;
+    token.Begin = At_;
     if (At_ == Text_.size()) {
       return token;
     }
     const std::size_t begin = At_;
     const char c = Text_[At_];
-    if (IsDigit(c) || StartsFractionAt(At_)) {
+    if (IsDigit(c) || SeparatorSizeAt(At_) != 0) {
       ReadNumber(token);
     } else if (IsNameStart(c)) {
       while (At_ < Text_.size() && IsNamePart(Text_[At_])) {
@@ -137,24 +96,44 @@ class TLexer {
       Advance(1);
       token.Kind = *kind;
     } else {
-      char32_t codePoint = 0;
-      const std::size_t size = DecodeUtf8(Text_.substr(At_), codePoint);
-      if (size == 0) {
-        throw TFormulaError("последовательность байтов не в кодировке UTF-8", Position_);
-      }
-      if (codePoint != U'\u2212') {
-        throw TFormulaError(
-            "недопустимый символ " + DescribeCharacter(codePoint, Text_.substr(At_, size)),
-            Position_);
-      }
-      Advance(size);
+      Advance(MinusSignSize());
       token.Kind = TTokenKind::Minus;
     }
     token.Text = Text_.substr(begin, At_ - begin);
     return token;
   }
 
+  // Throws the error Next would give for a control or non-ASCII character
+  // at the current place that no token can begin with. Right after a name it
+  // may look like a part of it (U+200B, a Cyrillic "х"), and is the problem
+  // to name rather than the name's first part.
+  void CheckNextCharacter() const {
+    if (At_ == Text_.size()) {
+      return;
+    }
+    const auto c = static_cast<unsigned char>(Text_[At_]);
+    if ((c >= 0x80 || c < 0x20 || c == 0x7F) && c != '\t' && SeparatorSizeAt(At_) == 0) {
+      (void)MinusSignSize();
+    }
+  }
+
  private:
+  // The size of the U+2212 minus sign at the current place; throws for a
+  // character that is not UTF-8 or no token begins with.
+  std::size_t MinusSignSize() const {
+    char32_t codePoint = 0;
+    const std::size_t size = DecodeUtf8(Text_.substr(At_), codePoint);
+    if (size == 0) {
+      throw TFormulaError("последовательность байтов не в кодировке UTF-8", Position_);
+    }
+    if (codePoint != U'\u2212') {
+      throw TFormulaError(
+          "недопустимый символ " + DescribeCharacter(codePoint, Text_.substr(At_, size)),
+          Position_);
+    }
+    return size;
+  }
+
   static std::optional<TTokenKind> SingleCharacter(char c) {
     switch (c) {
       case '+':
@@ -176,11 +155,20 @@ class TLexer {
     }
   }
 
-  // The separator followed by a digit: ".5".
-  bool StartsFractionAt(std::size_t at) const {
-    const std::string_view separator = Separator_.Utf8();
-    return Text_.substr(at).starts_with(separator) && at + separator.size() < Text_.size() &&
-           IsDigit(Text_[at + separator.size()]);
+  // The size of a decimal separator at, "." or "," or the locale's own,
+  // when a digit follows it (".5"); 0 otherwise.
+  std::size_t SeparatorSizeAt(std::size_t at) const {
+    const std::size_t size = SeparatorAt(at).size();
+    return size != 0 && at + size < Text_.size() && IsDigit(Text_[at + size]) ? size : 0;
+  }
+
+  // The decimal separator at, "." or "," or the locale's own; empty if none.
+  std::string_view SeparatorAt(std::size_t at) const {
+    const std::string_view rest = Text_.substr(at);
+    if (rest.starts_with('.') || rest.starts_with(',')) {
+      return rest.substr(0, 1);
+    }
+    return rest.starts_with(Separator_.Utf8()) ? Separator_.Utf8() : std::string_view();
   }
 
   // Moves over size bytes that are whole code points: ASCII bytes, or the
@@ -210,8 +198,8 @@ class TLexer {
   void ReadNumber(TToken& token) {
     const std::size_t begin = At_;
     SkipDigits();
-    const std::string_view separator = Separator_.Utf8();
-    if (Text_.substr(At_).starts_with(separator)) {
+    const std::string_view separator = SeparatorAt(At_);
+    if (!separator.empty()) {
       Advance(separator.size());
       SkipDigits();
     }
@@ -224,7 +212,9 @@ class TLexer {
     }
     const std::string_view text = Text_.substr(begin, At_ - begin);
     try {
-      token.Number = ParseNumberText(text, Separator_);
+      char32_t codePoint = U'.';
+      DecodeUtf8(separator, codePoint);
+      token.Number = ParseNumberText(text, TDecimalSeparator(codePoint));
     } catch (const TComputeError&) {
       // Beyond the double range, or an exponent too long to read.
       throw TFormulaError("число «" + std::string(text) + "» вне допустимого диапазона",
@@ -258,7 +248,10 @@ constexpr std::array Names = {
     TName{"sh", TFormulaOp::Sh},         TName{"sinh", TFormulaOp::Sh},
     TName{"ch", TFormulaOp::Ch},         TName{"cosh", TFormulaOp::Ch},
     TName{"th", TFormulaOp::Th},         TName{"tanh", TFormulaOp::Th},
-    TName{"abs", TFormulaOp::Abs},
+    TName{"abs", TFormulaOp::Abs},       TName{"tg", TFormulaOp::Tan},
+    TName{"ctg", TFormulaOp::Cot},       TName{"cot", TFormulaOp::Cot},
+    TName{"arctg", TFormulaOp::Arctan},  TName{"arcctg", TFormulaOp::Arccot},
+    TName{"arccot", TFormulaOp::Arccot}, TName{"acot", TFormulaOp::Arccot},
 };
 
 const TName* FindName(std::string_view spelling) {
@@ -278,6 +271,7 @@ struct TPendingOp {
   TPending Kind = TPending::Binary;
   TFormulaOp Op = TFormulaOp::Add;  // Constant for a unary plus and a bare "("
   int Precedence = 0;
+  std::size_t Begin = 0;  // where a sign, a function's name or a "(" begins
 };
 
 constexpr int UnaryPrecedence = 3;
@@ -316,34 +310,67 @@ bool IsBinary(TTokenKind kind) {
          kind == TTokenKind::Slash || kind == TTokenKind::Caret;
 }
 
-// Builds the postfix program and follows how many values it holds.
+// Builds the postfix program, with the span of the text each instruction's
+// value comes from, and follows how many values it holds.
 class TEmitter {
  public:
-  void Emit(TFormulaOp op, long double constant = 0) {
-    Program.push_back({op, constant});
-    if (op == TFormulaOp::Variable || op == TFormulaOp::Constant) {
-      ++Depth_;
-      StackSize = std::max(StackSize, Depth_);
-    } else if (op == TFormulaOp::Add || op == TFormulaOp::Subtract || op == TFormulaOp::Multiply ||
-               op == TFormulaOp::Divide || op == TFormulaOp::Power) {
-      --Depth_;
+  void EmitOperand(TFormulaOp op, long double constant, TFormulaSpan span) {
+    Values_.push_back(span);
+    StackSize = std::max(StackSize, Values_.size());
+    Push(op, constant);
+  }
+
+  // A pending sign or binary operator taken off the stack; a unary plus
+  // compiles to nothing but widens its operand's span.
+  void Emit(const TPendingOp& pending) {
+    if (pending.Kind == TPending::Binary) {
+      const TFormulaSpan right = Values_.back();
+      Values_.pop_back();
+      Values_.back().End = right.End;
+    } else {
+      Values_.back().Begin = pending.Begin;
+    }
+    if (pending.Op != TFormulaOp::Constant) {
+      Push(pending.Op);
     }
   }
 
-  // A pending operator taken off the stack: a unary plus and a bare
-  // parenthesis compile to nothing.
-  void Emit(const TPendingOp& pending) {
-    if (pending.Op != TFormulaOp::Constant) {
-      Emit(pending.Op);
+  // A group closed by the ")" that ends at end: a function applied to it, or
+  // a bare parenthesis, which compiles to nothing.
+  void CloseGroup(const TPendingOp& group, std::size_t end) {
+    Values_.back() = {group.Begin, end};
+    if (group.Op != TFormulaOp::Constant) {
+      Push(group.Op);
     }
   }
 
   std::vector<TFormulaInstruction> Program;
+  std::vector<TFormulaSpan> Spans;
   std::size_t StackSize = 0;
 
  private:
-  std::size_t Depth_ = 0;
+  void Push(TFormulaOp op, long double constant = 0) {
+    Program.push_back({op, constant});
+    Spans.push_back(Values_.back());
+  }
+
+  std::vector<TFormulaSpan> Values_;  // the span of each value on the stack
 };
+
+// The error of a token where an operator or ")" was expected; after a
+// number that ends in a digit, a name or "(" is most likely a product
+// written without its "*" ("2x"; "2e+x" is rather an exponent gone wrong).
+[[noreturn]] void ThrowMissingOperator(const TToken& previous, const TToken& token) {
+  std::string problem = "ожидался знак действия или «)»";
+  if (previous.Kind == TTokenKind::Number && IsDigit(previous.Text.back()) &&
+      (token.Kind == TTokenKind::Name || token.Kind == TTokenKind::Open)) {
+    const std::string factor = token.Kind == TTokenKind::Open ? "(…)" : std::string(token.Text);
+    problem += "; умножение пишется «" + std::string(previous.Text) + "*" + factor + "»";
+  }
+  throw TFormulaError(problem, token.Position);
+}
+
+TFormulaSpan Span(const TToken& token) { return {token.Begin, token.Begin + token.Text.size()}; }
 
 }  // namespace
 
@@ -371,22 +398,25 @@ TFormula TFormula::Read(std::string_view text, const TDecimalSeparator& separato
 
   bool expectOperand = true;
   bool first = true;
+  TToken previous;
   while (true) {
     const TToken token = lexer.Next();
     if (expectOperand) {
       switch (token.Kind) {
         case TTokenKind::Number:
-          emitter.Emit(TFormulaOp::Constant, token.Number);
+          emitter.EmitOperand(TFormulaOp::Constant, token.Number, Span(token));
           expectOperand = false;
           break;
         case TTokenKind::Name: {
           const TName* name = FindName(token.Text);
           if (name == nullptr) {
+            // A hidden character right after the name may have split it.
+            lexer.CheckNextCharacter();
             throw TFormulaError("неизвестное имя «" + std::string(token.Text) + "»",
                                 token.Position);
           }
           if (name->Op == TFormulaOp::Variable || name->Op == TFormulaOp::Constant) {
-            emitter.Emit(name->Op, name->Value);
+            emitter.EmitOperand(name->Op, name->Value, Span(token));
             expectOperand = false;
             break;
           }
@@ -395,17 +425,17 @@ TFormula TFormula::Read(std::string_view text, const TDecimalSeparator& separato
             throw TFormulaError("после «" + std::string(token.Text) + "» ожидалась «(»",
                                 parenthesis.Position);
           }
-          open(parenthesis, {TPending::Group, name->Op, 0});
+          open(parenthesis, {TPending::Group, name->Op, 0, token.Begin});
           break;
         }
         case TTokenKind::Open:
-          open(token, {TPending::Group, TFormulaOp::Constant, 0});
+          open(token, {TPending::Group, TFormulaOp::Constant, 0, token.Begin});
           break;
         case TTokenKind::Plus:
         case TTokenKind::Minus:
           open(token, {TPending::Unary,
                        token.Kind == TTokenKind::Minus ? TFormulaOp::Negate : TFormulaOp::Constant,
-                       UnaryPrecedence});
+                       UnaryPrecedence, token.Begin});
           break;
         default:
           if (first && token.Kind == TTokenKind::End) {
@@ -414,6 +444,7 @@ TFormula TFormula::Read(std::string_view text, const TDecimalSeparator& separato
           throw TFormulaError("ожидалось число или «(»", token.Position);
       }
       first = false;
+      previous = token;
       continue;
     }
     if (IsBinary(token.Kind)) {
@@ -425,7 +456,7 @@ TFormula TFormula::Read(std::string_view text, const TDecimalSeparator& separato
               (pending.back().Precedence == precedence && !rightAssociative))) {
         emitter.Emit(pop());
       }
-      pending.push_back({TPending::Binary, op, precedence});
+      pending.push_back({TPending::Binary, op, precedence, token.Begin});
       expectOperand = true;
     } else if (token.Kind == TTokenKind::Close) {
       while (!pending.empty() && pending.back().Kind != TPending::Group) {
@@ -434,7 +465,7 @@ TFormula TFormula::Read(std::string_view text, const TDecimalSeparator& separato
       if (pending.empty()) {
         throw TFormulaError("лишняя «)»", token.Position);
       }
-      emitter.Emit(pop());
+      emitter.CloseGroup(pop(), token.Begin + token.Text.size());
     } else if (token.Kind == TTokenKind::End) {
       while (!pending.empty()) {
         if (pending.back().Kind == TPending::Group) {
@@ -444,13 +475,15 @@ TFormula TFormula::Read(std::string_view text, const TDecimalSeparator& separato
       }
       break;
     } else {
-      throw TFormulaError("ожидался знак действия или «)»", token.Position);
+      ThrowMissingOperator(previous, token);
     }
+    previous = token;
   }
 
   TFormula formula;
   formula.Text_ = std::string(text);
   formula.Program_ = std::move(emitter.Program);
+  formula.Spans_ = std::move(emitter.Spans);
   formula.StackSize_ = emitter.StackSize;
   return formula;
 }

@@ -4,7 +4,9 @@
 #include <QKeySequence>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,6 +31,17 @@ rootfinder::TMethod MethodAt(int index) {
       return rootfinder::TMethod::Steffensen;
     default:
       return rootfinder::TMethod::Simple;
+  }
+}
+
+// The form writes its default numbers with "."; the fields show them with
+// the separator they are read with, so that the first press computes.
+void WriteDefaultsWith(const rootfinder::TDecimalSeparator& separator,
+                       std::initializer_list<QLineEdit*> edits) {
+  const std::string_view utf8 = separator.Utf8();
+  const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  for (QLineEdit* edit : edits) {
+    edit->setText(edit->text().replace(u'.', text));
   }
 }
 
@@ -94,6 +107,8 @@ TForm3::TForm3(window::TSeparatorSource separatorSource, window::TErrorReporter 
       ShowPress_(std::move(showPress)),
       OpenPlot_(std::move(openPlot)) {
   Ui_->setupUi(this);
+  WriteDefaultsWith(SeparatorSource_(), {Ui_->StartEdit, Ui_->EndEdit, Ui_->ToleranceEdit,
+                                         Ui_->StartValueEdit, Ui_->LambdaEdit});
   // A window of its own beside the main one, which closing the main window
   // closes too.
   setWindowFlag(Qt::Window);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "compute_rows.h"
+#include "own_equation_errors.h"
 #include "run_process.h"
 
 namespace {
@@ -62,10 +63,14 @@ int CountLines(const std::string& text) {
 struct TSpelling {
   const char* Name;
   std::vector<std::string> Options;
+  const char* Formula;  // the formula the options give
 };
 
 class BuiltInFormulaTest : public testing::TestWithParam<std::tuple<TComputeRow, TSpelling>> {};
 
+// Every report line and result is the plain run's; so is every error but
+// the formula's own failures, which the own equation tells in Russian, with
+// where they happened, while the plain run keeps its English texts.
 TEST_P(BuiltInFormulaTest, PrintsWhatThePlainRunPrints) {
   const auto& [row, spelling] = GetParam();
   const std::vector<std::string> environment =
@@ -76,19 +81,21 @@ TEST_P(BuiltInFormulaTest, PrintsWhatThePlainRunPrints) {
   const TProcessOutput own = RunCli(Joined(spelling.Options, fields), environment);
   EXPECT_EQ(own.ExitStatus, row.Error != nullptr ? 1 : 0);
   EXPECT_EQ(own.ExitStatus, plain.ExitStatus);
-  EXPECT_EQ(own.Err, plain.Err);
+  EXPECT_EQ(plain.Err, row.Error != nullptr ? std::string(row.Error) + ".\n" : "");
+  const std::string ownError = OwnEquationError(row, spelling.Formula);
+  EXPECT_EQ(own.Err, ownError.empty() ? "" : ownError + ".\n");
   EXPECT_EQ(own.Out, plain.Out);
   EXPECT_EQ(CountLines(own.Out), row.ReportLines + (row.Result != nullptr ? 1 : 0));
 }
 
 const TSpelling Spellings[] = {
-    {"Phi", {"--phi", "10 - 24/x"}},
+    {"Phi", {"--phi", "10 - 24/x"}, "10 - 24/x"},
     // The same values through the formula's interpreter, which the command
     // does not take for the built-in formula.
-    {"PhiInterpreted", {"--phi", "0 + 10 - 24/x"}},
+    {"PhiInterpreted", {"--phi", "0 + 10 - 24/x"}, "0 + 10 - 24/x"},
     // The same formula through the method options, at their defaults.
-    {"MaxStepsAlone", {"--max-steps", "10000"}},
-    {"PhiWithMaxSteps", {"--max-steps", "10000", "--phi", "10-24/x"}},
+    {"MaxStepsAlone", {"--max-steps", "10000"}, "10 - 24/x"},
+    {"PhiWithMaxSteps", {"--max-steps", "10000", "--phi", "10-24/x"}, "10-24/x"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, BuiltInFormulaTest,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compute_rows.h"
+#include "own_equation_errors.h"
 #include "recording_view.h"
 #include "rootfinder/errors.h"
 
@@ -94,6 +95,8 @@ TEST(EquationCommand, OnlyTheFirstSpellingIsTheBuiltInFormula) {
   EXPECT_FALSE(rootfinder::TFormula::Read(SameFormulas[1], Dot).IsBuiltIn());
 }
 
+std::string ClassOf(const std::string& failure) { return failure.substr(0, failure.find(": ")); }
+
 class EquationRowTest : public testing::TestWithParam<std::tuple<TComputeRow, const char*>> {};
 
 TEST_P(EquationRowTest, LeavesWhatTheBuiltInCommandLeaves) {
@@ -103,7 +106,7 @@ TEST_P(EquationRowTest, LeavesWhatTheBuiltInCommandLeaves) {
   const std::string ownFailure =
       Failure([&] { ExecuteEquationCommand(own, {formula}, separator); });
   EXPECT_EQ(ownFailure.empty() ? "" : ownFailure.substr(ownFailure.find(": ") + 2),
-            row.Error != nullptr ? row.Error : "");
+            OwnEquationError(row, formula));
   EXPECT_EQ(own.Inner.Result, row.Result != nullptr ? row.Result : "Label4");
   ASSERT_EQ(own.Inner.Report.size(), static_cast<std::size_t>(row.ReportLines));
   if (row.Report != nullptr) {
@@ -114,7 +117,11 @@ TEST_P(EquationRowTest, LeavesWhatTheBuiltInCommandLeaves) {
   // built-in command's, the equation's hand-over (just before the input's)
   // aside.
   TEquationRecorder builtIn(Fields(row));
-  EXPECT_EQ(ownFailure, Failure([&] { rootfinder::ExecuteComputeCommand(builtIn, separator); }));
+  const std::string builtInFailure =
+      Failure([&] { rootfinder::ExecuteComputeCommand(builtIn, separator); });
+  EXPECT_EQ(ClassOf(ownFailure), ClassOf(builtInFailure));
+  EXPECT_EQ(builtInFailure.empty() ? "" : builtInFailure.substr(builtInFailure.find(": ") + 2),
+            row.Error != nullptr ? row.Error : "");
   EXPECT_EQ(own.Steps.size(), builtIn.Steps.size());
   std::vector<std::string> calls = own.Inner.Calls;
   const auto equation = std::find(calls.begin(), calls.end(), "equation");
@@ -308,6 +315,26 @@ const TMethodCase MethodCases[] = {
       "Итерация 3 x0=0.8575532; x1=0.6542898; погрешность 0.2032634"},
      "",
      "Заданная погрешность не достигнута за 3 итераций"},
+    // The formula's failure names its operation and the x it was evaluated
+    // at: the new x of step 1, or Steffensen's inner phi(x0).
+    {"FormulaFailsAtTheSecondStep",
+     {"sqrt(x - 0.9)"},
+     false,
+     {"Итерация 1 x0=1; x1=0.3162278; погрешность 0.6837722"},
+     "",
+     "Недопустимая операция: sqrt(x - 0.9) при x = 0.3162278"},
+    {"FormulaFailsWithComma",
+     {"sqrt(x - 0,9)"},
+     true,
+     {"Итерация 1 x0=1; x1=0,3162278; погрешность 0,6837722"},
+     "",
+     "Недопустимая операция: sqrt(x - 0,9) при x = 0,3162278"},
+    {"FormulaFailsInsideSteffensensStep",
+     {"sqrt(x - 0.9)", TMethod::Steffensen},
+     false,
+     {},
+     "",
+     "Недопустимая операция: sqrt(x - 0.9) при x = 0.3162278"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, EquationMethodTest, testing::ValuesIn(MethodCases),

@@ -86,6 +86,15 @@ const TValueCase FunctionCases[] = {
     {"cos(2)", 0, -0.4161468365471424},
     {"tan(pi/4)", 0, 1},
     {"tan(1)", 0, 1.5574077246549023},
+    {"tg(x)", 1, 1.5574077246549023},
+    {"ctg(x)", 1, 0.6420926159343308},  // cos(1)/sin(1)
+    {"ctg(pi/4)", 0, 1},
+    {"ctg(-1)", 0, -0.6420926159343308},
+    {"arctg(x)", 1, 0.7853981633974483},
+    {"arcctg(x)", 1, 0.7853981633974483},  // pi/2 - arctg(x), from 0 to pi
+    {"arcctg(x)", 0, 1.5707963267948966},
+    {"arcctg(x)", -1, 2.356194490192345},
+    {"arcctg(x)", 1e300, 1e-300},
     {"arcsin(1)", 0, 1.5707963267948966},
     {"asin(0.5)", 0, 0.5235987755982989},
     {"arcsin(0.3)", 0, 0.3046926540153975},
@@ -136,16 +145,50 @@ TEST(FormulaNumbers, AreReadAsTheFieldsReadThem) {
                     "5",
                     0, TDecimalSeparator(U'\u066B')),
             2.5);
-  // With a comma separator a dot is not part of the language.
-  EXPECT_THROW((void)TFormula::Read("2.5", Comma), rootfinder::TFormulaError);
 }
+
+// "." and "," are both decimal separators whatever the locale's is, and
+// give the double the field gives for the same number.
+struct TSeparatorCase {
+  const char* Name;
+  const char* Text;
+  char32_t Locale;  // the locale's decimal separator
+  double X;
+  double Expected;
+};
+
+class FormulaSeparatorTest : public testing::TestWithParam<TSeparatorCase> {};
+
+TEST_P(FormulaSeparatorTest, ReadsBothSeparatorsUnderAnyLocale) {
+  const TSeparatorCase& row = GetParam();
+  const double value = ValueOf(row.Text, row.X, TDecimalSeparator(row.Locale));
+  EXPECT_TRUE(SameBits(value, row.Expected)) << testing::PrintToString(value);
+}
+
+const TSeparatorCase SeparatorCases[] = {
+    {"DotUnderComma", "0.5*x+1", U',', 4, 3},
+    {"CommaUnderDot", "0,5*x+1", U'.', 4, 3},
+    {"BothInOneFormula", "0,1 + 0.2", U',', 0, 0.30000000000000004},
+    {"CommaFractionOnly", ",5 - x", U'.', 1, -0.5},
+    {"DotFractionOnly", ".5 - x", U',', 1, -0.5},
+    {"TrailingComma", "5, - x", U'.', 1, 4},
+    {"CommaWithExponent", "2,5e-1", U'.', 0, 0.25},
+    {"DotUnderArabic", "2.5", U'\u066B', 0, 2.5},
+    {"ArabicUnderArabic", "2\u066B5", U'\u066B', 0, 2.5},
+    // The same decimal digits give the same correctly rounded double.
+    {"CommaRoundsAsDot", "0,1", U'.', 0, 0.1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, FormulaSeparatorTest, testing::ValuesIn(SeparatorCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(FormulaNames, SynonymsCompileToTheSameProgram) {
   const std::pair<const char*, const char*> synonyms[] = {
-      {"log(x)", "ln(x)"},      {"log10(x)", "lg(x)"},    {"asin(x)", "arcsin(x)"},
-      {"acos(x)", "arccos(x)"}, {"atan(x)", "arctan(x)"}, {"sinh(x)", "sh(x)"},
-      {"cosh(x)", "ch(x)"},     {"tanh(x)", "th(x)"},     {"x**2", "x^2"},
-      {"10 − 24/x", "10-24/x"},
+      {"log(x)", "ln(x)"},      {"log10(x)", "lg(x)"},      {"asin(x)", "arcsin(x)"},
+      {"acos(x)", "arccos(x)"}, {"atan(x)", "arctan(x)"},   {"sinh(x)", "sh(x)"},
+      {"cosh(x)", "ch(x)"},     {"tanh(x)", "th(x)"},       {"x**2", "x^2"},
+      {"10 − 24/x", "10-24/x"}, {"tg(x)", "tan(x)"},        {"arctg(x)", "arctan(x)"},
+      {"cot(x)", "ctg(x)"},     {"arccot(x)", "arcctg(x)"}, {"acot(x)", "arcctg(x)"},
   };
   for (const auto& [synonym, name] : synonyms) {
     EXPECT_EQ(TFormula::Read(synonym, Dot).Program(), TFormula::Read(name, Dot).Program())
@@ -297,9 +340,15 @@ const TReadErrorCase ReadErrorCases[] = {
     {"DoubledPower", "x^^2", Expected, 3},
     {"TwoOperands", "x x", ExpectedOperator, 3},
     {"NumberAfterNumber", "1.2.3", ExpectedOperator, 4},
-    {"NoImplicitProduct", "2x", ExpectedOperator, 2},
+    {"NoImplicitProduct", "2x", ExpectedOperator + "; умножение пишется «2*x»", 2},
+    {"NoImplicitProductAfterSpace", "2 x", ExpectedOperator + "; умножение пишется «2*x»", 3},
+    {"NoImplicitProductWithFunction", "1 - 0,5sin(x)",
+     ExpectedOperator + "; умножение пишется «0,5*sin»", 8},
+    {"NoImplicitProductWithParenthesis", "3(x+1)", ExpectedOperator + "; умножение пишется «3*(…)»",
+     2},
+    {"NoHintAfterExponentWithoutDigits", "2e+x", ExpectedOperator, 4},
+    {"NoHintAfterName", "x x", ExpectedOperator, 3},
     {"ParenthesisAfterOperand", "x (2)", ExpectedOperator, 3},
-    {"ExponentTakesTheSign", "2e+x", ExpectedOperator, 4},
     {"UnknownName", "foo(x)", "неизвестное имя «foo»", 1},
     {"NamesAreLowerCase", "x + Sin(x)", "неизвестное имя «Sin»", 5},
     {"UnknownVariable", "x*y", "неизвестное имя «y»", 3},
@@ -312,11 +361,25 @@ const TReadErrorCase ReadErrorCases[] = {
     {"Empty", "", "формула пуста", 0},
     {"OnlySpaces", " \t ", "формула пуста", 0},
     {"NotAllowed", "x;", "недопустимый символ «;»", 2},
-    {"CommaWithDotSeparator", "2,5", "недопустимый символ «,»", 2},
+    {"CommaAfterOperand", "x,5", ExpectedOperator, 2},
+    {"CommaWithoutDigitAfterOperand", "x,", "недопустимый символ «,»", 2},
     {"NotAllowedNonAscii", "2·x", "недопустимый символ «·» (U+00B7)", 2},
     {"CyrillicLetter", "\xd1\x85", "недопустимый символ «х» (U+0445)", 1},
     {"ControlCharacter", "x\n", "недопустимый символ U+000A", 2},
     {"NulCharacter", std::string("x+\0", 3), "недопустимый символ U+0000", 3},
+    // Characters that show nothing or turn the text around are named by
+    // their codes, also inside a name, which they would seem to be part of.
+    {"ZeroWidthSpaceInName", "co\u200Bs(x)", "недопустимый символ U+200B", 3},
+    {"SoftHyphenInName", "sq\u00ADrt(x)", "недопустимый символ U+00AD", 3},
+    {"ByteOrderMarkAfterName", "x\uFEFF", "недопустимый символ U+FEFF", 2},
+    {"RightToLeftOverride", "1/\u202Ex", "недопустимый символ U+202E", 3},
+    {"RightToLeftIsolate", "\u2067x", "недопустимый символ U+2067", 1},
+    {"ArabicLetterMark", "x+\u061C1", "недопустимый символ U+061C", 3},
+    {"LineSeparator", "x\u2028", "недопустимый символ U+2028", 2},
+    {"CyrillicLetterInName", "co\xd1\x85(x)", "недопустимый символ «х» (U+0445)", 3},
+    {"ShortUnknownName", "co(x)", "неизвестное имя «co»", 1},
+    {"UnknownNameBeforeAVisibleCharacter", "foo;", "неизвестное имя «foo»", 1},
+    {"UnknownNameBeforeTheMinusSign", "foo−1", "неизвестное имя «foo»", 1},
     // Positions count code points: each "−" is 3 bytes.
     {"PositionInCodePoints", "−x − y", "неизвестное имя «y»", 6},
     {"StrayContinuationByte", "x+\x80", "последовательность байтов не в кодировке UTF-8", 3},
@@ -394,6 +457,13 @@ const TDerivativeCase DerivativeCases[] = {
     {"sh(x)", 0, 1},
     {"ch(x)", 0, 0},
     {"th(x)", 0, 1},
+    {"tg(x)", 1, 3.4255188208147596},    // 1/cos(1)^2
+    {"ctg(x)", 1, -1.4122829274373918},  // -1/sin(1)^2
+    {"ctg(x)", 1.5707963267948966, -1},  // at pi/2
+    {"arctg(x)", 1, 0.5},
+    {"arcctg(x)", 1, -0.5},  // -1/(1 + x^2)
+    {"arcctg(x)", 0, -1},
+    {"arcctg(2*x)", 1, -0.4},
     {"abs(x)", -2, -1},
     {"abs(x)", 2, 1},
     {"abs(x)", 0, 0},                     // taken as 0 where abs has no derivative

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "compute_rows.h"
+#include "own_equation_errors.h"
 #include "plot_fixture.h"
 #include "rootfinder/equation_command.h"
 #include "rootfinder/errors.h"
@@ -134,6 +135,32 @@ TEST_F(EquationOpening, ItOpensWithTheMainWindowsDefaults) {
   }
 }
 
+// The defaults are written with the locale's separator, so the first press
+// computes; the main window keeps its own "0.01".
+class EquationDefaultsTest : public EquationFixture,
+                             public testing::WithParamInterface<char32_t> {};
+
+TEST_P(EquationDefaultsTest, TheFirstPressComputes) {
+  Separator = rootfinder::TDecimalSeparator(GetParam());
+  ASSERT_NO_FATAL_FAILURE(OpenEquation());
+  const std::string_view separator = Separator.Utf8();
+  EXPECT_EQ(Field("ToleranceEdit")->text().toStdString(), "0" + std::string(separator) + "01");
+  EXPECT_EQ(Field("LambdaEdit")->text(), "1");
+  EXPECT_EQ(Edit(3)->text(), "0.01");
+  const TReportedError error = PressEquation();
+  EXPECT_FALSE(error.Reported) << error.Message.toStdString();
+  std::string result = "x=5" + std::string(separator) + "984703";
+  EXPECT_EQ(Result()->text().toStdString(), result);
+  EXPECT_EQ(Report()->document()->blockCount() - 1, 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, EquationDefaultsTest, testing::Values(U'.', U',', U'\u066B'),
+                         [](const auto& info) {
+                           return info.param == U'.'   ? std::string("Dot")
+                                  : info.param == U',' ? std::string("Comma")
+                                                       : std::string("ArabicSeparator");
+                         });
+
 TEST_F(EquationOpening, EveryControlIsNamedAndTabGoesInReadingOrder) {
   ASSERT_NO_FATAL_FAILURE(OpenEquation());
   const std::vector<const char*> order = {
@@ -172,7 +199,8 @@ TEST_F(EquationOpening, EveryControlIsNamedAndTabGoesInReadingOrder) {
 // COMPUTING
 
 // The presses of the main window, through this window with the built-in
-// formula: the same report, result and error, exactly.
+// formula: the same report and result, exactly, and the same error but for
+// the formula's own failures.
 class EquationComputeRowTest : public EquationFixture,
                                public testing::WithParamInterface<TComputeRow> {};
 
@@ -185,7 +213,8 @@ TEST_P(EquationComputeRowTest, GivesTheMainWindowsReportResultAndError) {
   SetEquation("10 - 24/x", row.Fields[0], row.Fields[1], row.Fields[2], row.Fields[3]);
   const TReportedError error = PressEquation();
   EXPECT_EQ(error.Reported, row.Error != nullptr);
-  EXPECT_EQ(error.Message, QString::fromUtf8(row.Error != nullptr ? row.Error : ""));
+  // The formula's own failures say where, in Russian, unlike the main window's.
+  EXPECT_EQ(error.Message.toStdString(), OwnEquationError(row, "10 - 24/x"));
   EXPECT_EQ(Result()->text(), QString::fromUtf8(row.Result != nullptr ? row.Result : ""));
   EXPECT_EQ(Report()->document()->blockCount() - 1, row.ReportLines);
   if (row.Report != nullptr) {

@@ -1,0 +1,62 @@
+#include "rootfinder/formula_failure.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "rootfinder/errors.h"
+#include "rootfinder/visible_text.h"
+
+namespace rootfinder {
+
+std::string FormulaFailureMessage(const TFormulaFault& fault, double x,
+                                  const TDecimalSeparator& separator) {
+  std::string message;
+  switch (fault.Kind) {
+    case TFormulaFault::TKind::DivisionByZero:
+      message = "Деление на ноль";
+      break;
+    case TFormulaFault::TKind::InvalidOperation:
+      message = "Недопустимая операция";
+      break;
+    case TFormulaFault::TKind::Overflow:
+      message = "Переполнение";
+      break;
+  }
+  message += ": ";
+  // Tabs may stand between tokens; they show as the spaces they stand for.
+  std::string operation(fault.Operation);
+  std::replace(operation.begin(), operation.end(), '\t', ' ');
+  message += VisibleText(operation);
+  message += " при x = ";
+  // The iteration hands over finite values only.
+  if (std::isfinite(x)) {
+    AppendGeneral(message, x, separator);
+  } else {
+    message += std::isnan(x) ? "NaN" : (x > 0 ? "+∞" : "-∞");
+  }
+  return message;
+}
+
+double EvaluateTellingWhere(const TFormula& phi, double x, const TDecimalSeparator& separator) {
+  try {
+    return phi.Evaluate(x);
+  } catch (const TComputeError&) {
+    const std::optional<TFormulaFault> fault = phi.FindFault(x);
+    if (!fault) {
+      throw;
+    }
+    const std::string message = FormulaFailureMessage(*fault, x, separator);
+    switch (fault->Kind) {
+      case TFormulaFault::TKind::DivisionByZero:
+        throw TDivisionByZeroError(message);
+      case TFormulaFault::TKind::InvalidOperation:
+        throw TInvalidOperationError(message);
+      case TFormulaFault::TKind::Overflow:
+        break;
+    }
+    throw TOverflowError(message);
+  }
+}
+
+}  // namespace rootfinder

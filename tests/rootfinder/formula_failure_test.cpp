@@ -1,0 +1,100 @@
+#include "rootfinder/formula_failure.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <typeinfo>
+
+#include "rootfinder/errors.h"
+
+namespace {
+
+using rootfinder::TDecimalSeparator;
+using rootfinder::TFormula;
+
+// The class and message of what a call throws, "" when it throws nothing.
+template <typename TCall>
+std::string Failure(TCall call) {
+  try {
+    call();
+  } catch (const rootfinder::TComputeError& error) {
+    return std::string(typeid(error).name()) + ": " + error.Message();
+  }
+  return "";
+}
+
+struct TLocatedCase {
+  const char* Name;
+  const char* Text;
+  double X;
+  char32_t Separator;
+  const std::type_info& Class;
+  const char* Message;
+};
+
+class LocatedFailureTest : public testing::TestWithParam<TLocatedCase> {};
+
+// The message names the operation as written and the x; the class is the
+// one Evaluate throws, so nothing that tells the failures apart changes.
+TEST_P(LocatedFailureTest, SaysWhatFailedWhere) {
+  const TLocatedCase& row = GetParam();
+  const TDecimalSeparator separator(row.Separator);
+  const TFormula formula = TFormula::Read(row.Text, separator);
+  const std::string plain = Failure([&] { (void)formula.Evaluate(row.X); });
+  ASSERT_EQ(plain.substr(0, plain.find(':')), row.Class.name());
+  EXPECT_EQ(Failure([&] { (void)rootfinder::EvaluateTellingWhere(formula, row.X, separator); }),
+            std::string(row.Class.name()) + ": " + row.Message);
+}
+
+const std::type_info& DivisionByZero = typeid(rootfinder::TDivisionByZeroError);
+const std::type_info& Invalid = typeid(rootfinder::TInvalidOperationError);
+const std::type_info& Overflow = typeid(rootfinder::TOverflowError);
+
+const TLocatedCase LocatedCases[] = {
+    {"Division", "1/x", 0, U'.', DivisionByZero, "Деление на ноль: 1/x при x = 0"},
+    {"DivisionInsideADifference", "10 - 24/x", 0, U'.', DivisionByZero,
+     "Деление на ноль: 24/x при x = 0"},
+    {"DivisionByAParenthesis", "1 + 1/(x - 2)", 2, U'.', DivisionByZero,
+     "Деление на ноль: 1/(x - 2) при x = 2"},
+    {"LogarithmOfZero", "ln(x)", 0, U'.', DivisionByZero, "Деление на ноль: ln(x) при x = 0"},
+    {"CotangentOfZero", "ctg(x)", 0, U'.', DivisionByZero, "Деление на ноль: ctg(x) при x = 0"},
+    {"ZeroToANegativePower", "x^-1", 0, U'.', DivisionByZero, "Деление на ноль: x^-1 при x = 0"},
+    {"SquareRootOfANegative", "sqrt(x)", -1, U'.', Invalid,
+     "Недопустимая операция: sqrt(x) при x = -1"},
+    {"SquareRootInsideASum", "1 + sqrt(x - 2)", 1, U'.', Invalid,
+     "Недопустимая операция: sqrt(x - 2) при x = 1"},
+    {"SquareRootOfANegation", "sqrt(-x)", 1, U'.', Invalid,
+     "Недопустимая операция: sqrt(-x) при x = 1"},
+    {"LogarithmOfANegative", "ln(x)", -1, U'.', Invalid, "Недопустимая операция: ln(x) при x = -1"},
+    {"ArcsineOutsideItsDomain", "arcsin(x/2)", 3, U'.', Invalid,
+     "Недопустимая операция: arcsin(x/2) при x = 3"},
+    {"NegativeToAFractionalPower", "x^0.5", -4, U'.', Invalid,
+     "Недопустимая операция: x^0.5 при x = -4"},
+    {"Exponent", "exp(x)", 1000, U'.', Overflow, "Переполнение: exp(x) при x = 1000"},
+    // Beyond long double's range inside the formula.
+    {"ExponentOfAProduct", "exp(2*x) - 1", 6000, U'.', Overflow,
+     "Переполнение: exp(2*x) при x = 6000"},
+    // Beyond double's range but within long double's: the whole value's
+    // rounding to double overflows.
+    {"ExponentRounded", "exp(2*x) - 1", 400, U'.', Overflow,
+     "Переполнение: exp(2*x) - 1 при x = 400"},
+    {"FinalValue", "  1e300*x*x ", 1e10, U'.', Overflow, "Переполнение: 1e300*x*x при x = 1E10"},
+    {"CommaInTheFormulaAndInX", "1/(x - 0,5)", 0.5, U',', DivisionByZero,
+     "Деление на ноль: 1/(x - 0,5) при x = 0,5"},
+    {"DotInTheFormulaCommaInX", "1/(x - 0.5)", 0.5, U',', DivisionByZero,
+     "Деление на ноль: 1/(x - 0.5) при x = 0,5"},
+    {"TabShownAsASpace", "1/\tx", 0, U'.', DivisionByZero, "Деление на ноль: 1/ x при x = 0"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, LocatedFailureTest, testing::ValuesIn(LocatedCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(LocatedFailure, NoneWhereTheFormulaHasAValue) {
+  const TFormula formula = TFormula::Read("1/x + sqrt(x)", TDecimalSeparator());
+  EXPECT_FALSE(formula.FindFault(4).has_value());
+  EXPECT_EQ(rootfinder::EvaluateTellingWhere(formula, 4, TDecimalSeparator()), 2.25);
+  // tg has no exact pole in doubles: near pi/2 it is large, not infinite.
+  EXPECT_FALSE(TFormula::Read("tg(x)", TDecimalSeparator()).FindFault(1.5707963267948966));
+}
+
+}  // namespace
