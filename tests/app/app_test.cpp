@@ -80,6 +80,14 @@ const TBoxCase BoxCases[] = {
      "Заданная погрешность не достигнута за 10000 итераций."},
     {"MarkupShownAsText", "'<b>1</b>' is not a valid floating point value",
      "'<b>1</b>' is not a valid floating point value."},
+    // What the user typed never turns the message around or hides in it.
+    {"RightToLeftOverrideByItsCode", "'1\u202E0' is not a valid floating point value",
+     "'1U+202E0' is not a valid floating point value."},
+    {"ZeroWidthSpaceByItsCode", "'\u200B5' is not a valid floating point value",
+     "'U+200B5' is not a valid floating point value."},
+    {"InvalidByteByItsCode", "'\xff' is not a valid floating point value",
+     "'\\xFF' is not a valid floating point value."},
+    {"FormulaFailure", "Деление на ноль: 1/x при x = 0", "Деление на ноль: 1/x при x = 0."},
 };
 
 class ErrorBox : public testing::TestWithParam<TBoxCase> {};

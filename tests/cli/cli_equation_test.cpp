@@ -158,7 +158,7 @@ struct TRunCase {
   std::vector<std::string> Environment;
   std::string OutBegins;
   std::string OutEnds;
-  int Lines;
+  int Lines;  // -1: not counted
   std::string Err;
   int ExitStatus;
 };
@@ -170,7 +170,9 @@ TEST_P(OwnEquationTest, PrintsTheRunOfTheEquation) {
   const TProcessOutput run = RunCli(row.Arguments, row.Environment);
   EXPECT_EQ(run.ExitStatus, row.ExitStatus);
   EXPECT_EQ(run.Err, row.Err);
-  EXPECT_EQ(CountLines(run.Out), row.Lines);
+  if (row.Lines >= 0) {
+    EXPECT_EQ(CountLines(run.Out), row.Lines);
+  }
   EXPECT_TRUE(run.Out.starts_with(row.OutBegins)) << run.Out;
   EXPECT_TRUE(run.Out.ends_with(row.OutEnds)) << run.Out;
 }
@@ -316,6 +318,80 @@ const TRunCase RunCases[] = {
      5,
      "",
      0},
+    // A student's formula under a Russian locale, with either separator.
+    {"CommaFormulaInACommaLocale",
+     {"--phi", "0,5*x + 1", "0", "10", "0,01", "1"},
+     {"LC_ALL=ru_RU.UTF-8"},
+     "Итерация 1 x0=1; x1=1,5; погрешность 0,5\n",
+     "Итерация 7 x0=1,984375; x1=1,992188; погрешность 0,0078125\nx=1,992188\n",
+     8,
+     "",
+     0},
+    {"DotFormulaInACommaLocale",
+     {"--phi", "0.5*x + 1", "0", "10", "0,01", "1"},
+     {"LC_ALL=ru_RU.UTF-8"},
+     "Итерация 1 x0=1; x1=1,5; погрешность 0,5\n",
+     "x=1,992188\n",
+     8,
+     "",
+     0},
+    {"TextbookNamesInACommaLocale",
+     {"--phi", "arcctg(x) + tg(0,1)", "0", "2", "0,01", "1"},
+     {"LC_ALL=ru_RU.UTF-8"},
+     "Итерация 1 x0=1; x1=0,8857328;",
+     "",
+     -1,
+     "",
+     0},
+    {"FormulaFailureSaysWhereInACommaLocale",
+     {"--phi", "1/(x - 0,5)", "0", "1", "0,01", "0,5"},
+     {"LC_ALL=ru_RU.UTF-8"},
+     "",
+     "",
+     0,
+     "Деление на ноль: 1/(x - 0,5) при x = 0,5.\n",
+     1},
+    {"FormulaFailureAfterAStep",
+     Joined({"--phi", "sqrt(x - 0.9)"}, CosFields),
+     {},
+     "Итерация 1 x0=1; x1=0.3162278; погрешность 0.6837722\n",
+     "",
+     1,
+     "Недопустимая операция: sqrt(x - 0.9) при x = 0.3162278.\n",
+     1},
+    {"ImplicitProductHint",
+     Joined({"--phi", "2x"}, CosFields),
+     {},
+     "",
+     "",
+     0,
+     "Ошибка в формуле: ожидался знак действия или «)»; умножение пишется «2*x» (позиция 2)\n",
+     1},
+    // What the user typed is echoed with its hidden characters by their codes.
+    {"ZeroWidthSpaceInAName",
+     Joined({"--phi", "co\u200Bs(x)"}, CosFields),
+     {},
+     "",
+     "",
+     0,
+     "Ошибка в формуле: недопустимый символ U+200B (позиция 3)\n",
+     1},
+    {"RightToLeftOverrideInAField",
+     Joined({"--phi", "cos(x)"}, {"0", "1\u202E0", "1E-6", "1"}),
+     {},
+     "",
+     "",
+     0,
+     "'1U+202E0' is not a valid floating point value.\n",
+     1},
+    {"InvalidByteInAField",
+     {"0", "1", "1E-6", "\xff"},
+     {},
+     "",
+     "",
+     0,
+     "'\\xFF' is not a valid floating point value.\n",
+     1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, OwnEquationTest, testing::ValuesIn(RunCases),

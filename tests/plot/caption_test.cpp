@@ -104,6 +104,11 @@ const TTitleCase TitleCases[] = {
      {{}, {}, false, "'abc' is not a valid floating point value", true, nullptr},
      U'.',
      "'abc' is not a valid floating point value"},
+    // The field's text as typed, its hidden characters by their codes.
+    {"HiddenCharactersByTheirCodes",
+     {{}, {}, false, "'\u202E5\u200B' is not a valid floating point value", true, nullptr},
+     U'.',
+     "'U+202E5U+200B' is not a valid floating point value"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RunTitleTest, testing::ValuesIn(TitleCases),

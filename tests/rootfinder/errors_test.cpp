@@ -42,6 +42,12 @@ const TDisplayCase DisplayCases[] = {
     {"Apostrophe", "'abc'", "'abc'"},
     {"Space", "abc ", "abc "},
     {"Empty", "", ""},
+    // A hidden character is shown by its code, and the code's last digit
+    // or letter takes the full stop.
+    {"HiddenCharacterAtTheEnd", "'5\u200F'", "'5U+200F'"},
+    {"NewlineAtTheEnd", "abc\n", "abcU+000A."},
+    {"RightToLeftOverrideInside", "'\u202Eabc' is wrong", "'U+202Eabc' is wrong."},
+    {"InvalidByteAtTheEnd", "abc\xff", "abc\\xFF."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, ErrorDisplayTextTest, testing::ValuesIn(DisplayCases),
