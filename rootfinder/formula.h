@@ -109,7 +109,7 @@ struct TFormulaInstruction {
 
 // The bytes [Begin, End) of a formula's text that an instruction's value
 // comes from: "24/x" for the division of "10 - 24/x", "sqrt(x)" for its
-// function, "-x" for a negation, "(x+1)" for a sum in parentheses.
+// function, "-x" for a negation, "1/(x+1)" for a division by a parenthesis.
 struct TFormulaSpan {
   std::size_t Begin = 0;
   std::size_t End = 0;

@@ -334,8 +334,14 @@ std::optional<TFormulaFault> TFormula::FindFault(double x) const {
     return TFormulaFault{FaultKind(error),
                          std::string_view(Text_).substr(span.Begin, span.End - span.Begin)};
   };
+  // The whole formula, without the spaces around it.
+  const auto whole = [this] {
+    const std::size_t begin = Text_.find_first_not_of(" \t");
+    const std::size_t end = Text_.find_last_not_of(" \t") + 1;
+    return std::string_view(Text_).substr(begin, end - begin);
+  };
   if (std::isnan(x)) {
-    return TFormulaFault{TFormulaFault::TKind::InvalidOperation, Text_};
+    return TFormulaFault{TFormulaFault::TKind::InvalidOperation, whole()};
   }
   // Evaluate's steps one by one, each in long double as there.
   std::vector<long double> stack;
@@ -359,10 +365,7 @@ std::optional<TFormulaFault> TFormula::FindFault(double x) const {
   try {
     (void)Rounded(stack.back());
   } catch (const TComputeError& error) {
-    // The value of the whole formula, without the spaces around it.
-    const std::size_t begin = Text_.find_first_not_of(" \t");
-    const std::size_t end = Text_.find_last_not_of(" \t") + 1;
-    return TFormulaFault{FaultKind(error), std::string_view(Text_).substr(begin, end - begin)};
+    return TFormulaFault{FaultKind(error), whole()};
   }
   return std::nullopt;
 }
