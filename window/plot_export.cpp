@@ -174,7 +174,7 @@ QByteArray DrawSvg(TPlotView& plot, const TPictureSize& size, QSize layout, int 
   generator.setViewBox(QRect(QPoint(0, 0), size.Pixels));
   generator.setTitle(QStringLiteral("График итераций"));
   const bool drawn = Draw(plot, &generator, QSizeF(size.Pixels), layout, size.Scale, true);
-  return drawn ? JoinTextRuns(buffer.data()) : QByteArray();
+  return drawn ? WithGenericFamily(JoinTextRuns(buffer.data())) : QByteArray();
 }
 
 QByteArray DrawPdf(TPlotView& plot, const TPictureSize& size, QSize layout, int dpi) {

@@ -57,10 +57,21 @@ std::string SvgFault(const QString& path, QSize pixels) {
   }
   QXmlStreamReader xml(&file);
   QString root;
+  // Every family named is followed by the generic one, for a viewer that
+  // has no such family.
+  static const QRegularExpression families(QStringLiteral("^'[^']+', sans-serif$"));
+  QString unlisted;
   while (!xml.atEnd()) {
     xml.readNext();
-    if (xml.isStartElement() && root.isEmpty()) {
+    if (!xml.isStartElement()) {
+      continue;
+    }
+    if (root.isEmpty()) {
       root = xml.name().toString();
+    }
+    const QStringView family = xml.attributes().value(QStringLiteral("font-family"));
+    if (!family.isEmpty() && !families.match(family).hasMatch()) {
+      unlisted = family.toString();
     }
   }
   if (xml.hasError()) {
@@ -68,6 +79,9 @@ std::string SvgFault(const QString& path, QSize pixels) {
   }
   if (root != u"svg") {
     return "its root is <" + root.toStdString() + ">, not <svg>";
+  }
+  if (!unlisted.isEmpty()) {
+    return "names the font family " + unlisted.toStdString() + " without a generic one";
   }
   const QSvgRenderer renderer(path);
   if (!renderer.isValid()) {
