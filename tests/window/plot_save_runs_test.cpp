@@ -152,12 +152,16 @@ constexpr std::array<std::pair<const char*, files::TFileFormat>, 3> PictureForma
     {"pdf", files::TFileFormat::Pdf},
 }};
 
+// How a run ends: at a root, with no root in [a, b], or with an error.
+enum class TRunEnd { Root, NoRoot, Error };
+
 // A press of one of the two windows that the plot window then shows.
 struct TSavedRun {
   const char* Name;
   // The equation window's formula; none for a press of the main window.
   const char* Formula;
   std::array<const char*, 4> Fields;  // start, end, tolerance, start value
+  TRunEnd End;
   // The equation window's method: 0 simple iteration, 1 relaxation, 2 Steffensen.
   int Method = 0;
   const char* Lambda = "1";
@@ -218,6 +222,11 @@ class PlotSave : public PlotFixture {
     Reported.clear();
     ASSERT_TRUE(View()->isVisible()) << "the plot window shows no plot";
     ASSERT_GT(View()->StepCount(), 0);
+    // The run ended as its row says.
+    const rootfinder::TIterationRecord& shown = View()->Run();
+    EXPECT_EQ(shown.Failed, run.End == TRunEnd::Error) << shown.Ending;
+    EXPECT_EQ(shown.Ending == "На заданном интервале корня нет", run.End == TRunEnd::NoRoot)
+        << shown.Ending;
     QApplication::setActiveWindow(Plot());
     View()->replot();
   }
@@ -335,7 +344,8 @@ using PlotSaveAtTheCrashLayout = PlotSave;
 // cos(x) on [0, 1] from 0.5 has five entries in its cobweb's legend, which
 // in the window as it opens go below the panel, three and two.
 TEST_F(PlotSaveAtTheCrashLayout, EveryFormatSavesWithALegendCellEmpty) {
-  ASSERT_NO_FATAL_FAILURE(ShowRun({"CosineOwnEquation", "cos(x)", {"0", "1", "0.0001", "0.5"}}));
+  ASSERT_NO_FATAL_FAILURE(
+      ShowRun({"CosineOwnEquation", "cos(x)", {"0", "1", "0.0001", "0.5"}, TRunEnd::Root}));
   // Where other fonts keep the legend in a corner, a narrower window puts
   // it below.
   for (int width = Plot()->width(); !CobwebLegendHasAnEmptyCell(*View()) && width > 500;
@@ -368,25 +378,24 @@ TEST_P(PlotSaveRun, EveryOfferedPictureIsWritten) {
 
 const TSavedRun SavedRuns[] = {
     // The main window's equation.
-    {"WorkedExample", nullptr, {"0", "10", "0.01", "5"}},
-    {"LeavesTheInterval", nullptr, {"0", "10", "0.01", "3"}},
+    {"WorkedExample", nullptr, {"0", "10", "0.01", "5"}, TRunEnd::Root},
+    {"LeavesTheInterval", nullptr, {"0", "10", "0.01", "3"}, TRunEnd::NoRoot},
     // 10000 steps, ended by the step bound's error.
-    {"StepBound", nullptr, {"0", "10", "-1", "5"}},
-    // A jump to 6.5E16 and back, across the pole at 0.
-    {"StepsPastThePole", nullptr, {"-10", "10", "0.01", "2.4"}},
-    // The same equation read as a formula, in plain double: x1 is exactly 0
-    // and the second step divides by it.
-    {"DividesByZeroMidRun", "10 - 24/x", {"-10", "10", "0.01", "2.4"}},
+    {"StepBound", nullptr, {"0", "10", "-1", "5"}, TRunEnd::Error},
+    // x1 a hair past the pole at 0, x2 = 6.5E16 far outside.
+    {"StepsPastThePole", nullptr, {"-10", "10", "0.01", "2.4"}, TRunEnd::NoRoot},
     // The user's own equations.
-    {"SimpleIteration", "cos(x)", {"0", "1", "0.0001", "0.5"}},
-    {"Relaxation", "cos(x)", {"0", "1", "1e-6", "1"}, 1, "0.5"},
-    {"Steffensen", "exp(-x)", {"0", "1", "1e-9", "0.5"}, 2},
+    {"SimpleIteration", "cos(x)", {"0", "1", "0.0001", "0.5"}, TRunEnd::Root},
+    {"Relaxation", "cos(x)", {"0", "1", "1e-6", "1"}, TRunEnd::Root, 1, "0.5"},
+    {"Steffensen", "exp(-x)", {"0", "1", "1e-9", "0.5"}, TRunEnd::Root, 2},
     // |φ′| > 1 at the root 1.51: the iterates fall away below a.
-    {"DivergesOutOfTheInterval", "exp(x)/3", {"1", "2", "0.0001", "1.5"}},
-    {"DivergesToOverflow", "x^2", {"0", "1e308", "0.01", "2"}},
-    {"InvalidOperationMidRun", "sqrt(x) - 1", {"-2", "2", "0.01", "0.5"}},
+    {"DivergesOutOfTheInterval", "exp(x)/3", {"1", "2", "0.0001", "1.5"}, TRunEnd::NoRoot},
+    {"DivergesToOverflow", "x^2", {"0", "1e308", "0.01", "2"}, TRunEnd::Error},
+    // x1 = 2 exactly, at the pole, where the second step divides by zero.
+    {"DividesByZeroMidRun", "1/(x - 2)", {"-10", "10", "0.01", "2.5"}, TRunEnd::Error},
+    {"InvalidOperationMidRun", "sqrt(x) - 1", {"-2", "2", "0.01", "0.5"}, TRunEnd::Error},
     // Chaos, to the step bound the window was given.
-    {"CappedChaos", "4*x*(1-x)", {"0", "1", "-1", "0.3"}, 0, "1", "500"},
+    {"CappedChaos", "4*x*(1-x)", {"0", "1", "-1", "0.3"}, TRunEnd::Error, 0, "1", "500"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, PlotSaveRun, testing::ValuesIn(SavedRuns),
