@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "rootfinder/errors.h"
+#include "rootfinder/russian_plural.h"
 
 namespace rootfinder {
 
@@ -96,7 +97,9 @@ std::optional<double> Aposteriori(const std::vector<TIterationStep>& steps,
 }
 
 // "точке" after "по N" and "в N" when N ends in 1 but not in 11.
-bool TakesSingular(int count) { return count % 10 == 1 && count % 100 != 11; }
+bool TakesSingular(int count) {
+  return count >= 0 && RussianPluralForm(static_cast<std::uint64_t>(count)) == TPluralForm::One;
+}
 
 std::string Number(double value, const TDecimalSeparator& separator) {
   return FormatGeneral(value, separator);

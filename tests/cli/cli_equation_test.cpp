@@ -168,7 +168,7 @@ TEST_P(OwnEquationTest, PrintsTheRunOfTheEquation) {
   EXPECT_TRUE(run.Out.ends_with(row.OutEnds)) << run.Out;
 }
 
-const std::string StepLimitOfThree = "Заданная погрешность не достигнута за 3 итераций.\n";
+const std::string StepLimitOfThree = "Заданная погрешность не достигнута за 3 итерации.\n";
 
 const TRunCase RunCases[] = {
     {"SimpleCos",

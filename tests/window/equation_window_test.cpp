@@ -266,6 +266,41 @@ TEST_F(EquationCompute, AStepBoundOrLambdaOutsideItsRangeIsReported) {
   EXPECT_TRUE(Analysis()->text().startsWith("q = ")) << Analysis()->text().toStdString();
 }
 
+// A failed press leaves no result of an earlier press beside its error.
+struct TFailedPressCase {
+  const char* Name;
+  const char* Formula;
+  std::array<const char*, 4> Fields;
+  const char* MaxSteps;
+};
+
+const TFailedPressCase FailedPressCases[] = {
+    {"FormulaError", "cos(x", {"0", "1", "1e-6", "1"}, "10000"},
+    {"FieldError", "cos(x)", {"0", "1", "abc", "1"}, "10000"},
+    {"StepBoundOutOfRange", "cos(x)", {"0", "1", "1e-6", "1"}, "0"},
+    {"StepBoundReached", "cos(x)", {"0", "1", "-1", "1"}, "3"},
+    {"FailsMidRun", "sqrt(x) - 1", {"-10", "10", "1e-6", "4"}, "10000"},
+};
+
+class EquationFailedPress : public EquationFixture,
+                            public testing::WithParamInterface<TFailedPressCase> {};
+
+TEST_P(EquationFailedPress, ClearsTheResultOfThePressBefore) {
+  ASSERT_NO_FATAL_FAILURE(OpenEquation());
+  SetEquation("cos(x)", "0", "1", "1e-6", "1");
+  ASSERT_FALSE(PressEquation().Reported);
+  ASSERT_TRUE(Result()->text().startsWith("x=")) << Result()->text().toStdString();
+  const TFailedPressCase& row = GetParam();
+  SetEquation(row.Formula, row.Fields[0], row.Fields[1], row.Fields[2], row.Fields[3]);
+  Field("MaxStepsEdit")->setText(row.MaxSteps);
+  EXPECT_TRUE(PressEquation().Reported);
+  EXPECT_EQ(Result()->text(), "");
+  EXPECT_TRUE(Equation()->LastPress()->Failed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EquationFailedPress, testing::ValuesIn(FailedPressCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 // THE ANALYSIS
 
 struct TAnalysisCase {
