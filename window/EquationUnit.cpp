@@ -157,8 +157,7 @@ void TForm3::ShowAnalysis(const rootfinder::TDecimalSeparator& separator) {
     return;
   }
   const std::vector<std::string> lines = rootfinder::FormatAnalysis(
-      rootfinder::AnalyseConvergence(LastPress_->Equation->Phi, LastPress_->Input,
-                                     LastPress_->Steps),
+      rootfinder::AnalyseConvergence(*LastPress_->Equation, LastPress_->Input, LastPress_->Steps),
       separator);
   QStringList text;
   for (const std::string& line : lines) {
