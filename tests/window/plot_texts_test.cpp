@@ -150,7 +150,9 @@ struct TPowerCase {
   bool Deviations;  // the deviation axis, else the cobweb's x axis
   double Lower;
   double Upper;
-  // The labels as drawn, with "," for the locale's separator where it has one.
+  // The labels as drawn, with "," for the locale's separator where it has
+  // one. The views reach a little past the end ticks, which a rounding of
+  // the range would otherwise drop.
   std::vector<const char*> Labels;
 };
 
@@ -159,22 +161,22 @@ const TPowerCase PowerCases[] = {
      "C",
      {"0", "10", "0.01", "5"},
      true,
-     1e-4,
-     1,
+     5e-5,
+     2,
      {"10^-4", "10^-3", "10^-2", "10^-1", "10^0"}},
     {"DecadesUnderGerman",
      "de_DE",
      {"0", "10", "0.01", "5"},
      true,
-     1e-4,
-     1,
+     5e-5,
+     2,
      {"10^-4", "10^-3", "10^-2", "10^-1", "10^0"}},
     {"DecadesUnderRussian",
      "ru_RU",
      {"0", "10", "0.01", "5"},
      true,
-     1e-4,
-     1,
+     5e-5,
+     2,
      {"10^-4", "10^-3", "10^-2", "10^-1", "10^0"}},
     // Within one decade the ticks fall back to steps of a mantissa, all
     // written to the digits that tell them apart.
@@ -182,22 +184,22 @@ const TPowerCase PowerCases[] = {
      "C",
      {"0", "10", "0.01", "5"},
      true,
-     0.2,
-     0.3,
+     0.195,
+     0.305,
      {"2.0·10^-1", "2.2·10^-1", "2.4·10^-1", "2.6·10^-1", "2.8·10^-1", "3.0·10^-1"}},
     {"WithinADecadeUnderRussian",
      "ru_RU",
      {"0", "10", "0.01", "5"},
      true,
-     0.2,
-     0.3,
+     0.195,
+     0.305,
      {"2,0·10^-1", "2,2·10^-1", "2,4·10^-1", "2,6·10^-1", "2,8·10^-1", "3,0·10^-1"}},
     {"WithinADecadeUnderGerman",
      "de_DE",
      {"0", "10", "0.01", "5"},
      true,
-     0.2,
-     0.3,
+     0.195,
+     0.305,
      {"2,0·10^-1", "2,2·10^-1", "2,4·10^-1", "2,6·10^-1", "2,8·10^-1", "3,0·10^-1"}},
     // The cobweb's axes far out: their own powers, the other numbers in the
     // locale's own writing.
@@ -205,16 +207,16 @@ const TPowerCase PowerCases[] = {
      "ru_RU",
      {"0", "10", "0.01", "5"},
      false,
-     0,
-     8e199,
+     -1e199,
+     9e199,
      {"0", "2·10^199", "4·10^199", "6·10^199", "8·10^199"}},
     {"SmallCobwebUnderRussian",
      "ru_RU",
      {"0", "10", "0.01", "5"},
      false,
-     0,
-     1,
-     {"0", "0,2", "0,4", "0,6", "0,8", "1"}},
+     -0.1,
+     1.1,
+     {"0", "0,25", "0,5", "0,75", "1"}},
 };
 
 class PowerLabels : public PlotTexts, public testing::WithParamInterface<TPowerCase> {
