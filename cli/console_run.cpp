@@ -126,8 +126,7 @@ int RunReport(const TRunRequest& request, rootfinder::TIterationRecord* record) 
   TConsoleView view(request.Fields, record, request.Analyse);
   const int status = RunCommand(view, request, record);
   if (status == 0 && request.Analyse && view.Equation != nullptr) {
-    const auto analysis =
-        rootfinder::AnalyseConvergence(view.Equation->Phi, view.Input, view.Steps);
+    const auto analysis = rootfinder::AnalyseConvergence(*view.Equation, view.Input, view.Steps);
     for (const std::string& line :
          rootfinder::FormatAnalysis(analysis, regional::ReadDecimalSeparator())) {
       WriteStdoutLine(line);

@@ -210,5 +210,7 @@ struct TRateEstimate {
 };
 // The worked example gives about 0.673 and 0.670. No steps give nothing.
 TRateEstimate EstimateRate(std::span<const rootfinder::TIterationStep> steps);
+// |Phi'(x)| = 24/x^2, absent at 0 and beyond the double range.
+std::optional<double> BuiltInSlope(double x);
 
 }  // namespace plot

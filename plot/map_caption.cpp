@@ -46,15 +46,20 @@ TRateEstimate EstimateFormulaRate(std::span<const rootfinder::TIterationStep> st
   if (steps.empty()) {
     return estimate;
   }
+  estimate.Derivative = FormulaSlope(phi, steps.back().X1);
+  return estimate;
+}
+
+std::optional<double> FormulaSlope(const rootfinder::TFormula& phi, double x) {
   try {
-    const double derivative = std::fabs(phi.EvaluateWithDerivative(steps.back().X1).Derivative);
+    const double derivative = std::fabs(phi.EvaluateWithDerivative(x).Derivative);
     if (derivative <= DBL_MAX) {
-      estimate.Derivative = derivative;
+      return derivative;
     }
   } catch (const rootfinder::TComputeError&) {
     // No derivative there: the caption says so.
   }
-  return estimate;
+  return std::nullopt;
 }
 
 std::string FormatFormulaRateText(const TRateEstimate& estimate,

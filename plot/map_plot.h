@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -49,6 +50,9 @@ bool DrawsBuiltInEquation(const rootfinder::TIterationRecord& record);
 // or its derivative cannot be formed there.
 TRateEstimate EstimateFormulaRate(std::span<const rootfinder::TIterationStep> steps,
                                   const rootfinder::TFormula& phi);
+// |phi'(x)| from the formula's derivative; absent where the formula or its
+// derivative cannot be formed.
+std::optional<double> FormulaSlope(const rootfinder::TFormula& phi, double x);
 
 // "Отношение двух последних погрешностей: 0.4. |φ′(x)| при x=0.7390851:
 // 0.6736120." An absent value reads "не определено".

@@ -23,14 +23,20 @@ TRateEstimate EstimateRate(std::span<const rootfinder::TIterationStep> steps) {
       }
     }
   }
-  if (last.X1 != 0) {
-    const auto x = static_cast<long double>(last.X1);
-    const long double derivative = 24.0L / (x * x);
-    if (derivative <= DBL_MAX) {
-      estimate.Derivative = static_cast<double>(derivative);
-    }
-  }
+  estimate.Derivative = BuiltInSlope(last.X1);
   return estimate;
+}
+
+std::optional<double> BuiltInSlope(double x) {
+  if (x == 0) {
+    return std::nullopt;
+  }
+  const auto extended = static_cast<long double>(x);
+  const long double derivative = 24.0L / (extended * extended);
+  if (!(derivative <= DBL_MAX)) {
+    return std::nullopt;
+  }
+  return static_cast<double>(derivative);
 }
 
 }  // namespace plot

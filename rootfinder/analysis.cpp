@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "rootfinder/equation_command.h"
 #include "rootfinder/errors.h"
+#include "rootfinder/russian_plural.h"
 
 namespace rootfinder {
 
@@ -96,7 +98,9 @@ std::optional<double> Aposteriori(const std::vector<TIterationStep>& steps,
 }
 
 // "точке" after "по N" and "в N" when N ends in 1 but not in 11.
-bool TakesSingular(int count) { return count % 10 == 1 && count % 100 != 11; }
+bool TakesSingular(int count) {
+  return count >= 0 && RussianPluralForm(static_cast<std::uint64_t>(count)) == TPluralForm::One;
+}
 
 std::string Number(double value, const TDecimalSeparator& separator) {
   return FormatGeneral(value, separator);
@@ -145,6 +149,13 @@ TConvergenceAnalysis AnalyseConvergence(const TFormula& phi, const TIterationInp
   return analysis;
 }
 
+TConvergenceAnalysis AnalyseConvergence(const TEquationRun& equation, const TIterationInput& input,
+                                        const std::vector<TIterationStep>& steps) {
+  TConvergenceAnalysis analysis = AnalyseConvergence(equation.Phi, input, steps);
+  analysis.Departure = FindDeparture(equation, input, steps);
+  return analysis;
+}
+
 std::vector<std::string> FormatAnalysis(const TConvergenceAnalysis& analysis,
                                         const TDecimalSeparator& separator) {
   std::vector<std::string> lines;
@@ -179,6 +190,11 @@ std::vector<std::string> FormatAnalysis(const TConvergenceAnalysis& analysis,
     lines.push_back("|φ′(xn)| = " + Number(*analysis.LastDerivative, separator));
   } else {
     lines.emplace_back("|φ′(xn)|: не вычисляется");
+  }
+  if (analysis.Departure) {
+    for (std::string& line : FormatDeparture(*analysis.Departure, separator)) {
+      lines.push_back(std::move(line));
+    }
   }
   return lines;
 }

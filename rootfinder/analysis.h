@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "rootfinder/departure.h"
 #include "rootfinder/formula.h"
 #include "rootfinder/iteration.h"
 #include "rootfinder/number_text.h"
@@ -42,6 +43,9 @@ struct TConvergenceAnalysis {
   std::optional<double> AposterioriBound;
   // |phi'(xn)| at the last step's X1, when phi' is formed there.
   std::optional<double> LastDerivative;
+  // How the run left [a, b], when it did; only the analysis of an equation
+  // run (which knows the map its steps follow) looks.
+  std::optional<TDeparture> Departure;
 };
 
 // Analyses phi on [input.IntervalStart, input.IntervalEnd] with
@@ -49,6 +53,10 @@ struct TConvergenceAnalysis {
 // (which may be empty). Throws nothing: a point where phi or phi' fails is
 // counted instead.
 TConvergenceAnalysis AnalyseConvergence(const TFormula& phi, const TIterationInput& input,
+                                        const std::vector<TIterationStep>& steps);
+// The same for the equation's phi, with the departure of a run that left
+// [a, b] (FindDeparture).
+TConvergenceAnalysis AnalyseConvergence(const TEquationRun& equation, const TIterationInput& input,
                                         const std::vector<TIterationStep>& steps);
 
 // The analysis as report lines, numbers written by FormatGeneral:
@@ -59,6 +67,8 @@ TConvergenceAnalysis AnalyseConvergence(const TFormula& phi, const TIterationInp
 //   "Априорная оценка числа шагов: n ≥ 83"
 //   "Апостериорная оценка погрешности: 0.0123"
 //   "|φ′(xn)| = 0.67"
+//   "Итерации вышли за [a, b] на шаге 7: x = 3.328455" and what else
+//   FormatDeparture says                           (only when it left)
 // A value that does not exist reads "не вычисляется" or "неприменима".
 std::vector<std::string> FormatAnalysis(const TConvergenceAnalysis& analysis,
                                         const TDecimalSeparator& separator);

@@ -1,5 +1,8 @@
 #include "rootfinder/errors.h"
 
+#include <cstdint>
+
+#include "rootfinder/russian_plural.h"
 #include "rootfinder/visible_text.h"
 
 namespace rootfinder {
@@ -15,6 +18,12 @@ std::string QuotedConversionMessage(std::string_view text) {
   return message;
 }
 
+// The noun's form follows the number's digits, whatever its sign.
+std::uint64_t StepCountMagnitude(int count) {
+  const auto wide = static_cast<std::int64_t>(count);
+  return static_cast<std::uint64_t>(wide < 0 ? -wide : wide);
+}
+
 }  // namespace
 
 TConversionError::TConversionError(std::string_view text)
@@ -25,8 +34,9 @@ TOverflowError::TOverflowError() : TComputeError("Floating point overflow") {}
 TDivisionByZeroError::TDivisionByZeroError() : TComputeError("Floating point division by zero") {}
 
 TStepLimitError::TStepLimitError(int stepLimit)
-    : TComputeError("Заданная погрешность не достигнута за " + std::to_string(stepLimit) +
-                    " итераций") {}
+    : TComputeError("Заданная погрешность не достигнута за " + std::to_string(stepLimit) + ' ' +
+                    std::string(RussianPlural(StepCountMagnitude(stepLimit), "итерацию", "итерации",
+                                              "итераций"))) {}
 
 TInvalidOperationError::TInvalidOperationError()
     : TComputeError("Invalid floating point operation") {}

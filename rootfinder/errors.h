@@ -47,7 +47,8 @@ class TDivisionByZeroError : public TComputeError {
 };
 
 // "Заданная погрешность не достигнута за 10000 итераций": the run was cut off
-// after the step limit without meeting the tolerance.
+// after the step limit without meeting the tolerance. The noun takes the
+// form the number needs: "за 1 итерацию", "за 3 итерации", "за 21 итерацию".
 class TStepLimitError : public TComputeError {
  public:
   explicit TStepLimitError(int stepLimit);

@@ -149,10 +149,12 @@ void TForm3::ComputeButtonClick() {
     rootfinder::ExecuteEquationCommand(view, choice, separator);
   } catch (const rootfinder::TComputeError& error) {
     // No exception may unwind through Qt's dispatch: the error ends the
-    // command here. The lines written before it stay, the analysis of what
-    // was read and the plot of the steps made are shown, then the error is
-    // reported.
+    // command here. The lines written before it stay, the result of an
+    // earlier press goes (it would read as this press's), the analysis of
+    // what was read and the plot of the steps made are shown, then the error
+    // is reported.
     view.FlushReport();
+    Ui_->ResultLabel->clear();
     LastPress_->Ending = error.Message();
     LastPress_->Failed = true;
     ShowAnalysis(separator);
@@ -170,8 +172,7 @@ void TForm3::ShowAnalysis(const rootfinder::TDecimalSeparator& separator) {
     return;
   }
   const std::vector<std::string> lines = rootfinder::FormatAnalysis(
-      rootfinder::AnalyseConvergence(LastPress_->Equation->Phi, LastPress_->Input,
-                                     LastPress_->Steps),
+      rootfinder::AnalyseConvergence(*LastPress_->Equation, LastPress_->Input, LastPress_->Steps),
       separator);
   QStringList text;
   for (const std::string& line : lines) {

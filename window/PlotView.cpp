@@ -11,6 +11,8 @@
 #include "plot/caption.h"
 #include "plot/map_plot.h"
 #include "plot/palette.h"
+#include "plot/step_texts.h"
+#include "plot/tolerance_entry.h"
 #include "rootfinder/analysis.h"
 #include "window/PlotAccessible.h"
 #include "window/plot_ticks.h"
@@ -336,7 +338,7 @@ void TPlotView::ShowRun(const rootfinder::TIterationRecord& record,
     }
   }
   ConvergenceFit_ = plot::FitConvergence(Run_.Steps, Run_.Input.Tolerance);
-  RunTitle_->setText(ToQString(plot::FormatRunTitle(Run_, separator)));
+  RunTitle_->setText(ToQString(plot::FormatShownTitle(Run_, ShownSteps_, separator)));
   // The zero marker and the tolerance are in the legend only when there is
   // one to show.
   if (ConvergenceFit_.HasZero) {
@@ -363,8 +365,7 @@ void TPlotView::ShowRun(const rootfinder::TIterationRecord& record,
 void TPlotView::UpdateCaption() {
   std::string caption;
   if (Run_.Equation != nullptr) {
-    caption = plot::FormatFormulaRateText(plot::EstimateFormulaRate(Shown(), Run_.Equation->Phi),
-                                          Separator_);
+    caption = plot::FormatShownRateText(Run_, ShownSteps_, Separator_);
     if (const std::string note = plot::FormatMapNote(*Run_.Equation, Separator_); !note.empty()) {
       caption += '\n';
       caption += note;
@@ -374,7 +375,7 @@ void TPlotView::UpdateCaption() {
       caption += line;
     }
   } else {
-    caption = plot::FormatRateText(plot::EstimateRate(Shown()), Separator_);
+    caption = plot::FormatShownRateText(Run_, ShownSteps_, Separator_);
   }
   for (const std::string& note : plot::FormatClampNotes(CobwebFit_, ConvergenceFit_, Separator_)) {
     caption += '\n';
@@ -427,6 +428,7 @@ void TPlotView::ShowSteps(std::int32_t count) {
   ShownSteps_ = std::clamp(count, std::int32_t{0}, StepCount());
   CobwebDirty_ = true;
   ConvergenceDirty_ = true;
+  RunTitle_->setText(ToQString(plot::FormatShownTitle(Run_, ShownSteps_, Separator_)));
   UpdateCaption();
 }
 
@@ -549,13 +551,16 @@ void TPlotView::UpdateConvergence() {
   QCPAxis* steps = Parts_.Convergence->axis(QCPAxis::atBottom);
   const double pixels = std::max(steps->axisRect()->width(), 1);
   SetPoints(Parts_.Zeros, plot::ThinOut(series.Zeros, 3 * steps->range().size() / pixels));
-  // The tolerance across the view, when it lies in it.
+  // The tolerance across the view, when it lies in it; its legend entry
+  // says where it is when not.
   const double tolerance = Run_.Input.Tolerance;
   std::vector<plot::TPoint> line;
-  if (tolerance >= deviationsView.Lower && tolerance <= deviationsView.Upper && tolerance > 0) {
+  if (plot::PlaceOfTolerance(tolerance, deviationsView) == plot::TTolerancePlace::InView) {
     line = {{stepsView.Lower, tolerance}, {stepsView.Upper, tolerance}};
   }
   SetPoints(Parts_.Tolerance, line);
+  Parts_.Tolerance->setName(
+      ToQString(plot::FormatToleranceEntry(tolerance, deviationsView, Separator_)));
 }
 
 plot::TDrawnPixels TPlotView::DrawnPixels(const QCPAxisRect* panel) const {

@@ -10,6 +10,13 @@ constexpr int MaxPrecision = 17;
 
 template <class TBase>
 class TDistinctLabels : public TBase {
+ protected:
+  QString getTickLabel(double tick, const QLocale& locale, QChar formatChar,
+                       int precision) override {
+    return TypesetPowerLabel(TBase::getTickLabel(tick, locale, formatChar, precision), tick, locale,
+                             formatChar, precision);
+  }
+
  public:
   void generate(const QCPRange& range, const QLocale& locale, QChar formatChar, int precision,
                 QVector<double>& ticks, QVector<double>* subTicks,
@@ -34,6 +41,30 @@ class TDistinctLabels : public TBase {
 };
 
 }  // namespace
+
+QString TypesetPowerLabel(const QString& label, double tick, const QLocale& locale,
+                          QChar formatChar, int precision) {
+  // QCustomPlot typesets a power of ten only where it finds "e" after a
+  // digit, followed by an ASCII sign and digits: the C locale's form.
+  // Most locales write "E" ("1E-01" in de_DE and ru_RU), some "×10^" with
+  // the minus U+2212 (sv_SE); those labels would be shown as they are.
+  if (locale.exponential() == QStringLiteral("e")) {
+    return label;
+  }
+  const QString plain = QLocale::c().toString(tick, formatChar.toLatin1(), precision);
+  const qsizetype e = plain.indexOf(u'e');
+  if (e <= 0) {
+    return label;
+  }
+  // The mantissa with the locale's sign and decimal separator, as the
+  // labels without a power have them; the exponent as QCustomPlot reads it.
+  QString mantissa = plain.left(e);
+  mantissa.replace(u'.', locale.decimalPoint());
+  if (mantissa.startsWith(u'-')) {
+    mantissa.replace(0, 1, locale.negativeSign());
+  }
+  return mantissa + plain.mid(e);
+}
 
 bool HasRepeatedLabel(const QVector<QString>& labels) {
   QSet<QString> seen;

@@ -16,5 +16,14 @@ QSharedPointer<QCPAxisTicker> MakeStepTicker();
 // The deviations: powers of ten.
 QSharedPointer<QCPAxisTicker> MakeLogTicker();
 
+// The label QCustomPlot typesets as a power of ten ("2,5·10⁻³") for a tick
+// that label, the locale's own text of it, writes with an exponent in a form
+// QCustomPlot does not read ("2,5E-03" in ru_RU, "2,5×10^−03" in sv_SE): the
+// mantissa in the locale's sign and decimal separator, then "e", the sign
+// and the digits of the exponent. Any other label is returned as it is.
+// Every ticker here writes its labels through it.
+QString TypesetPowerLabel(const QString& label, double tick, const QLocale& locale,
+                          QChar formatChar, int precision);
+
 // Whether two of the labels are the same text.
 bool HasRepeatedLabel(const QVector<QString>& labels);

@@ -177,7 +177,7 @@ TEST_P(OwnEquationTest, PrintsTheRunOfTheEquation) {
   EXPECT_TRUE(run.Out.ends_with(row.OutEnds)) << run.Out;
 }
 
-const std::string StepLimitOfThree = "Заданная погрешность не достигнута за 3 итераций.\n";
+const std::string StepLimitOfThree = "Заданная погрешность не достигнута за 3 итерации.\n";
 
 const TRunCase RunCases[] = {
     {"SimpleCos",
@@ -234,6 +234,44 @@ const TRunCase RunCases[] = {
      SimpleCosFirstSteps,
      std::string(SimpleCosEnd) + SimpleCosAnalysis,
      41,
+     "",
+     0},
+    // A run the iterates leave ends as the plain report says, and the
+    // analysis says where it left and that |φ′| > 1 there, in the locale's
+    // numbers.
+    {"AnalyseSaysWhereADivergingRunLeft",
+     Joined({"--phi", "(x^2+2)/3", "--analyse"}, {"1,5", "3", "0,001", "2,1"}),
+     {"LC_ALL=ru_RU.UTF-8"},
+     "Итерация 1 x0=2,1; x1=2,136667; погрешность 0,03666667\n",
+     "Итерация 7 x0=2,825839; x1=3,328455; погрешность 0,5026163\n"
+     "На заданном интервале корня нет\n"
+     "q = max |φ′(x)| на [a, b] (по 2014 точкам): 2\n"
+     "φ отображает [a, b] в себя: нет\n"
+     "Достаточное условие сходимости (|φ′| ≤ q < 1): не выполнено\n"
+     "Априорная оценка числа шагов: неприменима\n"
+     "Апостериорная оценка погрешности: неприменима\n"
+     "|φ′(xn)| = 2,21897\n"
+     "Итерации вышли за [a, b] на шаге 7: x = 3,328455\n"
+     "|φ′(x)| = 1,883893 > 1 при x = 2,825839 (x0 итерации 7): простая итерация здесь "
+     "расходится; релаксация или метод Стеффенсена могут сойтись\n",
+     16,
+     "",
+     0},
+    {"AnalyseSaysWhereARunLeftBelowTheInterval",
+     Joined({"--phi", "exp(x)/3", "--analyse"}, {"1", "2", "0.001", "1.5"}),
+     {},
+     "Итерация 1 x0=1.5; x1=1.493896; погрешность 0.006103643\n",
+     "На заданном интервале корня нет\n"
+     "q = max |φ′(x)| на [a, b] (по 2022 точкам): 2.463019\n"
+     "φ отображает [a, b] в себя: нет\n"
+     "Достаточное условие сходимости (|φ′| ≤ q < 1): не выполнено\n"
+     "Априорная оценка числа шагов: неприменима\n"
+     "Апостериорная оценка погрешности: неприменима\n"
+     "|φ′(xn)| = 0.8896756\n"
+     "Итерации вышли за [a, b] на шаге 11: x = 0.9817139\n"
+     "|φ′(x)| = 1.175719 > 1 при x = 1.260492 (x0 итерации 9): простая итерация здесь "
+     "расходится; релаксация или метод Стеффенсена могут сойтись\n",
+     20,
      "",
      0},
     // After an error the analysis is not printed.

@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "compute_rows.h"
@@ -314,7 +315,7 @@ const TMethodCase MethodCases[] = {
       "Итерация 2 x0=0.5403023; x1=0.8575532; погрешность 0.3172509",
       "Итерация 3 x0=0.8575532; x1=0.6542898; погрешность 0.2032634"},
      "",
-     "Заданная погрешность не достигнута за 3 итераций"},
+     "Заданная погрешность не достигнута за 3 итерации"},
     // The formula's failure names its operation and the x it was evaluated
     // at: the new x of step 1, or Steffensen's inner phi(x0).
     {"FormulaFailsAtTheSecondStep",
@@ -343,10 +344,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, EquationMethodTest, testing::ValuesIn(MethodCases
 // THE BOUNDS OF THE STEP BOUND, AND THE MAP OF THE BUILT-IN FORMULA
 
 TEST(EquationCommand, TheStepBoundsEndsAreAllowed) {
-  for (const char* steps : {"1", "01", "1000000"}) {
+  for (const auto& [steps, count] : {std::pair{"1", "1 итерацию"}, std::pair{"01", "1 итерацию"},
+                                     std::pair{"1000000", "1000000 итераций"}}) {
     TEquationRecorder view({"0", "10", "-1", "5"});
-    const std::string expected =
-        "Заданная погрешность не достигнута за " + std::to_string(std::stoi(steps)) + " итераций";
+    const std::string expected = std::string("Заданная погрешность не достигнута за ") + count;
     try {
       ExecuteEquationCommand(view, {"10 - 24/x", TMethod::Simple, steps}, Dot);
       ADD_FAILURE() << steps << ": the run met a tolerance of -1";

@@ -100,7 +100,7 @@ TEST(RunIteration, StopsAtItsOwnStepLimit) {
   const TRun run = General({0, 10, -1, 5}, rootfinder::Phi, TMethod::Simple, {3, 1});
   EXPECT_EQ(run.Steps.size(), 3U);
   EXPECT_EQ(run.Failure, std::string(typeid(rootfinder::TStepLimitError).name()) +
-                             ": Заданная погрешность не достигнута за 3 итераций");
+                             ": Заданная погрешность не достигнута за 3 итерации");
   // A run that stops by itself at the limit's step does not fail.
   const TRun one = General({0, 10, 0.01, 4}, rootfinder::Phi, TMethod::Simple, {1, 1});
   EXPECT_EQ(one.Failure, "");

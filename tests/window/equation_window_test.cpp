@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QRegularExpression>
 
 #include <array>
 #include <cmath>
@@ -295,6 +296,41 @@ TEST_F(EquationCompute, AStepBoundOrLambdaOutsideItsRangeIsReported) {
   EXPECT_TRUE(Analysis()->text().startsWith("q = ")) << Analysis()->text().toStdString();
 }
 
+// A failed press leaves no result of an earlier press beside its error.
+struct TFailedPressCase {
+  const char* Name;
+  const char* Formula;
+  std::array<const char*, 4> Fields;
+  const char* MaxSteps;
+};
+
+const TFailedPressCase FailedPressCases[] = {
+    {"FormulaError", "cos(x", {"0", "1", "1e-6", "1"}, "10000"},
+    {"FieldError", "cos(x)", {"0", "1", "abc", "1"}, "10000"},
+    {"StepBoundOutOfRange", "cos(x)", {"0", "1", "1e-6", "1"}, "0"},
+    {"StepBoundReached", "cos(x)", {"0", "1", "-1", "1"}, "3"},
+    {"FailsMidRun", "sqrt(x) - 1", {"-10", "10", "1e-6", "4"}, "10000"},
+};
+
+class EquationFailedPress : public EquationFixture,
+                            public testing::WithParamInterface<TFailedPressCase> {};
+
+TEST_P(EquationFailedPress, ClearsTheResultOfThePressBefore) {
+  ASSERT_NO_FATAL_FAILURE(OpenEquation());
+  SetEquation("cos(x)", "0", "1", "1e-6", "1");
+  ASSERT_FALSE(PressEquation().Reported);
+  ASSERT_TRUE(Result()->text().startsWith("x=")) << Result()->text().toStdString();
+  const TFailedPressCase& row = GetParam();
+  SetEquation(row.Formula, row.Fields[0], row.Fields[1], row.Fields[2], row.Fields[3]);
+  Field("MaxStepsEdit")->setText(row.MaxSteps);
+  EXPECT_TRUE(PressEquation().Reported);
+  EXPECT_EQ(Result()->text(), "");
+  EXPECT_TRUE(Equation()->LastPress()->Failed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EquationFailedPress, testing::ValuesIn(FailedPressCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 // THE ANALYSIS
 
 struct TAnalysisCase {
@@ -331,6 +367,59 @@ TEST_P(EquationAnalysis, ShowsQAndTheVerdictBesideTheReport) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, EquationAnalysis, testing::ValuesIn(AnalysisCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// A run that the iterates leave keeps the specified result, and the analysis
+// ends by saying where they left and what |φ′| was before, in the numbers of
+// the window's separator.
+struct TDivergingCase {
+  const char* Name;
+  const char* Formula;
+  std::array<const char*, 4> Fields;
+  const char* Left;   // the line after "|φ′(xn)| = …"
+  const char* Steep;  // the line after it, or nothing
+};
+
+const TDivergingCase DivergingCases[] = {
+    {"RepelledUpwards",
+     "(x^2+2)/3",
+     {"1.5", "3", "0.001", "2.1"},
+     "Итерации вышли за [a, b] на шаге 7: x = 3.328455",
+     "|φ′(x)| = 1.883893 > 1 при x = 2.825839 (x0 итерации 7): простая итерация здесь "
+     "расходится; релаксация или метод Стеффенсена могут сойтись"},
+    {"RepelledDownwards",
+     "exp(x)/3",
+     {"1", "2", "0.001", "1.5"},
+     "Итерации вышли за [a, b] на шаге 11: x = 0.9817139",
+     "|φ′(x)| = 1.175719 > 1 при x = 1.260492 (x0 итерации 9): простая итерация здесь "
+     "расходится; релаксация или метод Стеффенсена могут сойтись"},
+    {"LeftWhereItContracts",
+     "x/2",
+     {"1", "2", "0.001", "1.5"},
+     "Итерации вышли за [a, b] на шаге 1: x = 0.75",
+     nullptr},
+};
+
+class EquationDiverging : public EquationFixture,
+                          public testing::WithParamInterface<TDivergingCase> {};
+
+TEST_P(EquationDiverging, TheAnalysisSaysWhereTheIteratesLeft) {
+  ASSERT_NO_FATAL_FAILURE(OpenEquation());
+  const TDivergingCase& row = GetParam();
+  SetEquation(row.Formula, row.Fields[0], row.Fields[1], row.Fields[2], row.Fields[3]);
+  EXPECT_FALSE(PressEquation().Reported);
+  EXPECT_EQ(Result()->text(), "На заданном интервале корня нет");
+  QStringList lines = AnalysisLines();
+  const qsizetype last = lines.indexOf(QRegularExpression("^\\|φ′\\(xn\\)\\| = .*"));
+  ASSERT_GE(last, 0) << Analysis()->text().toStdString();
+  QStringList expected{QString::fromUtf8(row.Left)};
+  if (row.Steep != nullptr) {
+    expected << QString::fromUtf8(row.Steep);
+  }
+  EXPECT_EQ(lines.mid(last + 1), expected) << Analysis()->text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EquationDiverging, testing::ValuesIn(DivergingCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // THE PLOT

@@ -1,0 +1,101 @@
+#include "rootfinder/departure.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "rootfinder/equation_command.h"
+#include "rootfinder/errors.h"
+
+namespace rootfinder {
+
+namespace {
+
+bool Inside(double x, const TIterationInput& input) {
+  return x >= input.IntervalStart && x <= input.IntervalEnd;
+}
+
+// The magnitude of the slope of the map the steps follow at x, when it is
+// formed and finite.
+std::optional<double> MapSlope(const TEquationRun& equation, double x) {
+  if (equation.Method == TMethod::Steffensen) {
+    return std::nullopt;
+  }
+  double derivative = 0;
+  try {
+    derivative = equation.Phi.EvaluateWithDerivative(x).Derivative;
+  } catch (const TComputeError&) {
+    return std::nullopt;
+  }
+  long double slope = derivative;
+  if (equation.Method == TMethod::Relaxation) {
+    const long double lambda = equation.Options.Lambda;
+    slope = 1.0L - lambda + lambda * slope;
+  }
+  const auto magnitude = static_cast<double>(std::fabs(slope));
+  if (!std::isfinite(magnitude)) {
+    return std::nullopt;
+  }
+  return magnitude;
+}
+
+// Steeper than 1 as the report writes it: a slope within rounding of 1
+// would read "1 > 1".
+bool ShownSteeperThanOne(double slope) {
+  return slope > 1 && FormatGeneral(slope, TDecimalSeparator()) != "1";
+}
+
+}  // namespace
+
+std::optional<TDeparture> FindDeparture(const TEquationRun& equation, const TIterationInput& input,
+                                        const std::vector<TIterationStep>& steps) {
+  if (steps.empty() || Inside(steps.back().X1, input)) {
+    return std::nullopt;
+  }
+  TDeparture departure;
+  departure.Step = steps.back().Number;
+  departure.X = steps.back().X1;
+  departure.StartedOutside = !Inside(input.StartValue, input);
+  departure.Method = equation.Method;
+  departure.Lambda = equation.Options.Lambda;
+  const std::size_t first = steps.size() - std::min<std::size_t>(steps.size(), DepartureWindow);
+  for (std::size_t i = first; i < steps.size(); ++i) {
+    const std::optional<double> slope = MapSlope(equation, steps[i].X0);
+    // The later of two equally steep points: nearer to where the run left.
+    if (slope && ShownSteeperThanOne(*slope) &&
+        (!departure.Steep || *slope >= departure.Steep->Slope)) {
+      departure.Steep = TDeparture::TSteepPoint{steps[i].Number, steps[i].X0, *slope};
+    }
+  }
+  return departure;
+}
+
+std::vector<std::string> FormatDeparture(const TDeparture& departure,
+                                         const TDecimalSeparator& separator) {
+  std::vector<std::string> lines;
+  std::string left = "Итерации вышли за [a, b] на шаге " + std::to_string(departure.Step) +
+                     ": x = " + FormatGeneral(departure.X, separator);
+  if (departure.StartedOutside) {
+    left += " (начало x0 тоже вне [a, b])";
+  }
+  lines.push_back(std::move(left));
+  if (!departure.Steep) {
+    return lines;
+  }
+  const TDeparture::TSteepPoint& steep = *departure.Steep;
+  const bool relaxation = departure.Method == TMethod::Relaxation;
+  std::string line = relaxation ? "|1 − λ + λφ′(x)| = " : "|φ′(x)| = ";
+  line += FormatGeneral(steep.Slope, separator);
+  line += " > 1 при x = ";
+  line += FormatGeneral(steep.X, separator);
+  line += " (x0 итерации " + std::to_string(steep.Step) + "): ";
+  if (relaxation) {
+    line += "релаксация с λ = " + FormatGeneral(departure.Lambda, separator) +
+            " здесь расходится; другое λ или метод Стеффенсена могут сойтись";
+  } else {
+    line += "простая итерация здесь расходится; релаксация или метод Стеффенсена могут сойтись";
+  }
+  lines.push_back(std::move(line));
+  return lines;
+}
+
+}  // namespace rootfinder

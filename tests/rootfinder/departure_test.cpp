@@ -1,0 +1,150 @@
+#include "rootfinder/departure.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "rootfinder/analysis.h"
+#include "rootfinder/equation_command.h"
+#include "rootfinder/errors.h"
+#include "rootfinder/formula.h"
+
+namespace {
+
+using rootfinder::TDecimalSeparator;
+using rootfinder::TMethod;
+
+// The run of a press of the own-equation command, as the window and the
+// companion keep it.
+class TRunKeeper final : public rootfinder::TEquationView {
+ public:
+  explicit TRunKeeper(std::array<std::string, 4> fields) : Fields_(std::move(fields)) {}
+
+  [[nodiscard]] std::string ReadField(rootfinder::TInputField field) const override {
+    return Fields_[static_cast<std::size_t>(field)];
+  }
+  void ClearReport() override {}
+  void AppendReportLine(const std::string& /*line*/) override {}
+  void SetResultText(const std::string& text) override { Result = text; }
+  void BeginEquation(const std::shared_ptr<const rootfinder::TEquationRun>& equation) override {
+    Equation = equation;
+  }
+  void BeginRun(const rootfinder::TIterationInput& input) override { Input = input; }
+  void RecordStep(const rootfinder::TIterationStep& step) override { Steps.push_back(step); }
+
+  std::shared_ptr<const rootfinder::TEquationRun> Equation;
+  rootfinder::TIterationInput Input;
+  std::vector<rootfinder::TIterationStep> Steps;
+  std::string Result;
+
+ private:
+  std::array<std::string, 4> Fields_;
+};
+
+struct TDepartureCase {
+  const char* Name;
+  rootfinder::TEquationChoice Choice;
+  std::array<std::string, 4> Fields;
+  // The lines the analysis ends with after "|φ′(xn)|…", with the separator
+  // ','; none for a run that did not leave.
+  std::vector<std::string> Lines;
+};
+
+const std::string Converge = "релаксация или метод Стеффенсена могут сойтись";
+
+const TDepartureCase DepartureCases[] = {
+    {"DrivenOutAboveTheRoot",
+     {"(x^2+2)/3"},
+     {"1,5", "3", "0,001", "2,1"},
+     {"Итерации вышли за [a, b] на шаге 7: x = 3,328455",
+      "|φ′(x)| = 1,883893 > 1 при x = 2,825839 (x0 итерации 7): простая итерация здесь "
+      "расходится; " +
+          Converge}},
+    // Driven away from the root at 1.512 towards the one at 0.619 below a:
+    // the steepest of the last three iterates is the earliest.
+    {"DrivenOutBelowTheRoot",
+     {"exp(x)/3"},
+     {"1", "2", "0,001", "1,5"},
+     {"Итерации вышли за [a, b] на шаге 11: x = 0,9817139",
+      "|φ′(x)| = 1,175719 > 1 при x = 1,260492 (x0 итерации 9): простая итерация здесь "
+      "расходится; " +
+          Converge}},
+    {"LeavesWhereTheMapContracts",
+     {"x/2"},
+     {"1", "2", "0,001", "1,5"},
+     {"Итерации вышли за [a, b] на шаге 1: x = 0,75"}},
+    {"StartsOutside",
+     {"x/2"},
+     {"1", "2", "0,001", "5"},
+     {"Итерации вышли за [a, b] на шаге 1: x = 2,5 (начало x0 тоже вне [a, b])"}},
+    {"RelaxationNamesTheMapItIterates",
+     {"exp(x)/3", TMethod::Relaxation, "10000", "0,5"},
+     {"1", "2", "0,001", "1,6"},
+     {"Итерации вышли за [a, b] на шаге 6: x = 2,007917",
+      "|1 − λ + λφ′(x)| = 1,575598 > 1 при x = 1,864637 (x0 итерации 6): релаксация с λ = 0,5 "
+      "здесь расходится; другое λ или метод Стеффенсена могут сойтись"}},
+    {"SteffensenOnlySaysWhereItLeft",
+     {"(x^2+2)/3", TMethod::Steffensen},
+     {"2,1", "3", "0,001", "2,9"},
+     {"Итерации вышли за [a, b] на шаге 3: x = 2,014186"}},
+    {"ConvergedRunsDidNotLeave", {"cos(x)"}, {"0", "1", "0,000001", "1"}, {}},
+    {"RelaxationThatConverges",
+     {"(x^2+2)/3", TMethod::Relaxation, "10000", "-1"},
+     {"1,5", "3", "0,001", "2,1"},
+     {}},
+    {"TheStepBoundIsNoDeparture", {"cos(x)", TMethod::Simple, "3"}, {"0", "1", "-1", "1"}, {}},
+};
+
+class DepartureTest : public testing::TestWithParam<TDepartureCase> {};
+
+TEST_P(DepartureTest, TheAnalysisSaysWhereTheRunLeftAndWhy) {
+  const TDepartureCase& row = GetParam();
+  const TDecimalSeparator comma(U',');
+  TRunKeeper run(row.Fields);
+  try {
+    rootfinder::ExecuteEquationCommand(run, row.Choice, comma);
+  } catch (const rootfinder::TStepLimitError&) {
+    // The step bound's row: the steps before it are analysed.
+  }
+  ASSERT_NE(run.Equation, nullptr);
+  const rootfinder::TConvergenceAnalysis analysis =
+      rootfinder::AnalyseConvergence(*run.Equation, run.Input, run.Steps);
+  EXPECT_EQ(analysis.Departure.has_value(), !row.Lines.empty());
+  if (!row.Lines.empty()) {
+    // The result stays the one the run ends with.
+    EXPECT_EQ(run.Result, "На заданном интервале корня нет");
+  }
+  const std::vector<std::string> lines = rootfinder::FormatAnalysis(analysis, comma);
+  const auto last = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.starts_with("|φ′(xn)");
+  });
+  ASSERT_NE(last, lines.end());
+  EXPECT_EQ(std::vector<std::string>(last + 1, lines.end()), row.Lines);
+  // The analysis of phi alone never looks.
+  EXPECT_FALSE(rootfinder::AnalyseConvergence(run.Equation->Phi, run.Input, run.Steps)
+                   .Departure.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DepartureTest, testing::ValuesIn(DepartureCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// A slope the report would round to 1 is not called steeper than 1.
+TEST(Departure, ASlopeThatReadsAsOneIsNotSteep) {
+  const TDecimalSeparator dot;
+  const auto equation = std::make_shared<const rootfinder::TEquationRun>(rootfinder::TEquationRun{
+      rootfinder::TFormula::Read("1.00000001*x", dot), TMethod::Simple, {}});
+  const rootfinder::TIterationInput input{0, 1, 0.001, 0.5};
+  const std::vector<rootfinder::TIterationStep> steps = {{1, 0.5, 1.5, 1}};
+  const auto departure = rootfinder::FindDeparture(*equation, input, steps);
+  ASSERT_TRUE(departure.has_value());
+  EXPECT_FALSE(departure->Steep.has_value());
+  const auto steeper = std::make_shared<const rootfinder::TEquationRun>(
+      rootfinder::TEquationRun{rootfinder::TFormula::Read("1.000001*x", dot), TMethod::Simple, {}});
+  ASSERT_TRUE(rootfinder::FindDeparture(*steeper, input, steps)->Steep.has_value());
+}
+
+}  // namespace
