@@ -98,6 +98,12 @@ class TPlotView : public QCustomPlot {
   // the layout is asked for again at the widget's own (an empty size).
   void LayOutFor(QSize size);
 
+  // Whether every text of the current layout lies wholly inside the plot's
+  // viewport and its own area, overlapping no other text: the titles and the
+  // caption broken into lines, the legends' columns and the ticks as the
+  // layout fitted them to its room.
+  [[nodiscard]] bool TextsFit() const;
+
   // What one panel draws, in pixels of the current layout: every polyline
   // and marker of its plottables. The legends are placed against it.
   [[nodiscard]] plot::TDrawnPixels DrawnPixels(const QCPAxisRect* panel) const;
@@ -120,6 +126,15 @@ class TPlotView : public QCustomPlot {
   void UpdateConvergence();
   void UpdateCaption();
   void PlaceLegends();
+  // Fits the texts to the room the viewport gives: breaks the titles and the
+  // caption into lines, and thins the ticks where their labels would meet;
+  // true when anything changed.
+  bool WrapTexts();
+  bool FitTicks();
+  bool ResetTicks();
+  void FitLegendColumns();
+  // How wide each of the two columns of panels is laid out.
+  [[nodiscard]] int ColumnWidth() const;
   void PlaceLegend(QCPAxisRect* panel, QCPLegend* legend, int column,
                    std::span<const plot::TCorner> preferred);
   [[nodiscard]] std::span<const rootfinder::TIterationStep> Shown() const;
@@ -133,6 +148,7 @@ class TPlotView : public QCustomPlot {
   std::vector<std::string> AnalysisLines_;
   TParts Parts_;
   QCPLayoutGrid* Panels_ = nullptr;
+  QCPLayoutGrid* Legends_ = nullptr;
   QCPTextElement* RunTitle_ = nullptr;
   QCPTextElement* CobwebTitle_ = nullptr;
   QCPTextElement* ConvergenceTitle_ = nullptr;
@@ -142,6 +158,9 @@ class TPlotView : public QCustomPlot {
   // comes back to the handler at once.
   bool Clamping_ = false;
   bool PlacingLegends_ = false;
+  // The panels' least margins before the tick labels at their ends asked
+  // for more.
+  QMargins PanelMargins_;
   double Margin_ = 1;
   bool CobwebDirty_ = true;
   bool ConvergenceDirty_ = true;

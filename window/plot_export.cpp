@@ -61,8 +61,11 @@ class TResolvedFamilies {
     for (QCPLegend* legend : legends) {
       // Its items' fonts, as resolved above, stay.
       std::vector<std::pair<QCPAbstractLegendItem*, QFont>> items;
+      // A legend in rows holds empty cells after its last entry.
       for (int i = 0; i < legend->itemCount(); ++i) {
-        items.emplace_back(legend->item(i), legend->item(i)->font());
+        if (QCPAbstractLegendItem* item = legend->item(i)) {
+          items.emplace_back(item, item->font());
+        }
       }
       Resolve(legend, &QCPLegend::font, &QCPLegend::setFont);
       for (const auto& [item, font] : items) {
@@ -249,6 +252,21 @@ QByteArray DrawPicture(TPlotView& plot, files::TFileFormat format, const TPictur
   return picture;
 }
 
+// Lays the plot out for a picture as DrawPicture does, answers whether its
+// texts fit, and puts the plot back.
+bool LaidOutTextsFit(TPlotView& plot, const TPictureSize& size) {
+  bool fits = false;
+  {
+    const TResolvedFamilies families(plot);
+    plot.PrepareGeometry(1);
+    plot.LayOutFor(PictureLayout(size));
+    fits = plot.TextsFit();
+  }
+  plot.PrepareGeometry(1);
+  plot.LayOutFor(QSize());
+  return fits;
+}
+
 // Writes bytes to the file named, whole or not at all; the reason of a
 // failure, else an empty text.
 QString Replace(const std::string& path, std::string_view contents) {
@@ -301,6 +319,28 @@ QString CheckPictureSize(const TPictureSize& size) {
         .arg(MinPictureLayout.height());
   }
   return {};
+}
+
+bool PictureFits(TPlotView& plot, const TPictureSize& size) {
+  return CheckPictureSize(size).isEmpty() && LaidOutTextsFit(plot, size);
+}
+
+std::optional<double> LargestFittingScale(TPlotView& plot, QSize pixels) {
+  // In hundredths: the least scale, or the largest whose layout is not too
+  // small, is tried first; then halving between one that fits and one
+  // that does not. Texts fit the better the larger the layout, so the
+  // first that fits from above is found.
+  const auto fits = [&](int hundredths) { return PictureFits(plot, {pixels, hundredths / 100.0}); };
+  int low = static_cast<int>(std::lround(MinPictureScale * 100));
+  if (!fits(low)) {
+    return std::nullopt;
+  }
+  int high = static_cast<int>(std::lround(MaxPictureScale * 100)) + 1;
+  while (high - low > 1) {
+    const int middle = (low + high) / 2;
+    (fits(middle) ? low : high) = middle;
+  }
+  return low / 100.0;
 }
 
 TPictureSize ChosenPictureSize(const QWidget& plot, const std::optional<QSize>& pixels,

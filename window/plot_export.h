@@ -41,6 +41,17 @@ QSize PictureLayout(const TPictureSize& size);
 TPictureSize ChosenPictureSize(const QWidget& plot, const std::optional<QSize>& pixels,
                                double scale);
 
+// Whether every text of the plot's run lies wholly inside a picture of the
+// given size, inside its own area and clear of every other text, as the
+// picture would be laid out and with the fonts it would be drawn with; false
+// for a size CheckPictureSize refuses. The plot is left as it was.
+bool PictureFits(TPlotView& plot, const TPictureSize& size);
+
+// The largest scale, in hundredths, at which a picture of the given pixels
+// fits the plot's run (PictureFits); none when not even the least scale
+// does.
+std::optional<double> LargestFittingScale(TPlotView& plot, QSize pixels);
+
 // Writes both plots as a picture of the given size to the file path names,
 // as bytes, through a temporary file renamed into place only when complete
 // (a FIFO or a device is written in place). Returns an empty text on
