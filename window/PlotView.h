@@ -23,8 +23,11 @@
 // clamped (and, for the user's equation, what the map is and the analysis
 // of its convergence). The views open on the path; the wheel zooms, a drag pans, a
 // double click fits both views again. Each legend sits in a corner of its
-// panel where nothing is drawn, or below the panel when every corner is
-// taken, and is placed again whenever the views change. Every view stays
+// panel where nothing is drawn, or in a row below the panels when every
+// corner is taken, and is placed again whenever the views change. The texts
+// fit the room the layout gives: the titles and the caption break into
+// lines, a legend below takes as many columns as the width holds, and an
+// axis shows fewer ticks where their labels would meet. Every view stays
 // within what QCustomPlot can map (the core's clamps), and what is drawn is
 // cut to the view's neighbourhood whenever it changes, so any run and any
 // zoom draw without overflowing a pixel coordinate. The colours are told
