@@ -300,7 +300,7 @@ const TSlideCase Slides[] = {
     {"WorkedExampleUltraHdAt3", Runs[0], QSize(3840, 2160), 3},
     {"OwnSteffensenHdAt2", Runs[6], QSize(1280, 720), 2},
     {"OwnRelaxationFullHdAt2", Runs[5], QSize(1920, 1080), 2},
-    {"CappedFullHdAt3", Runs[3], QSize(1920, 1080), 3},
+    {"CappedFullHdAt2", Runs[3], QSize(1920, 1080), 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, PlotLayoutSlide, testing::ValuesIn(Slides),
