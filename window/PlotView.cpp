@@ -241,9 +241,14 @@ void TPlotView::SetUpLayout() {
   Panels_->addElement(1, 0, cobweb);
   Panels_->addElement(1, 1, convergence);
   // The legends that find no free corner stand side by side in a row of
-  // their own, each as wide as its entries ask.
+  // their own, each as wide as its entries ask, the cobweb's on the left;
+  // an empty element holds the place of a legend in its corner.
   Legends_ = new QCPLayoutGrid;
   plotLayout()->addElement(2, 0, Legends_);
+  for (int column = 0; column < PanelCount; ++column) {
+    LegendPlaces_[column] = new QCPLayoutElement(this);
+    Legends_->addElement(0, column, LegendPlaces_[column]);
+  }
   Caption_ = new QCPTextElement(this, QString());
   Caption_->setTextFlags(Qt::AlignLeft | Qt::AlignVCenter);
   Caption_->setMargins(QMargins(12, 4, 12, 8));
@@ -769,7 +774,7 @@ void TPlotView::PlaceLegend(QCPAxisRect* panel, QCPLegend* legend, int column,
   if (corner) {
     if (!inside) {
       Legends_->take(legend);
-      Legends_->simplify();
+      Legends_->addElement(0, column, LegendPlaces_[column]);
       FitLegendColumns();
       inset->addElement(legend, AlignmentOf(*corner));
     }
@@ -791,11 +796,8 @@ void TPlotView::PlaceLegend(QCPAxisRect* panel, QCPLegend* legend, int column,
     inset->take(legend);
   }
   if (legend->layout() != Legends_) {
-    if (column == 0 && Legends_->elementCount() > 0 && Legends_->hasElement(0, 0)) {
-      Legends_->insertColumn(0);
-    }
-    Legends_->addElement(0, column == 0 ? 0 : Legends_->columnCount(), legend);
-    Legends_->simplify();
+    Legends_->take(LegendPlaces_[column]);
+    Legends_->addElement(0, column, legend);
   }
   FitLegendColumns();
   updateLayout();
@@ -803,11 +805,13 @@ void TPlotView::PlaceLegend(QCPAxisRect* panel, QCPLegend* legend, int column,
 
 void TPlotView::FitLegendColumns() {
   // Up to three entries to a row, as many as the width holds, the legends'
-  // columns sharing it by what they ask.
+  // columns sharing it by what they ask; a legend alone keeps to its width
+  // on its side, its empty neighbour taking the rest.
   std::vector<QCPLegend*> legends;
+  std::vector<int> columnOf;
   std::vector<plot::TLegendEntries> entries;
-  for (int i = 0; i < Legends_->elementCount(); ++i) {
-    if (auto* legend = qobject_cast<QCPLegend*>(Legends_->elementAt(i))) {
+  for (int column = 0; column < PanelCount; ++column) {
+    if (auto* legend = qobject_cast<QCPLegend*>(Legends_->element(0, column))) {
       plot::TLegendEntries widths;
       // A legend in rows holds empty cells after its last entry.
       for (int j = 0; j < legend->itemCount(); ++j) {
@@ -818,17 +822,26 @@ void TPlotView::FitLegendColumns() {
       widths.Spacing = legend->columnSpacing();
       widths.Frame = legend->margins().left() + legend->margins().right();
       legends.push_back(legend);
+      columnOf.push_back(column);
       entries.push_back(std::move(widths));
     }
   }
   const QMargins outer = plotLayout()->margins();
-  const std::vector<int> columns =
-      plot::LegendColumns(entries, Legends_->columnSpacing(),
-                          viewport().width() - outer.left() - outer.right(), LegendColumnsBelow);
+  const double width = viewport().width() - outer.left() - outer.right();
+  const double gap = Legends_->columnSpacing();
+  const std::vector<int> columns = plot::LegendColumns(entries, gap, width, LegendColumnsBelow);
+  double taken = 0;
+  for (int column = 0; column < PanelCount; ++column) {
+    Legends_->setColumnStretchFactor(column, 1);
+  }
   for (std::size_t i = 0; i < legends.size(); ++i) {
     legends[i]->setWrap(columns[i]);
     legends[i]->setFillOrder(QCPLayoutGrid::foColumnsFirst);
-    Legends_->setColumnStretchFactor(static_cast<int>(i),
-                                     std::max(plot::LegendWidth(entries[i], columns[i]), 1.0));
+    const double legendWidth = std::max(plot::LegendWidth(entries[i], columns[i]), 1.0);
+    Legends_->setColumnStretchFactor(columnOf[i], legendWidth);
+    taken += legendWidth;
+  }
+  if (legends.size() == 1) {
+    Legends_->setColumnStretchFactor(1 - columnOf[0], std::max(width - gap - taken, 1.0));
   }
 }

@@ -152,6 +152,7 @@ class TPlotView : public QCustomPlot {
   TParts Parts_;
   QCPLayoutGrid* Panels_ = nullptr;
   QCPLayoutGrid* Legends_ = nullptr;
+  QCPLayoutElement* LegendPlaces_[PanelCount] = {nullptr, nullptr};
   QCPTextElement* RunTitle_ = nullptr;
   QCPTextElement* CobwebTitle_ = nullptr;
   QCPTextElement* ConvergenceTitle_ = nullptr;
