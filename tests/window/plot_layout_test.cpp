@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <QImage>
+#include <QLocale>
 
 #include <algorithm>
 #include <memory>
@@ -57,11 +58,25 @@ struct TRunCase {
   std::array<std::string, 4> Fields;
   // The own equation, or none for the built-in one.
   std::optional<rootfinder::TEquationChoice> Equation;
+  // Numbers with a decimal comma, and the axes' numbers in Russian.
+  bool Russian = false;
 };
+
+rootfinder::TDecimalSeparator SeparatorOf(const TRunCase& run) {
+  return rootfinder::TDecimalSeparator(run.Russian ? U',' : U'.');
+}
+
+// The view of a run as the plot window shows it in the run's locale.
+void ShowIn(TPlotView& view, const TRunCase& run, const rootfinder::TIterationRecord& record) {
+  if (run.Russian) {
+    view.setLocale(QLocale(QLocale::Russian, QLocale::Russia));
+  }
+  view.ShowRun(record, SeparatorOf(run));
+}
 
 rootfinder::TIterationRecord Press(const TRunCase& run) {
   TRecorder recorder(run.Fields);
-  const rootfinder::TDecimalSeparator separator(U'.');
+  const rootfinder::TDecimalSeparator separator = SeparatorOf(run);
   try {
     if (run.Equation) {
       rootfinder::ExecuteEquationCommand(recorder, *run.Equation, separator);
@@ -94,6 +109,11 @@ const TRunCase Runs[] = {
     {"OwnCapped",
      {"0", "1", "-1", "0.3"},
      Own("4*x*(1-x)", rootfinder::TMethod::Simple, "1", "1000")},
+    {"WorkedExampleInRussian", {"0", "10", "0,01", "5"}, std::nullopt, true},
+    {"OwnRelaxationInRussian",
+     {"0", "1", "0,0001", "0,5"},
+     Own("cos(x)", rootfinder::TMethod::Relaxation, "0,5"),
+     true},
 };
 
 struct TSizeCase {
@@ -151,7 +171,7 @@ class PlotLayout : public testing::TestWithParam<std::tuple<TRunCase, TSizeCase>
     View = std::make_unique<TPlotView>();
     View->resize(ScreenSize);
     Record = Press(std::get<0>(GetParam()));
-    View->ShowRun(Record, rootfinder::TDecimalSeparator(U'.'));
+    ShowIn(*View, std::get<0>(GetParam()), Record);
     View->replot(QCustomPlot::rpImmediateRefresh);
   }
 
@@ -285,7 +305,7 @@ class PlotLayoutSlide : public testing::TestWithParam<TSlideCase> {};
 TEST_P(PlotLayoutSlide, Fits) {
   TPlotView view;
   view.resize(ScreenSize);
-  view.ShowRun(Press(GetParam().Run), rootfinder::TDecimalSeparator(U'.'));
+  ShowIn(view, GetParam().Run, Press(GetParam().Run));
   EXPECT_TRUE(PictureFits(view, {GetParam().Pixels, GetParam().Scale}));
   // The screen's layout is back, and fits too.
   view.replot(QCustomPlot::rpImmediateRefresh);
@@ -301,6 +321,8 @@ const TSlideCase Slides[] = {
     {"OwnSteffensenHdAt2", Runs[6], QSize(1280, 720), 2},
     {"OwnRelaxationFullHdAt2", Runs[5], QSize(1920, 1080), 2},
     {"CappedFullHdAt2", Runs[3], QSize(1920, 1080), 2},
+    {"WorkedExampleInRussianHdAt2", Runs[9], QSize(1280, 720), 2},
+    {"WorkedExampleInRussianFullHdAt3", Runs[9], QSize(1920, 1080), 3},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, PlotLayoutSlide, testing::ValuesIn(Slides),
