@@ -5,6 +5,7 @@
 #include <QScopedValueRollback>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -687,15 +688,21 @@ int TPlotView::ColumnWidth() const {
 }
 
 bool TPlotView::WrapTexts() {
-  const auto room = [](const QCPTextElement* element, int width) {
-    return width - element->margins().left() - element->margins().right();
-  };
   const QMargins outer = plotLayout()->margins();
   const int width = viewport().width() - outer.left() - outer.right();
-  bool changed = WrapToWidth(RunTitle_, room(RunTitle_, width));
-  changed = WrapToWidth(Caption_, room(Caption_, width)) || changed;
-  for (QCPTextElement* title : {CobwebTitle_, ConvergenceTitle_}) {
-    changed = WrapToWidth(title, room(title, ColumnWidth())) || changed;
+  bool changed = false;
+  for (std::size_t i = 0; i < std::size(Wrapped_); ++i) {
+    TWrapped& wrapped = Wrapped_[i];
+    QCPTextElement* element = std::array{RunTitle_, Caption_, CobwebTitle_, ConvergenceTitle_}[i];
+    const int room =
+        (i < 2 ? width : ColumnWidth()) - element->margins().left() - element->margins().right();
+    // Broken before to this width in this font, and not set since.
+    if (wrapped.Text == element->text() && wrapped.Width == room &&
+        wrapped.Font == element->font()) {
+      continue;
+    }
+    changed = WrapToWidth(element, room) || changed;
+    wrapped = {element->text(), room, element->font()};
   }
   return changed;
 }

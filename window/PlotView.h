@@ -165,6 +165,14 @@ class TPlotView : public QCustomPlot {
   // The panels' least margins before the tick labels at their ends asked
   // for more.
   QMargins PanelMargins_;
+  // Each text broken into lines as it was last, and the width and font it
+  // was broken for: the title, the caption and the two panels' titles.
+  struct TWrapped {
+    QString Text;
+    int Width = -1;
+    QFont Font;
+  };
+  TWrapped Wrapped_[4];
   double Margin_ = 1;
   bool CobwebDirty_ = true;
   bool ConvergenceDirty_ = true;

@@ -15,6 +15,58 @@ QFont TickFont(const QCPAxis& axis) {
   return font;
 }
 
+// How an axis measures its tick labels: in its font, and powers of ten with
+// their exponents in a smaller one.
+class TTickMeasure {
+ public:
+  explicit TTickMeasure(const QCPAxis& axis)
+      : Format_(axis.numberFormat()),
+        Powers_(Format_.contains(u'b') && (Format_.startsWith(u'e') || Format_.startsWith(u'g'))),
+        Log_(axis.scaleType() == QCPAxis::stLogarithmic),
+        Base_(TickFont(axis)),
+        Exponent_(SmallFont(TickFont(axis))) {}
+
+  [[nodiscard]] QSize Size(const QString& label) const {
+    const qsizetype e = Powers_ ? label.indexOf(u'e') : -1;
+    if (e < 0) {
+      return Base_.boundingRect(0, 0, 0, 0, Qt::TextDontClip | Qt::AlignHCenter, label).size();
+    }
+    // A power of ten: its base, then its exponent in a smaller font.
+    QString base = label.left(e);
+    if (Log_ && base == QLatin1String("1")) {
+      base = QStringLiteral("10");
+    } else {
+      base += (Format_.contains(u'c') ? QChar(215) : QChar(183)) + QStringLiteral("10");
+    }
+    QString exponent = label.mid(e + 1);
+    while (exponent.length() > 2 && exponent.at(1) == u'0') {
+      exponent.remove(1, 1);
+    }
+    if (!exponent.isEmpty() && exponent.at(0) == u'+') {
+      exponent.remove(0, 1);
+    }
+    const QRect baseBounds = Base_.boundingRect(0, 0, 0, 0, Qt::TextDontClip, base);
+    const QRect exponentBounds = Exponent_.boundingRect(0, 0, 0, 0, Qt::TextDontClip, exponent);
+    return {baseBounds.width() + exponentBounds.width() + 2, baseBounds.height()};
+  }
+
+ private:
+  static QFont SmallFont(QFont font) {
+    if (font.pointSize() > 0) {
+      font.setPointSize(static_cast<int>(font.pointSize() * 0.75));
+    } else {
+      font.setPixelSize(static_cast<int>(font.pixelSize() * 0.75));
+    }
+    return font;
+  }
+
+  QString Format_;
+  bool Powers_;
+  bool Log_;
+  QFontMetrics Base_;
+  QFontMetrics Exponent_;
+};
+
 // The axis's label drawn along it, at its distance past the ticks and their
 // labels.
 void AddAxisLabel(const QCPAxis& axis, std::vector<TDrawnText>& texts) {
@@ -27,8 +79,9 @@ void AddAxisLabel(const QCPAxis& axis, std::vector<TDrawnText>& texts) {
   const QVector<QString> ticks = axis.tickVectorLabels();
   if (axis.tickLabels() && !ticks.isEmpty()) {
     int largest = 0;
+    const TTickMeasure measure(axis);
     for (const QString& tick : ticks) {
-      const QSize size = TickLabelSize(axis, tick);
+      const QSize size = measure.Size(tick);
       largest =
           std::max(largest, axis.orientation() == Qt::Horizontal ? size.height() : size.width());
     }
@@ -63,39 +116,7 @@ void AddAxisLabel(const QCPAxis& axis, std::vector<TDrawnText>& texts) {
 }  // namespace
 
 QSize TickLabelSize(const QCPAxis& axis, const QString& label) {
-  const QFont font = TickFont(axis);
-  const QString format = axis.numberFormat();
-  const bool powers = format.contains(u'b') && (format.startsWith(u'e') || format.startsWith(u'g'));
-  const qsizetype e = powers ? label.indexOf(u'e') : -1;
-  if (e < 0) {
-    return QFontMetrics(font)
-        .boundingRect(0, 0, 0, 0, Qt::TextDontClip | Qt::AlignHCenter, label)
-        .size();
-  }
-  // A power of ten: its base, then its exponent in a smaller font.
-  QString base = label.left(e);
-  if (axis.scaleType() == QCPAxis::stLogarithmic && base == QLatin1String("1")) {
-    base = QStringLiteral("10");
-  } else {
-    base += (format.contains(u'c') ? QChar(215) : QChar(183)) + QStringLiteral("10");
-  }
-  QString exponent = label.mid(e + 1);
-  while (exponent.length() > 2 && exponent.at(1) == u'0') {
-    exponent.remove(1, 1);
-  }
-  if (!exponent.isEmpty() && exponent.at(0) == u'+') {
-    exponent.remove(0, 1);
-  }
-  QFont small = font;
-  if (small.pointSize() > 0) {
-    small.setPointSize(static_cast<int>(small.pointSize() * 0.75));
-  } else {
-    small.setPixelSize(static_cast<int>(small.pixelSize() * 0.75));
-  }
-  const QRect baseBounds = QFontMetrics(font).boundingRect(0, 0, 0, 0, Qt::TextDontClip, base);
-  const QRect exponentBounds =
-      QFontMetrics(small).boundingRect(0, 0, 0, 0, Qt::TextDontClip, exponent);
-  return {baseBounds.width() + exponentBounds.width() + 2, baseBounds.height()};
+  return TTickMeasure(axis).Size(label);
 }
 
 std::vector<TDrawnText> TickLabelTexts(const QCPAxis& axis) {
@@ -110,12 +131,13 @@ std::vector<TDrawnText> TickLabelTexts(const QCPAxis& axis) {
   const int distance = std::max(axis.tickLengthOut(), axis.subTickLengthOut()) +
                        axis.tickLabelPadding() + axis.offset();
   const qsizetype count = std::min(ticks.size(), labels.size());
+  const TTickMeasure measure(axis);
   for (qsizetype i = 0; i < count; ++i) {
     if (labels[i].isEmpty()) {
       continue;
     }
     const double position = axis.coordToPixel(ticks[i]);
-    const QSize size = TickLabelSize(axis, labels[i]);
+    const QSize size = measure.Size(labels[i]);
     QPointF corner;
     bool omitted = false;
     if (axis.orientation() == Qt::Horizontal) {
