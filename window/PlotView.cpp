@@ -264,6 +264,7 @@ void TPlotView::SetUpLayout() {
     axis->setTicker(MakeLinearTicker());
   }
   PanelMargins_ = cobweb->minimumMargins();
+  TickLabelPadding_ = cobweb->axis(QCPAxis::atBottom)->tickLabelPadding();
 }
 
 void TPlotView::SetUpCobweb() {
@@ -720,6 +721,11 @@ bool TPlotView::ResetTicks() {
       panel->setMinimumMargins(PanelMargins_);
       changed = true;
     }
+    QCPAxis* bottom = panel->axis(QCPAxis::atBottom);
+    if (bottom->tickLabelPadding() != TickLabelPadding_) {
+      bottom->setTickLabelPadding(TickLabelPadding_);
+      changed = true;
+    }
   }
   return changed;
 }
@@ -729,11 +735,27 @@ bool TPlotView::FitTicks() {
   for (QCPAxisRect* panel : {Parts_.Cobweb, Parts_.Convergence}) {
     const QRect inner = panel->rect();
     QMargins least = panel->minimumMargins();
-    for (QCPAxis* axis : {panel->axis(QCPAxis::atBottom), panel->axis(QCPAxis::atLeft)}) {
+    QCPAxis* bottom = panel->axis(QCPAxis::atBottom);
+    QCPAxis* left = panel->axis(QCPAxis::atLeft);
+    // Where both axes have a tick at the lower left corner, their labels
+    // meet there: the bottom axis's labels go down as far as it takes.
+    int lower = 0;
+    const int gap = TickLabelGap;
+    for (const TDrawnText& along : TickLabelTexts(*bottom)) {
+      for (const TDrawnText& up : TickLabelTexts(*left)) {
+        if (up.Box.adjusted(-gap, -gap, gap, gap).intersects(along.Box)) {
+          lower = std::max(lower, up.Box.bottom() + gap - along.Box.top() + 1);
+        }
+      }
+    }
+    if (lower > 0) {
+      bottom->setTickLabelPadding(bottom->tickLabelPadding() + lower);
+      changed = true;
+    }
+    for (QCPAxis* axis : {bottom, left}) {
       const std::vector<TDrawnText> labels = TickLabelTexts(*axis);
       bool meet = false;
       for (std::size_t i = 1; i < labels.size(); ++i) {
-        const int gap = TickLabelGap;
         meet = meet || labels[i].Box.adjusted(-gap, -gap, gap, gap).intersects(labels[i - 1].Box);
       }
       const int count = axis->ticker()->tickCount();

@@ -165,6 +165,8 @@ class TPlotView : public QCustomPlot {
   // The panels' least margins before the tick labels at their ends asked
   // for more.
   QMargins PanelMargins_;
+  // The bottom axes' gap to their tick labels before a corner asked for more.
+  int TickLabelPadding_ = 0;
   // Each text broken into lines as it was last, and the width and font it
   // was broken for: the title, the caption and the two panels' titles.
   struct TWrapped {

@@ -326,10 +326,10 @@ bool PictureFits(TPlotView& plot, const TPictureSize& size) {
 }
 
 std::optional<double> LargestFittingScale(TPlotView& plot, QSize pixels) {
-  // In hundredths: the least scale, or the largest whose layout is not too
-  // small, is tried first; then halving between one that fits and one
-  // that does not. Texts fit the better the larger the layout, so the
-  // first that fits from above is found.
+  // In hundredths, halving the span between a scale that fits and one that
+  // does not, from the least scale and just past the most: a larger layout
+  // holds the texts at least as well as a smaller one, so this finds the
+  // largest; whatever it finds fits.
   const auto fits = [&](int hundredths) { return PictureFits(plot, {pixels, hundredths / 100.0}); };
   int low = static_cast<int>(std::lround(MinPictureScale * 100));
   if (!fits(low)) {

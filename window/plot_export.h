@@ -47,9 +47,9 @@ TPictureSize ChosenPictureSize(const QWidget& plot, const std::optional<QSize>& 
 // for a size CheckPictureSize refuses. The plot is left as it was.
 bool PictureFits(TPlotView& plot, const TPictureSize& size);
 
-// The largest scale, in hundredths, at which a picture of the given pixels
+// The largest scale, to a hundredth, at which a picture of the given pixels
 // fits the plot's run (PictureFits); none when not even the least scale
-// does.
+// does. About ten layouts of the plot.
 std::optional<double> LargestFittingScale(TPlotView& plot, QSize pixels);
 
 // Writes both plots as a picture of the given size to the file path names,

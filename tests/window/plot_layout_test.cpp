@@ -314,6 +314,10 @@ TEST_P(PlotLayoutSlide, Fits) {
 }
 
 const TSlideCase Slides[] = {
+    {"WorkedExampleCompanionDefault", Runs[0], QSize(1200, 640), 1},
+    // Both axes of the cobweb have a tick at its lower left corner.
+    {"LeavesTheIntervalFrom3CompanionDefault", Runs[1], QSize(1200, 640), 1},
+    {"LeavesTheIntervalFrom3AsShown", Runs[1], ScreenSize, 1},
     {"WorkedExampleHdAt2", Runs[0], QSize(1280, 720), 2},
     {"WorkedExampleFullHdAt3", Runs[0], QSize(1920, 1080), 3},
     {"WorkedExampleDefaultAt2", Runs[0], QSize(1200, 640), 2},
