@@ -85,12 +85,13 @@ int DrawRun(int argc, char* argv[], const cli::TCommandLine& line) {
   const TPictureSize size{QSize(request.Width, request.Height), request.Scale};
   plot.resize(PictureLayout(size));
   plot.ShowRun(record, regional::ReadDecimalSeparator());
-  if (!PictureFits(plot, size)) {
+  // The file name is used as the bytes it is.
+  bool fits = true;
+  const QString reason = SavePlotPicture(plot, request.File, request.Format, size, &fits);
+  if (!fits) {
     cli::WriteStderr(DoesNotFit(plot, request));
     return 2;
   }
-  // The file name is used as the bytes it is.
-  const QString reason = SavePlotPicture(plot, request.File, request.Format, size);
   if (!reason.isEmpty()) {
     const std::string message =
         "rootfinder-cli: cannot write " + request.File + ": " + reason.toStdString() + "\n";

@@ -217,8 +217,10 @@ class TUnclippedLegendSymbols {
 
 // The picture's bytes, drawn in memory: the encoders do not all report a
 // failed write to their device, and memory does not fail part-way. Empty
-// when it could not be drawn.
-QByteArray DrawPicture(TPlotView& plot, files::TFileFormat format, const TPictureSize& size) {
+// when it could not be drawn, or, with fits, when the layout does not hold
+// the run's texts, which *fits then says.
+QByteArray DrawPicture(TPlotView& plot, files::TFileFormat format, const TPictureSize& size,
+                       bool* fits) {
   const QSize layout = PictureLayout(size);
   const int dpi = LayoutDpi();
   QByteArray picture;
@@ -230,7 +232,10 @@ QByteArray DrawPicture(TPlotView& plot, files::TFileFormat format, const TPictur
     // is cut at the views themselves for it.
     plot.PrepareGeometry(format == files::TFileFormat::Svg ? 0 : 1);
     plot.LayOutFor(layout);
-    switch (format) {
+    if (fits != nullptr) {
+      *fits = plot.TextsFit();
+    }
+    switch (fits == nullptr || *fits ? format : files::TFileFormat::Csv) {
       case files::TFileFormat::Png:
         picture = DrawPng(plot, size, layout, dpi);
         break;
@@ -350,13 +355,21 @@ TPictureSize ChosenPictureSize(const QWidget& plot, const std::optional<QSize>& 
 
 QString SavePlotPicture(TPlotView& plot, const std::string& path, files::TFileFormat format,
                         const TPictureSize& size) {
+  return SavePlotPicture(plot, path, format, size, nullptr);
+}
+
+QString SavePlotPicture(TPlotView& plot, const std::string& path, files::TFileFormat format,
+                        const TPictureSize& size, bool* fits) {
   if (format == files::TFileFormat::Csv) {
     return SaveRunTable(plot.Run(), path);
   }
   if (QString reason = CheckPictureSize(size); !reason.isEmpty()) {
     return reason;
   }
-  const QByteArray picture = DrawPicture(plot, format, size);
+  const QByteArray picture = DrawPicture(plot, format, size, fits);
+  if (fits != nullptr && !*fits) {
+    return {};
+  }
   if (picture.isEmpty()) {
     return QStringLiteral("картинку не удалось нарисовать");
   }

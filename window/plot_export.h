@@ -62,5 +62,12 @@ std::optional<double> LargestFittingScale(TPlotView& plot, QSize pixels);
 QString SavePlotPicture(TPlotView& plot, const std::string& path, files::TFileFormat format,
                         const TPictureSize& size);
 
+// The same, but only a picture that holds every text of the run, as
+// PictureFits tells, checked on the very layout it would be drawn at: *fits
+// says whether it did, and one that does not is not written (the text
+// returned is then empty). A size out of bounds leaves *fits as it was.
+QString SavePlotPicture(TPlotView& plot, const std::string& path, files::TFileFormat format,
+                        const TPictureSize& size, bool* fits);
+
 // Writes the run as the core's CSV table, the same way.
 QString SaveRunTable(const rootfinder::TIterationRecord& run, const std::string& path);

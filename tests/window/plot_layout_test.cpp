@@ -7,8 +7,10 @@
 // draws the axes' texts is where they are measured to be.
 
 #include <gtest/gtest.h>
+#include <QFile>
 #include <QImage>
 #include <QLocale>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <memory>
@@ -331,6 +333,28 @@ const TSlideCase Slides[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rows, PlotLayoutSlide, testing::ValuesIn(Slides),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// The companion's save writes a picture only when it fits, checked on the
+// layout it draws.
+TEST(PlotLayoutCheck, ASaveThatMustFitWritesOnlyAPictureThatFits) {
+  const QTemporaryDir directory;
+  ASSERT_TRUE(directory.isValid());
+  TPlotView view;
+  view.resize(ScreenSize);
+  view.ShowRun(Press(Runs[4]), rootfinder::TDecimalSeparator(U'.'));
+  for (const files::TFileFormat format :
+       {files::TFileFormat::Png, files::TFileFormat::Svg, files::TFileFormat::Pdf}) {
+    const std::string path = directory.filePath(QStringLiteral("run")).toStdString();
+    bool fits = true;
+    EXPECT_EQ(SavePlotPicture(view, path, format, {QSize(320, 200), 1}, &fits), QString());
+    EXPECT_FALSE(fits);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+    EXPECT_EQ(SavePlotPicture(view, path, format, {QSize(1200, 640), 1}, &fits), QString());
+    EXPECT_TRUE(fits);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(path)));
+    QFile::remove(QString::fromStdString(path));
+  }
+}
 
 // A text wider than its room makes the fit check fail: the check is not one
 // that passes everything.
