@@ -6,7 +6,8 @@
 // offscreen platform and writes the picture to FILE, of the size and at the
 // scale asked for; the run's record carries the own equation, if any, for
 // the widget. The exit status is the companion's: 0, 1 when the run or the
-// writing fails, 2 for a usage error.
+// writing fails, 2 for a usage error or a picture too small at its scale
+// for the run's texts, which is then not written.
 
 #include <QApplication>
 #include <QString>
@@ -26,6 +27,32 @@
 #include "window/plot_export.h"
 
 namespace {
+
+// A scale as --scale reads it: "0.5", "1.25", "2".
+std::string ScaleText(double scale) {
+  QString text = QString::number(scale, 'f', 2);
+  while (text.endsWith(u'0')) {
+    text.chop(1);
+  }
+  if (text.endsWith(u'.')) {
+    text.chop(1);
+  }
+  return text.toStdString();
+}
+
+// Why the picture asked for is not drawn: its texts do not fit it, and the
+// largest scale at which they fit its size, if any.
+std::string DoesNotFit(TPlotView& plot, const cli::TPictureRequest& request) {
+  const std::string size = std::to_string(request.Width) + "x" + std::to_string(request.Height);
+  std::string message = "rootfinder-cli: the texts of this run do not fit a picture of " + size +
+                        " at scale " + ScaleText(request.Scale) + "; ";
+  if (const auto largest = LargestFittingScale(plot, QSize(request.Width, request.Height))) {
+    message += "the largest scale that fits " + size + " is " + ScaleText(*largest) + "\n";
+  } else {
+    message += "no scale fits " + size + ", choose a larger size\n";
+  }
+  return message;
+}
 
 // The picture of the run, once its report is printed; the exit status.
 int DrawRun(int argc, char* argv[], const cli::TCommandLine& line) {
@@ -59,7 +86,12 @@ int DrawRun(int argc, char* argv[], const cli::TCommandLine& line) {
   plot.resize(PictureLayout(size));
   plot.ShowRun(record, regional::ReadDecimalSeparator());
   // The file name is used as the bytes it is.
-  const QString reason = SavePlotPicture(plot, request.File, request.Format, size);
+  bool fits = true;
+  const QString reason = SavePlotPicture(plot, request.File, request.Format, size, &fits);
+  if (!fits) {
+    cli::WriteStderr(DoesNotFit(plot, request));
+    return 2;
+  }
   if (!reason.isEmpty()) {
     const std::string message =
         "rootfinder-cli: cannot write " + request.File + ": " + reason.toStdString() + "\n";

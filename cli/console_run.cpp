@@ -44,7 +44,9 @@ constexpr std::string_view Usage =
     "  1  the computation failed (its error on stderr: a number, the formula, N or\n"
     "     LAMBDA that cannot be read, or the run's own failure), or the output\n"
     "     could not be written\n"
-    "  2  wrong arguments (the usage on stderr)\n"
+    "  2  wrong arguments (the usage on stderr), or a --size and --scale whose\n"
+    "     picture cannot hold the run's texts (after the report; the message names\n"
+    "     the largest scale that fits the size, and no picture is written)\n"
     "  3  --plot: the picture helper crashed or ended with a status other than\n"
     "     these (the reason on stderr)\n";
 

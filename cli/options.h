@@ -39,7 +39,9 @@ std::optional<files::TFileFormat> PictureFormatOf(std::string_view fileName);
 // MinPictureSide..MaxPictureSide, the scale within MinPictureScale..
 // MaxPictureScale, and the size divided by the scale no smaller than
 // MinLayoutWidth by MinLayoutHeight, where the plots still fit. The picture
-// helper draws with the plot window's own bounds, which are these.
+// helper draws with the plot window's own bounds, which are these; it also
+// refuses, with status 2 after the report, a size and scale whose picture
+// cannot hold the run's texts, naming the largest scale that fits.
 inline constexpr int MinPictureSide = 16;
 inline constexpr int MaxPictureSide = 8192;
 inline constexpr double MinPictureScale = 0.25;

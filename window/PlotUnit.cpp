@@ -31,7 +31,13 @@ TForm2::TForm2(window::TSeparatorSource separatorSource, window::TErrorReporter 
       Ui_(std::make_unique<Ui::TForm2>()),
       SeparatorSource_(std::move(separatorSource)),
       ReportError_(std::move(reportError)),
-      ChooseFile_(window::ChooseWithDialog) {
+      ChooseFile_([this](QWidget* parent) {
+        // Only the sizes and scales whose picture holds the plot's texts.
+        return window::ChooseWithDialog(
+            parent, [this](const std::optional<QSize>& pixels, double scale) {
+              return PictureFits(*Ui_->Plot, ChosenPictureSize(*Ui_->Plot, pixels, scale));
+            });
+      }) {
   Ui_->setupUi(this);
   // A window of its own beside the main one, which closing the main window
   // closes too.

@@ -1,8 +1,11 @@
 #include "window/PlotView.h"
 
 #include <QAccessible>
+#include <QFontMetrics>
 #include <QScopedValueRollback>
+#include <QStringList>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -12,9 +15,11 @@
 #include "plot/map_plot.h"
 #include "plot/palette.h"
 #include "plot/step_texts.h"
+#include "plot/text_layout.h"
 #include "plot/tolerance_entry.h"
 #include "rootfinder/analysis.h"
 #include "window/PlotAccessible.h"
+#include "window/plot_texts.h"
 #include "window/plot_ticks.h"
 
 namespace {
@@ -46,12 +51,46 @@ constexpr std::size_t AnalysisEntriesPerLine = 2;
 
 // A legend's gap to the panel's edge, in pixels.
 constexpr int LegendInset = 6;
+// A legend below its panel has at most this many entries to a row.
+constexpr int LegendColumnsBelow = 3;
+// The ticks an axis asks its ticker for while their labels have room.
+constexpr int TickCount = 5;
+// The least gap between two tick labels of an axis, in pixels.
+constexpr int TickLabelGap = 3;
 
 QString ToQString(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 plot::TRange ToRange(const QCPRange& range) { return {range.lower, range.upper}; }
+
+// A text as it reads, without the line breaks added to fit it: those are
+// line separators (U+2028), which Qt draws as line breaks, in place of a
+// space each.
+QString Unwrapped(QString text) { return text.replace(QChar::LineSeparator, u' '); }
+
+// Breaks the element's text into lines at most width pixels wide (its own
+// line breaks stay); true when its text changed.
+bool WrapToWidth(QCPTextElement* element, int width) {
+  const QFontMetrics metrics(element->font());
+  const plot::TMeasure measure = [&metrics](std::string_view line) {
+    return metrics.boundingRect(0, 0, 0, 0, Qt::TextDontClip, ToQString(std::string(line))).width();
+  };
+  QStringList paragraphs;
+  for (const QString& paragraph : Unwrapped(element->text()).split(u'\n')) {
+    QStringList lines;
+    for (const std::string& line : plot::WrapParagraph(paragraph.toStdString(), width, measure)) {
+      lines << ToQString(line);
+    }
+    paragraphs << lines.join(QChar::LineSeparator);
+  }
+  const QString wrapped = paragraphs.join(u'\n');
+  if (wrapped == element->text()) {
+    return false;
+  }
+  element->setText(wrapped);
+  return true;
+}
 
 void SetPoints(QCPGraph* graph, const std::vector<plot::TPoint>& points) {
   QVector<QCPGraphData> data;
@@ -181,8 +220,8 @@ TPlotView::TPlotView(QWidget* parent) : QCustomPlot(parent) {
 
 void TPlotView::SetUpLayout() {
   // The run's title over a row of two panel titles over a row of two
-  // panels (with a row below them for a legend that finds no free corner),
-  // and the caption under all.
+  // panels, a row below them for the legends that find no free corner, and
+  // the caption under all.
   QCPAxisRect* cobweb = axisRect();
   plotLayout()->take(cobweb);
   plotLayout()->simplify();
@@ -204,18 +243,30 @@ void TPlotView::SetUpLayout() {
   Panels_->addElement(0, 1, ConvergenceTitle_);
   Panels_->addElement(1, 0, cobweb);
   Panels_->addElement(1, 1, convergence);
+  // The legends that find no free corner stand side by side in a row of
+  // their own, each as wide as its entries ask, the cobweb's on the left;
+  // an empty element holds the place of a legend in its corner.
+  Legends_ = new QCPLayoutGrid;
+  plotLayout()->addElement(2, 0, Legends_);
+  for (int column = 0; column < PanelCount; ++column) {
+    LegendPlaces_[column] = new QCPLayoutElement(this);
+    Legends_->addElement(0, column, LegendPlaces_[column]);
+  }
   Caption_ = new QCPTextElement(this, QString());
   Caption_->setTextFlags(Qt::AlignLeft | Qt::AlignVCenter);
   Caption_->setMargins(QMargins(12, 4, 12, 8));
-  plotLayout()->addElement(2, 0, Caption_);
+  plotLayout()->addElement(3, 0, Caption_);
   plotLayout()->setRowStretchFactor(0, 0.01);
   plotLayout()->setRowStretchFactor(2, 0.01);
+  plotLayout()->setRowStretchFactor(3, 0.01);
   Parts_.Cobweb = MakeAxisRect(cobweb, QStringLiteral("x"), QStringLiteral("y"));
   Parts_.Convergence =
       MakeAxisRect(convergence, QStringLiteral("шаг"), QStringLiteral("погрешность"));
   for (QCPAxis* axis : Parts_.Cobweb->axes()) {
     axis->setTicker(MakeLinearTicker());
   }
+  PanelMargins_ = cobweb->minimumMargins();
+  TickLabelPadding_ = cobweb->axis(QCPAxis::atBottom)->tickLabelPadding();
 }
 
 void TPlotView::SetUpCobweb() {
@@ -437,12 +488,12 @@ std::span<const rootfinder::TIterationStep> TPlotView::Shown() const {
       .first(static_cast<std::size_t>(ShownSteps_));
 }
 
-QString TPlotView::Title() const { return RunTitle_->text(); }
+QString TPlotView::Title() const { return Unwrapped(RunTitle_->text()); }
 
-QString TPlotView::Caption() const { return Caption_->text(); }
+QString TPlotView::Caption() const { return Unwrapped(Caption_->text()); }
 
 QString TPlotView::PanelTitle(int panel) const {
-  return (panel == 0 ? CobwebTitle_ : ConvergenceTitle_)->text();
+  return Unwrapped((panel == 0 ? CobwebTitle_ : ConvergenceTitle_)->text());
 }
 
 QRect TPlotView::PanelRect(int panel) const {
@@ -599,6 +650,19 @@ void TPlotView::PlaceLegends() {
     return;
   }
   const QScopedValueRollback<bool> placing(PlacingLegends_, true);
+  // The texts broken to the viewport's width and the ticks thinned to the
+  // panels' lengths first; the legends then find their room; where one
+  // below its panel has made the panel shorter, its ticks are thinned again
+  // and the legends placed once more.
+  if (WrapTexts()) {
+    updateLayout();
+  }
+  if (ResetTicks()) {
+    updateLayout();
+  }
+  for (int pass = 0; pass < 8 && FitTicks(); ++pass) {
+    updateLayout();
+  }
   // The cobweb's legend prefers the corners its diagonal leaves empty, the
   // deviations' the upper right, above the falling line.
   static constexpr plot::TCorner CobwebCorners[] = {plot::TCorner::BottomRight,
@@ -607,8 +671,126 @@ void TPlotView::PlaceLegends() {
   static constexpr plot::TCorner ConvergenceCorners[] = {
       plot::TCorner::TopRight, plot::TCorner::BottomLeft, plot::TCorner::BottomRight,
       plot::TCorner::TopLeft};
-  PlaceLegend(Parts_.Cobweb, Parts_.CobwebLegend, 0, CobwebCorners);
-  PlaceLegend(Parts_.Convergence, Parts_.ConvergenceLegend, 1, ConvergenceCorners);
+  for (int pass = 0; pass < 3; ++pass) {
+    PlaceLegend(Parts_.Cobweb, Parts_.CobwebLegend, 0, CobwebCorners);
+    PlaceLegend(Parts_.Convergence, Parts_.ConvergenceLegend, 1, ConvergenceCorners);
+    bool thinned = false;
+    for (int fit = 0; fit < 8 && FitTicks(); ++fit) {
+      updateLayout();
+      thinned = true;
+    }
+    if (!thinned) {
+      break;
+    }
+  }
+}
+
+int TPlotView::ColumnWidth() const {
+  const QMargins outer = plotLayout()->margins();
+  const QMargins inner = Panels_->margins();
+  const int width = viewport().width() - outer.left() - outer.right() - inner.left() -
+                    inner.right() - Panels_->columnSpacing();
+  return std::max(width / 2, 0);
+}
+
+bool TPlotView::WrapTexts() {
+  const QMargins outer = plotLayout()->margins();
+  const int width = viewport().width() - outer.left() - outer.right();
+  bool changed = false;
+  for (std::size_t i = 0; i < std::size(Wrapped_); ++i) {
+    TWrapped& wrapped = Wrapped_[i];
+    QCPTextElement* element = std::array{RunTitle_, Caption_, CobwebTitle_, ConvergenceTitle_}[i];
+    const int room =
+        (i < 2 ? width : ColumnWidth()) - element->margins().left() - element->margins().right();
+    // Broken before to this width in this font, and not set since.
+    if (wrapped.Text == element->text() && wrapped.Width == room &&
+        wrapped.Font == element->font()) {
+      continue;
+    }
+    changed = WrapToWidth(element, room) || changed;
+    wrapped = {element->text(), room, element->font()};
+  }
+  return changed;
+}
+
+bool TPlotView::ResetTicks() {
+  bool changed = false;
+  for (QCPAxisRect* panel : {Parts_.Cobweb, Parts_.Convergence}) {
+    for (QCPAxis* axis : {panel->axis(QCPAxis::atBottom), panel->axis(QCPAxis::atLeft)}) {
+      if (axis->ticker()->tickCount() != TickCount) {
+        axis->ticker()->setTickCount(TickCount);
+        changed = true;
+      }
+    }
+    if (panel->minimumMargins() != PanelMargins_) {
+      panel->setMinimumMargins(PanelMargins_);
+      changed = true;
+    }
+    QCPAxis* bottom = panel->axis(QCPAxis::atBottom);
+    if (bottom->tickLabelPadding() != TickLabelPadding_) {
+      bottom->setTickLabelPadding(TickLabelPadding_);
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+bool TPlotView::FitTicks() {
+  bool changed = false;
+  for (QCPAxisRect* panel : {Parts_.Cobweb, Parts_.Convergence}) {
+    const QRect inner = panel->rect();
+    QMargins least = panel->minimumMargins();
+    QCPAxis* bottom = panel->axis(QCPAxis::atBottom);
+    QCPAxis* left = panel->axis(QCPAxis::atLeft);
+    // Where both axes have a tick at the lower left corner, their labels
+    // meet there: the bottom axis's labels go down as far as it takes.
+    int lower = 0;
+    const int gap = TickLabelGap;
+    for (const TDrawnText& along : TickLabelTexts(*bottom)) {
+      for (const TDrawnText& up : TickLabelTexts(*left)) {
+        if (up.Box.adjusted(-gap, -gap, gap, gap).intersects(along.Box)) {
+          lower = std::max(lower, up.Box.bottom() + gap - along.Box.top() + 1);
+        }
+      }
+    }
+    if (lower > 0) {
+      bottom->setTickLabelPadding(bottom->tickLabelPadding() + lower);
+      changed = true;
+    }
+    for (QCPAxis* axis : {bottom, left}) {
+      const std::vector<TDrawnText> labels = TickLabelTexts(*axis);
+      bool meet = false;
+      for (std::size_t i = 1; i < labels.size(); ++i) {
+        meet = meet || labels[i].Box.adjusted(-gap, -gap, gap, gap).intersects(labels[i - 1].Box);
+      }
+      const int count = axis->ticker()->tickCount();
+      if (meet && count > 1) {
+        axis->ticker()->setTickCount(count - 1);
+        changed = true;
+      }
+      // The labels at the ends stand out past the data area by up to half
+      // their size: the margins on the sides no axis takes make room.
+      for (const TDrawnText& label : labels) {
+        least.setRight(std::max(least.right(), label.Box.right() - inner.right() + 1));
+        least.setTop(std::max(least.top(), inner.top() - label.Box.top() + 1));
+      }
+    }
+    if (least != panel->minimumMargins()) {
+      panel->setMinimumMargins(least);
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+bool TPlotView::TextsFit() const {
+  const std::vector<TDrawnText> texts = DrawnTexts(*this);
+  std::vector<plot::TTextBox> boxes;
+  boxes.reserve(texts.size());
+  for (const TDrawnText& text : texts) {
+    boxes.push_back({ToPixelRect(text.Box), ToPixelRect(text.Area)});
+  }
+  return !plot::FindTextFault(boxes, ToPixelRect(viewport()));
 }
 
 void TPlotView::PlaceLegend(QCPAxisRect* panel, QCPLegend* legend, int column,
@@ -625,8 +807,9 @@ void TPlotView::PlaceLegend(QCPAxisRect* panel, QCPLegend* legend, int column,
                                              size.height(), 0, DrawnPixels(panel), preferred);
   if (corner) {
     if (!inside) {
-      Panels_->take(legend);
-      Panels_->simplify();
+      Legends_->take(legend);
+      Legends_->addElement(0, column, LegendPlaces_[column]);
+      FitLegendColumns();
       inset->addElement(legend, AlignmentOf(*corner));
     }
     for (int i = 0; i < inset->elementCount(); ++i) {
@@ -642,15 +825,57 @@ void TPlotView::PlaceLegend(QCPAxisRect* panel, QCPLegend* legend, int column,
       return;
     }
   }
-  // Below the panel, in rows of three entries.
+  // Below the panels, the cobweb's on the left.
   if (legend->layout() == inset) {
     inset->take(legend);
   }
-  legend->setWrap(3);
-  legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
-  if (legend->layout() != Panels_) {
-    Panels_->addElement(2, column, legend);
-    Panels_->setRowStretchFactor(2, 0.01);
+  if (legend->layout() != Legends_) {
+    Legends_->take(LegendPlaces_[column]);
+    Legends_->addElement(0, column, legend);
   }
+  FitLegendColumns();
   updateLayout();
+}
+
+void TPlotView::FitLegendColumns() {
+  // Up to three entries to a row, as many as the width holds, the legends'
+  // columns sharing it by what they ask; a legend alone keeps to its width
+  // on its side, its empty neighbour taking the rest.
+  std::vector<QCPLegend*> legends;
+  std::vector<int> columnOf;
+  std::vector<plot::TLegendEntries> entries;
+  for (int column = 0; column < PanelCount; ++column) {
+    if (auto* legend = qobject_cast<QCPLegend*>(Legends_->element(0, column))) {
+      plot::TLegendEntries widths;
+      // A legend in rows holds empty cells after its last entry.
+      for (int j = 0; j < legend->itemCount(); ++j) {
+        if (const QCPAbstractLegendItem* item = legend->item(j)) {
+          widths.Widths.push_back(item->minimumOuterSizeHint().width());
+        }
+      }
+      widths.Spacing = legend->columnSpacing();
+      widths.Frame = legend->margins().left() + legend->margins().right();
+      legends.push_back(legend);
+      columnOf.push_back(column);
+      entries.push_back(std::move(widths));
+    }
+  }
+  const QMargins outer = plotLayout()->margins();
+  const double width = viewport().width() - outer.left() - outer.right();
+  const double gap = Legends_->columnSpacing();
+  const std::vector<int> columns = plot::LegendColumns(entries, gap, width, LegendColumnsBelow);
+  double taken = 0;
+  for (int column = 0; column < PanelCount; ++column) {
+    Legends_->setColumnStretchFactor(column, 1);
+  }
+  for (std::size_t i = 0; i < legends.size(); ++i) {
+    legends[i]->setWrap(columns[i]);
+    legends[i]->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+    const double legendWidth = std::max(plot::LegendWidth(entries[i], columns[i]), 1.0);
+    Legends_->setColumnStretchFactor(columnOf[i], legendWidth);
+    taken += legendWidth;
+  }
+  if (legends.size() == 1) {
+    Legends_->setColumnStretchFactor(1 - columnOf[0], std::max(width - gap - taken, 1.0));
+  }
 }

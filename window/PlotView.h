@@ -23,8 +23,11 @@
 // clamped (and, for the user's equation, what the map is and the analysis
 // of its convergence). The views open on the path; the wheel zooms, a drag pans, a
 // double click fits both views again. Each legend sits in a corner of its
-// panel where nothing is drawn, or below the panel when every corner is
-// taken, and is placed again whenever the views change. Every view stays
+// panel where nothing is drawn, or in a row below the panels when every
+// corner is taken, and is placed again whenever the views change. The texts
+// fit the room the layout gives: the titles and the caption break into
+// lines, a legend below takes as many columns as the width holds, and an
+// axis shows fewer ticks where their labels would meet. Every view stays
 // within what QCustomPlot can map (the core's clamps), and what is drawn is
 // cut to the view's neighbourhood whenever it changes, so any run and any
 // zoom draw without overflowing a pixel coordinate. The colours are told
@@ -98,6 +101,12 @@ class TPlotView : public QCustomPlot {
   // the layout is asked for again at the widget's own (an empty size).
   void LayOutFor(QSize size);
 
+  // Whether every text of the current layout lies wholly inside the plot's
+  // viewport and its own area, overlapping no other text: the titles and the
+  // caption broken into lines, the legends' columns and the ticks as the
+  // layout fitted them to its room.
+  [[nodiscard]] bool TextsFit() const;
+
   // What one panel draws, in pixels of the current layout: every polyline
   // and marker of its plottables. The legends are placed against it.
   [[nodiscard]] plot::TDrawnPixels DrawnPixels(const QCPAxisRect* panel) const;
@@ -120,6 +129,15 @@ class TPlotView : public QCustomPlot {
   void UpdateConvergence();
   void UpdateCaption();
   void PlaceLegends();
+  // Fits the texts to the room the viewport gives: breaks the titles and the
+  // caption into lines, and thins the ticks where their labels would meet;
+  // true when anything changed.
+  bool WrapTexts();
+  bool FitTicks();
+  bool ResetTicks();
+  void FitLegendColumns();
+  // How wide each of the two columns of panels is laid out.
+  [[nodiscard]] int ColumnWidth() const;
   void PlaceLegend(QCPAxisRect* panel, QCPLegend* legend, int column,
                    std::span<const plot::TCorner> preferred);
   [[nodiscard]] std::span<const rootfinder::TIterationStep> Shown() const;
@@ -133,6 +151,8 @@ class TPlotView : public QCustomPlot {
   std::vector<std::string> AnalysisLines_;
   TParts Parts_;
   QCPLayoutGrid* Panels_ = nullptr;
+  QCPLayoutGrid* Legends_ = nullptr;
+  QCPLayoutElement* LegendPlaces_[PanelCount] = {nullptr, nullptr};
   QCPTextElement* RunTitle_ = nullptr;
   QCPTextElement* CobwebTitle_ = nullptr;
   QCPTextElement* ConvergenceTitle_ = nullptr;
@@ -142,6 +162,19 @@ class TPlotView : public QCustomPlot {
   // comes back to the handler at once.
   bool Clamping_ = false;
   bool PlacingLegends_ = false;
+  // The panels' least margins before the tick labels at their ends asked
+  // for more.
+  QMargins PanelMargins_;
+  // The bottom axes' gap to their tick labels before a corner asked for more.
+  int TickLabelPadding_ = 0;
+  // Each text broken into lines as it was last, and the width and font it
+  // was broken for: the title, the caption and the two panels' titles.
+  struct TWrapped {
+    QString Text;
+    int Width = -1;
+    QFont Font;
+  };
+  TWrapped Wrapped_[4];
   double Margin_ = 1;
   bool CobwebDirty_ = true;
   bool ConvergenceDirty_ = true;

@@ -229,8 +229,10 @@ class TUnclippedLegendSymbols {
 
 // The picture's bytes, drawn in memory: the encoders do not all report a
 // failed write to their device, and memory does not fail part-way. Empty
-// when it could not be drawn.
-QByteArray DrawPicture(TPlotView& plot, files::TFileFormat format, const TPictureSize& size) {
+// when it could not be drawn, or, with fits, when the layout does not hold
+// the run's texts, which *fits then says.
+QByteArray DrawPicture(TPlotView& plot, files::TFileFormat format, const TPictureSize& size,
+                       bool* fits) {
   const QSize layout = PictureLayout(size);
   const int dpi = LayoutDpi();
   QByteArray picture;
@@ -242,7 +244,10 @@ QByteArray DrawPicture(TPlotView& plot, files::TFileFormat format, const TPictur
     // is cut at the views themselves for it.
     plot.PrepareGeometry(format == files::TFileFormat::Svg ? 0 : 1);
     plot.LayOutFor(layout);
-    switch (format) {
+    if (fits != nullptr) {
+      *fits = plot.TextsFit();
+    }
+    switch (fits == nullptr || *fits ? format : files::TFileFormat::Csv) {
       case files::TFileFormat::Png:
         picture = DrawPng(plot, size, layout, dpi);
         break;
@@ -262,6 +267,21 @@ QByteArray DrawPicture(TPlotView& plot, files::TFileFormat format, const TPictur
   plot.PrepareGeometry(1);
   plot.LayOutFor(QSize());
   return picture;
+}
+
+// Lays the plot out for a picture as DrawPicture does, answers whether its
+// texts fit, and puts the plot back.
+bool LaidOutTextsFit(TPlotView& plot, const TPictureSize& size) {
+  bool fits = false;
+  {
+    const TResolvedFamilies families(plot);
+    plot.PrepareGeometry(1);
+    plot.LayOutFor(PictureLayout(size));
+    fits = plot.TextsFit();
+  }
+  plot.PrepareGeometry(1);
+  plot.LayOutFor(QSize());
+  return fits;
 }
 
 // Writes bytes to the file named, whole or not at all; the reason of a
@@ -318,6 +338,28 @@ QString CheckPictureSize(const TPictureSize& size) {
   return {};
 }
 
+bool PictureFits(TPlotView& plot, const TPictureSize& size) {
+  return CheckPictureSize(size).isEmpty() && LaidOutTextsFit(plot, size);
+}
+
+std::optional<double> LargestFittingScale(TPlotView& plot, QSize pixels) {
+  // In hundredths, halving the span between a scale that fits and one that
+  // does not, from the least scale and just past the most: a larger layout
+  // holds the texts at least as well as a smaller one, so this finds the
+  // largest; whatever it finds fits.
+  const auto fits = [&](int hundredths) { return PictureFits(plot, {pixels, hundredths / 100.0}); };
+  int low = static_cast<int>(std::lround(MinPictureScale * 100));
+  if (!fits(low)) {
+    return std::nullopt;
+  }
+  int high = static_cast<int>(std::lround(MaxPictureScale * 100)) + 1;
+  while (high - low > 1) {
+    const int middle = (low + high) / 2;
+    (fits(middle) ? low : high) = middle;
+  }
+  return low / 100.0;
+}
+
 TPictureSize ChosenPictureSize(const QWidget& plot, const std::optional<QSize>& pixels,
                                double scale) {
   return {pixels.value_or(plot.size() * scale), scale};
@@ -325,13 +367,21 @@ TPictureSize ChosenPictureSize(const QWidget& plot, const std::optional<QSize>& 
 
 QString SavePlotPicture(TPlotView& plot, const std::string& path, files::TFileFormat format,
                         const TPictureSize& size) {
+  return SavePlotPicture(plot, path, format, size, nullptr);
+}
+
+QString SavePlotPicture(TPlotView& plot, const std::string& path, files::TFileFormat format,
+                        const TPictureSize& size, bool* fits) {
   if (format == files::TFileFormat::Csv) {
     return SaveRunTable(plot.Run(), path);
   }
   if (QString reason = CheckPictureSize(size); !reason.isEmpty()) {
     return reason;
   }
-  const QByteArray picture = DrawPicture(plot, format, size);
+  const QByteArray picture = DrawPicture(plot, format, size, fits);
+  if (fits != nullptr && !*fits) {
+    return {};
+  }
   if (picture.isEmpty()) {
     return QStringLiteral("картинку не удалось нарисовать");
   }

@@ -41,6 +41,17 @@ QSize PictureLayout(const TPictureSize& size);
 TPictureSize ChosenPictureSize(const QWidget& plot, const std::optional<QSize>& pixels,
                                double scale);
 
+// Whether every text of the plot's run lies wholly inside a picture of the
+// given size, inside its own area and clear of every other text, as the
+// picture would be laid out and with the fonts it would be drawn with; false
+// for a size CheckPictureSize refuses. The plot is left as it was.
+bool PictureFits(TPlotView& plot, const TPictureSize& size);
+
+// The largest scale, to a hundredth, at which a picture of the given pixels
+// fits the plot's run (PictureFits); none when not even the least scale
+// does. About ten layouts of the plot.
+std::optional<double> LargestFittingScale(TPlotView& plot, QSize pixels);
+
 // Writes both plots as a picture of the given size to the file path names,
 // as bytes, through a temporary file renamed into place only when complete
 // (a FIFO or a device is written in place). Returns an empty text on
@@ -50,6 +61,13 @@ TPictureSize ChosenPictureSize(const QWidget& plot, const std::optional<QSize>& 
 // with.
 QString SavePlotPicture(TPlotView& plot, const std::string& path, files::TFileFormat format,
                         const TPictureSize& size);
+
+// The same, but only a picture that holds every text of the run, as
+// PictureFits tells, checked on the very layout it would be drawn at: *fits
+// says whether it did, and one that does not is not written (the text
+// returned is then empty). A size out of bounds leaves *fits as it was.
+QString SavePlotPicture(TPlotView& plot, const std::string& path, files::TFileFormat format,
+                        const TPictureSize& size, bool* fits);
 
 // Writes the run as the core's CSV table, the same way.
 QString SaveRunTable(const rootfinder::TIterationRecord& run, const std::string& path);

@@ -8,6 +8,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QSignalBlocker>
+#include <QStandardItemModel>
 #include <QStandardPaths>
 #include <array>
 #include <stdexcept>
@@ -32,6 +34,8 @@ const QString ScaleBoxName = QStringLiteral("SaveScaleBox");
 // PrepareSaveDialog), and the folder the last accepted save went to.
 QFileDialog* SessionDialog = nullptr;
 QString LastFolder;
+// What the dialog's current save can hold; none offers every size and scale.
+TPictureFit SessionFits;
 
 bool IsFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
@@ -59,6 +63,59 @@ void OfferSizeFor(QFileDialog& dialog, const QString& filter) {
       files::KindOfFilter(filter.toStdString()).value_or(files::FileKinds.front()).Picture;
   Box(dialog, SizeBoxName).setEnabled(picture);
   Box(dialog, ScaleBoxName).setEnabled(picture);
+}
+
+void EnableItem(QComboBox& box, int index, bool enabled) {
+  if (auto* model = qobject_cast<QStandardItemModel*>(box.model())) {
+    model->item(index)->setEnabled(enabled);
+  }
+}
+
+bool ItemEnabled(const QComboBox& box, int index) {
+  const auto* model = qobject_cast<const QStandardItemModel*>(box.model());
+  return model == nullptr || model->item(index)->isEnabled();
+}
+
+std::optional<QSize> PixelsOf(const QComboBox& sizes, int index) {
+  const QVariant size = sizes.itemData(index);
+  return size.isValid() ? std::optional<QSize>(size.toSize()) : std::nullopt;
+}
+
+// Greys out the sizes no scale fits and the scales that do not fit the
+// chosen size; a choice greyed out moves to one that fits.
+void OfferFitting(const QFileDialog& dialog) {
+  QComboBox& sizes = Box(dialog, SizeBoxName);
+  QComboBox& scales = Box(dialog, ScaleBoxName);
+  const auto fits = [&](int size, int scale) {
+    return !SessionFits || SessionFits(PixelsOf(sizes, size), scales.itemData(scale).toInt());
+  };
+  const QSignalBlocker blockSizes(sizes);
+  const QSignalBlocker blockScales(scales);
+  int firstSize = -1;
+  for (int size = 0; size < sizes.count(); ++size) {
+    bool any = false;
+    for (int scale = 0; scale < scales.count() && !any; ++scale) {
+      any = fits(size, scale);
+    }
+    EnableItem(sizes, size, any);
+    if (any && firstSize < 0) {
+      firstSize = size;
+    }
+  }
+  if (!ItemEnabled(sizes, sizes.currentIndex()) && firstSize >= 0) {
+    sizes.setCurrentIndex(firstSize);
+  }
+  int largestScale = -1;
+  for (int scale = 0; scale < scales.count(); ++scale) {
+    const bool fitting = fits(sizes.currentIndex(), scale);
+    EnableItem(scales, scale, fitting);
+    if (fitting) {
+      largestScale = scale;
+    }
+  }
+  if (!ItemEnabled(scales, scales.currentIndex()) && largestScale >= 0) {
+    scales.setCurrentIndex(largestScale);
+  }
 }
 
 // Qt's widget dialog with one more row below the file name and type: the
@@ -106,6 +163,8 @@ QFileDialog* MakeDialog() {
   }
   QWidget::setTabOrder(sizeBox, scaleBox);
 
+  QObject::connect(sizeBox, &QComboBox::currentIndexChanged, dialog,
+                   [dialog] { OfferFitting(*dialog); });
   QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
                    [dialog](const QString& filter) { OfferSizeFor(*dialog, filter); });
   QObject::connect(dialog, &QDialog::accepted, dialog, [dialog] {
@@ -116,8 +175,11 @@ QFileDialog* MakeDialog() {
   });
   // Shown over a window only while open, so that closing that window does
   // not take the dialog with it.
-  QObject::connect(dialog, &QDialog::finished, dialog,
-                   [dialog] { dialog->setParent(nullptr, dialog->windowFlags()); });
+  // Nor does it keep asking the window what fits.
+  QObject::connect(dialog, &QDialog::finished, dialog, [dialog] {
+    dialog->setParent(nullptr, dialog->windowFlags());
+    SessionFits = nullptr;
+  });
   QObject::connect(dialog, &QObject::destroyed, [] { SessionDialog = nullptr; });
   return dialog;
 }
@@ -132,7 +194,7 @@ QStringList FileFilters() {
   return filters;
 }
 
-QFileDialog& PrepareSaveDialog(QWidget* parent) {
+QFileDialog& PrepareSaveDialog(QWidget* parent, const TPictureFit& fits) {
   if (SessionDialog == nullptr) {
     SessionDialog = MakeDialog();
   }
@@ -144,8 +206,10 @@ QFileDialog& PrepareSaveDialog(QWidget* parent) {
   dialog.selectNameFilter(png);
   OfferSizeFor(dialog, png);
   dialog.selectFile(QStringLiteral("iterations.png"));
+  SessionFits = fits;
   Box(dialog, SizeBoxName).setCurrentIndex(0);
   Box(dialog, ScaleBoxName).setCurrentIndex(0);
+  OfferFitting(dialog);
   return dialog;
 }
 
@@ -168,8 +232,8 @@ TSaveChoice ChoiceOfDialog(const QFileDialog& dialog) {
 
 void ForgetSaveFolder() { LastFolder.clear(); }
 
-TSaveChoice ChooseWithDialog(QWidget* parent) {
-  QPointer<QFileDialog> dialog = &PrepareSaveDialog(parent);
+TSaveChoice ChooseWithDialog(QWidget* parent, const TPictureFit& fits) {
+  QPointer<QFileDialog> dialog = &PrepareSaveDialog(parent, fits);
   dialog->exec();
   return dialog ? ChoiceOfDialog(*dialog) : TSaveChoice{};
 }

@@ -3,6 +3,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "files/file_format.h"
@@ -23,20 +24,28 @@ struct TSaveChoice {
   double Scale = 1;
 };
 
+// Whether a picture of the given pixels (none for the size on screen) and
+// scale holds the texts of what is to be saved.
+using TPictureFit = std::function<bool(const std::optional<QSize>& pixels, double scale)>;
+
 // The save dialog: PNG, SVG, PDF or CSV by the chosen filter, with the
 // picture's size and scale below the file name. A name that ends in one of
 // those extensions keeps it; any other name gets the filter's extension.
-TSaveChoice ChooseWithDialog(QWidget* parent);
+// Only the sizes and scales that fits (when given) accepts can be chosen.
+TSaveChoice ChooseWithDialog(QWidget* parent, const TPictureFit& fits = {});
 
 // The session's save dialog, set up for a new save over parent and not yet
 // shown: Qt's own widget dialog (the same on every platform), in the folder
 // last saved into in this process or else the user's pictures folder (the
 // home folder when there is none), with the name "iterations.png", the PNG
 // filter, and the size "as shown" at scale 1 (the combo boxes SaveSizeBox
-// and SaveScaleBox). It is made on first use and kept to the end of the
+// and SaveScaleBox). With fits, a scale that does not fit the chosen size
+// is greyed out, and so is a size that no scale fits; a choice greyed out
+// moves to the first size that fits and there to the largest scale that
+// fits. It is made on first use and kept to the end of the
 // process: QFileDialog's destructor writes its state to the user's settings,
 // and this program keeps nothing on disk between runs.
-QFileDialog& PrepareSaveDialog(QWidget* parent);
+QFileDialog& PrepareSaveDialog(QWidget* parent, const TPictureFit& fits = {});
 
 // The answer of the dialog PrepareSaveDialog gave, once it has finished:
 // cancelled (an empty Path), or the file, its format and the picture's size

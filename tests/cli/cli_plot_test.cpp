@@ -224,15 +224,88 @@ const TSizeCase SizeCases[] = {
      "run.png",
      1001,
      667},
-    {"PngEitherOrderSmallestLayout", {"--scale", "0.25", "--size", "80x50"}, "run.png", 80, 50},
-    {"PngLargestSide", {"--size", "8192x200"}, "run.png", 8192, 200},
+    {"PngEitherOrderQuarterScale", {"--scale", "0.25", "--size", "160x100"}, "run.png", 160, 100},
+    {"PngLargestSide", {"--size", "8192x330"}, "run.png", 8192, 330},
     {"PdfFullHdInPoints", {"--size", "1920x1080"}, "run.pdf", 1920, 1080},
     {"PdfOddSizeAtAnOddScale", {"--size", "1001x667", "--scale", "1.7"}, "run.pdf", 1001, 667},
     {"SvgFullHd", {"--size", "1920x1080"}, "run.svg", 1920, 1080},
-    {"SvgScaled", {"--size", "1001x667", "--scale", "3"}, "run.svg", 1001, 667},
+    {"SvgScaled", {"--size", "1001x667", "--scale", "1.5"}, "run.svg", 1001, 667},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, CompanionSizeTest, testing::ValuesIn(SizeCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// A picture too small at its scale for the run's texts: the report is
+// printed as ever, no file is written, and the refusal names the largest
+// scale that fits the size, at which the picture is drawn, while a
+// hundredth more is refused again.
+struct TMisfitCase {
+  const char* Name;
+  std::vector<std::string> Run;  // the options besides --plot, --size and --scale, and the fields
+  const char* Size;
+  const char* Scale;
+  bool SomeScaleFits;
+};
+
+class CompanionMisfitTest : public CompanionFiles, public testing::WithParamInterface<TMisfitCase> {
+ protected:
+  TProcessOutput Draw(const std::string& scale) {
+    std::vector<std::string> arguments = {
+        "--plot", Pictures + "/run.png", "--size", GetParam().Size, "--scale", scale};
+    arguments.insert(arguments.end(), GetParam().Run.begin(), GetParam().Run.end());
+    return Run(arguments);
+  }
+};
+
+TEST_P(CompanionMisfitTest, IsRefusedNamingTheLargestScaleThatFits) {
+  const TMisfitCase& row = GetParam();
+  const TProcessOutput plain = Run(row.Run);
+  const TProcessOutput run = Draw(row.Scale);
+  EXPECT_EQ(run.ExitStatus, 2) << run.Err;
+  EXPECT_EQ(run.Out, plain.Out);
+  EXPECT_TRUE(Listing().empty());
+  const std::string size = row.Size;
+  const std::string refusal = "rootfinder-cli: the texts of this run do not fit a picture of " +
+                              size + " at scale " + row.Scale + "; ";
+  ASSERT_TRUE(run.Err.starts_with(plain.Err + refusal)) << run.Err;
+  const std::string rest = run.Err.substr(plain.Err.size() + refusal.size());
+  if (!row.SomeScaleFits) {
+    EXPECT_EQ(rest, "no scale fits " + size + ", choose a larger size\n");
+    return;
+  }
+  const std::string largest = "the largest scale that fits " + size + " is ";
+  ASSERT_TRUE(rest.starts_with(largest) && rest.ends_with("\n")) << rest;
+  const std::string scale = rest.substr(largest.size(), rest.size() - largest.size() - 1);
+  double value = 0;
+  ASSERT_EQ(std::from_chars(scale.data(), scale.data() + scale.size(), value).ec, std::errc())
+      << scale;
+  EXPECT_LT(value, std::strtod(row.Scale, nullptr));
+  const TProcessOutput fitting = Draw(scale);
+  EXPECT_EQ(fitting.ExitStatus, plain.ExitStatus) << fitting.Err;
+  EXPECT_EQ(fitting.Err, plain.Err);
+  EXPECT_EQ(Listing(), std::vector<std::string>{"run.png"});
+  fs::remove(Pictures + "/run.png");
+  char more[16];
+  const auto end =
+      std::to_chars(more, more + sizeof more, value + 0.01, std::chars_format::fixed, 2);
+  EXPECT_EQ(Draw(std::string(more, end.ptr)).ExitStatus, 2) << more;
+  EXPECT_TRUE(Listing().empty());
+}
+
+const TMisfitCase MisfitCases[] = {
+    {"WorkedExampleAtTheLeastLayout", {"0", "10", "0.01", "5"}, "320x200", "1", true},
+    {"WorkedExampleSlideAtTwice", {"0", "10", "0.01", "5"}, "800x600", "2", true},
+    {"WorkedExampleAtTheLargestScale", {"0", "10", "0.01", "5"}, "2561x1601", "8", true},
+    {"SteffensenWithItsAnalysis",
+     {"--phi", "cos(x)", "--steffensen", "--analyse", "0", "1", "1E-6", "1"},
+     "800x400",
+     "1.5",
+     true},
+    {"TheStepBoundStillPrintsItsReport", {"0", "10", "-1", "5"}, "640x400", "2", true},
+    {"NoScaleFits", {"0", "10", "0.01", "5"}, "80x50", "0.25", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, CompanionMisfitTest, testing::ValuesIn(MisfitCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // How far apart two PNGs of the same size are, as ImageMagick's compare

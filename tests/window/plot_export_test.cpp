@@ -306,7 +306,7 @@ const TSizeCase SizeCases[] = {
     {"Screen", QSize(1200, 640), 1},
     {"OddAtAThird", QSize(1001, 667), 1.0 / 3 + 2},
     {"Smallest", QSize(80, 50), 0.25},
-    {"LargeScale", QSize(2561, 1601), 8},
+    {"LargeScale", QSize(2561, 1601), 4},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, PlotExportSize, testing::ValuesIn(SizeCases),

@@ -3,9 +3,13 @@
 // tolerance, the keys, and the step control.
 
 #include <QAction>
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QMenu>
 #include <QSlider>
+#include <QStandardItemModel>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -15,6 +19,7 @@
 #include "plot_fixture.h"
 #include "window/PlotUnit.h"
 #include "window/PlotView.h"
+#include "window/plot_export.h"
 #include "window/plot_ticks.h"
 
 namespace {
@@ -161,6 +166,49 @@ TEST_F(PlotView, TheOpeningViewShowsThePathLargeAndTheWholeIntervalIsAKeyAway) {
   const QPoint centre = View()->Parts().Cobweb->rect().center();
   QTest::mouseDClick(View(), Qt::LeftButton, Qt::NoModifier, centre);
   EXPECT_EQ(x->range(), opening);
+}
+
+// The plot window's save dialog asks the plot itself which sizes and scales
+// hold its texts: each scale of each size is offered exactly when it fits.
+TEST_F(PlotView, TheSaveDialogOffersWhatHoldsThePlotsTexts) {
+  Open(Runs[0]);
+  int offered = 0;
+  int refused = 0;
+  bool answered = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr) << "the dialog is not the modal window";
+    auto* sizes = dialog->findChild<QComboBox*>(QStringLiteral("SaveSizeBox"));
+    auto* scales = dialog->findChild<QComboBox*>(QStringLiteral("SaveScaleBox"));
+    ASSERT_TRUE(sizes != nullptr && scales != nullptr);
+    const auto* sizeItems = qobject_cast<const QStandardItemModel*>(sizes->model());
+    const auto* scaleItems = qobject_cast<const QStandardItemModel*>(scales->model());
+    ASSERT_TRUE(sizeItems != nullptr && scaleItems != nullptr);
+    for (int size = 0; size < sizes->count(); ++size) {
+      // A size greyed out fits at no scale.
+      const bool sizeOffered = sizeItems->item(size)->isEnabled();
+      if (sizeOffered) {
+        sizes->setCurrentIndex(size);
+      }
+      const QVariant pixels = sizes->itemData(size);
+      for (int scale = 0; scale < scales->count(); ++scale) {
+        const TPictureSize picture = ChosenPictureSize(
+            *View(), pixels.isValid() ? std::optional<QSize>(pixels.toSize()) : std::nullopt,
+            scales->itemData(scale).toInt());
+        const bool fits = PictureFits(*View(), picture);
+        EXPECT_EQ(sizeOffered && scaleItems->item(scale)->isEnabled(), fits)
+            << sizes->itemText(size).toStdString() << " " << scales->itemText(scale).toStdString();
+        (fits ? offered : refused) += 1;
+      }
+    }
+    dialog->reject();
+    answered = true;
+  });
+  QTest::mouseClick(SaveButton(), Qt::LeftButton);
+  ASSERT_TRUE(answered);
+  EXPECT_GT(offered, 0);
+  // 1280 x 720 at 3x, a layout of 427 x 240, cannot hold the caption.
+  EXPECT_GT(refused, 0);
 }
 
 TEST_F(PlotView, TheTitleSaysTheInputAndHowTheRunEnded) {

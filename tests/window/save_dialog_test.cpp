@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -204,6 +205,65 @@ TEST_P(SaveDialogSize, TheCombosGiveThePicturesSizeAndScale) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, SaveDialogSize, testing::ValuesIn(SizeCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+bool Enabled(const QComboBox& box, const char* text) {
+  const int index = box.findText(QString::fromUtf8(text));
+  EXPECT_GE(index, 0) << text << " is not listed";
+  const auto* model = qobject_cast<const QStandardItemModel*>(box.model());
+  return model != nullptr && index >= 0 && model->item(index)->isEnabled();
+}
+
+// Which pairs fit: on screen up to 2×, 1920 × 1080 at 1× only, 1280 × 720
+// at none, 3840 × 2160 at every scale.
+bool SomeFit(const std::optional<QSize>& pixels, double scale) {
+  if (!pixels) {
+    return scale <= 2;
+  }
+  if (*pixels == QSize(1920, 1080)) {
+    return scale == 1;
+  }
+  return *pixels == QSize(3840, 2160);
+}
+
+TEST_F(SaveDialog, OffersOnlyTheSizesAndScalesThatFit) {
+  QFileDialog& dialog = window::PrepareSaveDialog(nullptr, SomeFit);
+  dialog.open();
+  QComboBox& sizes = Box(dialog, "SaveSizeBox");
+  QComboBox& scales = Box(dialog, "SaveScaleBox");
+  EXPECT_EQ(Text(sizes.currentText()), "как на экране");
+  EXPECT_EQ(Text(scales.currentText()), "1×");
+  EXPECT_FALSE(Enabled(sizes, "1280 × 720"));
+  EXPECT_TRUE(Enabled(sizes, "1920 × 1080"));
+  EXPECT_TRUE(Enabled(scales, "2×"));
+  EXPECT_FALSE(Enabled(scales, "3×"));
+  Choose(scales, "2×");
+  // A size at which the scale chosen does not fit takes the largest that does.
+  Choose(sizes, "1920 × 1080");
+  EXPECT_EQ(Text(scales.currentText()), "1×");
+  EXPECT_FALSE(Enabled(scales, "2×"));
+  Choose(sizes, "3840 × 2160");
+  EXPECT_TRUE(Enabled(scales, "3×"));
+  Choose(scales, "3×");
+  const window::TSaveChoice choice = SaveAs(dialog, Home.filePath("run.png"));
+  EXPECT_EQ(choice.Pixels, QSize(3840, 2160));
+  EXPECT_EQ(choice.Scale, 3);
+
+  // Without a test every pair is offered again.
+  const QFileDialog& next = window::PrepareSaveDialog(nullptr);
+  EXPECT_TRUE(Enabled(Box(next, "SaveSizeBox"), "1280 × 720"));
+  EXPECT_TRUE(Enabled(Box(next, "SaveScaleBox"), "3×"));
+}
+
+TEST_F(SaveDialog, AChoiceThatDoesNotFitMovesToOneThatDoes) {
+  const auto onlyTheLargest = [](const std::optional<QSize>& pixels, double scale) {
+    return pixels == QSize(3840, 2160) && scale == 2;
+  };
+  QFileDialog& dialog = window::PrepareSaveDialog(nullptr, onlyTheLargest);
+  dialog.open();
+  EXPECT_EQ(Text(Box(dialog, "SaveSizeBox").currentText()), "3840 × 2160");
+  EXPECT_EQ(Text(Box(dialog, "SaveScaleBox").currentText()), "2×");
+  dialog.reject();
+}
 
 TEST_F(SaveDialog, ATableTakesNoSize) {
   QFileDialog& dialog = window::PrepareSaveDialog(nullptr);

@@ -1,0 +1,381 @@
+// No text of a picture is cut: for every run of a table at every size and
+// scale the save dialog offers, and at odd ones the companion accepts, a
+// picture that is said to fit has every text (the title, the panels'
+// titles, the axis labels, every tick label, every legend entry, each line
+// of the caption) wholly inside the picture and its own area, overlapping no
+// other; the pairs of the slides a class makes fit; and where QCustomPlot
+// draws the axes' texts is where they are measured to be.
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QImage>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "plot/text_layout.h"
+#include "rootfinder/compute_command.h"
+#include "rootfinder/equation_command.h"
+#include "rootfinder/errors.h"
+#include "window/PlotView.h"
+#include "window/plot_export.h"
+#include "window/plot_texts.h"
+
+namespace {
+
+// A press of either command, its steps and ending kept for the plot.
+class TRecorder final : public rootfinder::TEquationView {
+ public:
+  explicit TRecorder(std::array<std::string, 4> fields) : Fields_(std::move(fields)) {}
+
+  [[nodiscard]] std::string ReadField(rootfinder::TInputField field) const override {
+    return Fields_[static_cast<std::size_t>(field)];
+  }
+  void ClearReport() override {}
+  void AppendReportLine(const std::string& /*line*/) override {}
+  void SetResultText(const std::string& text) override { Record.Ending = text; }
+  void BeginEquation(const std::shared_ptr<const rootfinder::TEquationRun>& equation) override {
+    Record.Equation = equation;
+  }
+  void BeginRun(const rootfinder::TIterationInput& input) override {
+    Record.Input = input;
+    Record.Begun = true;
+  }
+  void RecordStep(const rootfinder::TIterationStep& step) override { Record.Steps.push_back(step); }
+
+  rootfinder::TIterationRecord Record;
+
+ private:
+  std::array<std::string, 4> Fields_;
+};
+
+struct TRunCase {
+  const char* Name;
+  std::array<std::string, 4> Fields;
+  // The own equation, or none for the built-in one.
+  std::optional<rootfinder::TEquationChoice> Equation;
+  // Numbers with a decimal comma, and the axes' numbers in Russian.
+  bool Russian = false;
+};
+
+rootfinder::TDecimalSeparator SeparatorOf(const TRunCase& run) {
+  return rootfinder::TDecimalSeparator(run.Russian ? U',' : U'.');
+}
+
+// The view of a run as the plot window shows it in the run's locale.
+void ShowIn(TPlotView& view, const TRunCase& run, const rootfinder::TIterationRecord& record) {
+  if (run.Russian) {
+    view.setLocale(QLocale(QLocale::Russian, QLocale::Russia));
+  }
+  view.ShowRun(record, SeparatorOf(run));
+}
+
+rootfinder::TIterationRecord Press(const TRunCase& run) {
+  TRecorder recorder(run.Fields);
+  const rootfinder::TDecimalSeparator separator = SeparatorOf(run);
+  try {
+    if (run.Equation) {
+      rootfinder::ExecuteEquationCommand(recorder, *run.Equation, separator);
+    } else {
+      rootfinder::ExecuteComputeCommand(recorder, separator);
+    }
+  } catch (const rootfinder::TComputeError& error) {
+    recorder.Record.Ending = error.Message();
+    recorder.Record.Failed = true;
+  }
+  return recorder.Record;
+}
+
+rootfinder::TEquationChoice Own(const char* formula, rootfinder::TMethod method,
+                                const char* lambda = "1", const char* steps = "10000") {
+  return {formula, method, steps, lambda};
+}
+
+const TRunCase Runs[] = {
+    {"WorkedExample", {"0", "10", "0.01", "5"}, std::nullopt},
+    {"LeavesTheIntervalFrom3", {"0", "10", "0.01", "3"}, std::nullopt},
+    {"StartAt100", {"0", "10", "0.01", "100"}, std::nullopt},
+    {"CappedAtTheStepBound", {"0", "10", "-1", "5"}, std::nullopt},
+    {"OwnSimple", {"0", "1", "0.0001", "0.5"}, Own("cos(x)", rootfinder::TMethod::Simple)},
+    {"OwnRelaxation",
+     {"0", "1", "0.0001", "0.5"},
+     Own("cos(x)", rootfinder::TMethod::Relaxation, "0.5")},
+    {"OwnSteffensen", {"0", "1", "0.0001", "0.5"}, Own("cos(x)", rootfinder::TMethod::Steffensen)},
+    {"OwnDiverging", {"1.5", "3", "0.0001", "2.1"}, Own("(x^2+2)/3", rootfinder::TMethod::Simple)},
+    {"OwnCapped",
+     {"0", "1", "-1", "0.3"},
+     Own("4*x*(1-x)", rootfinder::TMethod::Simple, "1", "1000")},
+    {"WorkedExampleInRussian", {"0", "10", "0,01", "5"}, std::nullopt, true},
+    {"OwnRelaxationInRussian",
+     {"0", "1", "0,0001", "0,5"},
+     Own("cos(x)", rootfinder::TMethod::Relaxation, "0,5"),
+     true},
+};
+
+struct TSizeCase {
+  const char* Name;
+  // None for the size of the plot on screen, as the dialog offers it.
+  std::optional<QSize> Pixels;
+  double Scale;
+};
+
+// The plot as the plot window shows it, for the dialog's "as on screen".
+constexpr QSize ScreenSize(1000, 560);
+
+const TSizeCase Sizes[] = {
+    {"AsShownAt1", std::nullopt, 1},
+    {"AsShownAt2", std::nullopt, 2},
+    {"AsShownAt3", std::nullopt, 3},
+    {"FullHdAt1", QSize(1920, 1080), 1},
+    {"FullHdAt2", QSize(1920, 1080), 2},
+    {"FullHdAt3", QSize(1920, 1080), 3},
+    {"HdAt1", QSize(1280, 720), 1},
+    {"HdAt2", QSize(1280, 720), 2},
+    {"HdAt3", QSize(1280, 720), 3},
+    {"UltraHdAt1", QSize(3840, 2160), 1},
+    {"UltraHdAt2", QSize(3840, 2160), 2},
+    {"UltraHdAt3", QSize(3840, 2160), 3},
+    // Accepted by the companion.
+    {"CompanionDefault", QSize(1200, 640), 1},
+    {"CompanionDefaultAt2", QSize(1200, 640), 2},
+    {"SlideAt2", QSize(800, 600), 2},
+    {"LeastLayout", QSize(320, 200), 1},
+    {"LargestAtTheMostScale", QSize(8192, 8192), 8},
+    {"OddAtAnOddScale", QSize(1001, 667), 1.7},
+    // Refused: the scale is below the least.
+    {"TinyAtATwentieth", QSize(16, 16), 0.05},
+};
+
+std::string Describe(const TDrawnText& text) {
+  const QRect& box = text.Box;
+  const QRect& area = text.Area;
+  return "«" + text.Text.toStdString() + "» at " + std::to_string(box.x()) + "," +
+         std::to_string(box.y()) + " " + std::to_string(box.width()) + "×" +
+         std::to_string(box.height()) + " in " + std::to_string(area.x()) + "," +
+         std::to_string(area.y()) + " " + std::to_string(area.width()) + "×" +
+         std::to_string(area.height());
+}
+
+plot::TPixelRect Pixels(const QRect& rect) {
+  return {static_cast<double>(rect.x()), static_cast<double>(rect.y()),
+          static_cast<double>(rect.width()), static_cast<double>(rect.height())};
+}
+
+class PlotLayout : public testing::TestWithParam<std::tuple<TRunCase, TSizeCase>> {
+ protected:
+  void SetUp() override {
+    View = std::make_unique<TPlotView>();
+    View->resize(ScreenSize);
+    Record = Press(std::get<0>(GetParam()));
+    ShowIn(*View, std::get<0>(GetParam()), Record);
+    View->replot(QCustomPlot::rpImmediateRefresh);
+  }
+
+  [[nodiscard]] TPictureSize Size() const {
+    const TSizeCase& size = std::get<1>(GetParam());
+    return ChosenPictureSize(*View, size.Pixels, size.Scale);
+  }
+
+  // Every text as the layout at the picture's size places it, and where
+  // each goes wrong, if anywhere.
+  void ExpectEveryTextFits() const {
+    const std::vector<TDrawnText> texts = DrawnTexts(*View);
+    const QRect picture = View->viewport();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const TDrawnText& text = texts[i];
+      EXPECT_TRUE(picture.contains(text.Box)) << Describe(text) << " leaves the picture";
+      EXPECT_TRUE(text.Area.contains(text.Box)) << Describe(text) << " leaves its area";
+      for (std::size_t j = 0; j < i; ++j) {
+        EXPECT_FALSE(text.Box.intersects(texts[j].Box))
+            << Describe(text) << " overlaps " << Describe(texts[j]);
+      }
+    }
+  }
+
+  // Every text of the run is there to be checked: the title, both panel
+  // titles and the caption as they read, the four axis labels, and each
+  // legend's entries.
+  void ExpectEveryTextListed() const {
+    QStringList listed;
+    for (const TDrawnText& text : DrawnTexts(*View)) {
+      listed << QString(text.Text).replace(QChar::LineSeparator, u' ');
+    }
+    QStringList expected = {View->Title(), View->PanelTitle(0), View->PanelTitle(1)};
+    if (!View->Caption().isEmpty()) {
+      expected << View->Caption();
+    }
+    for (QCPAxisRect* panel : {View->Parts().Cobweb, View->Parts().Convergence}) {
+      expected << panel->axis(QCPAxis::atBottom)->label() << panel->axis(QCPAxis::atLeft)->label();
+      EXPECT_FALSE(TickLabelTexts(*panel->axis(QCPAxis::atBottom)).empty());
+      EXPECT_FALSE(TickLabelTexts(*panel->axis(QCPAxis::atLeft)).empty());
+    }
+    for (QCPLegend* legend : {View->Parts().CobwebLegend, View->Parts().ConvergenceLegend}) {
+      for (int i = 0; i < legend->itemCount(); ++i) {
+        if (auto* item = qobject_cast<QCPPlottableLegendItem*>(legend->item(i))) {
+          expected << item->plottable()->name();
+        }
+      }
+    }
+    for (const QString& text : expected) {
+      EXPECT_TRUE(listed.contains(text)) << text.toStdString() << " is not measured";
+    }
+  }
+
+  // QCustomPlot, drawing the picture, finds each axis's tick labels and
+  // label where they were measured.
+  void ExpectAxisTextsWhereDrawn() const {
+    const QSize layout = View->viewport().size();
+    QImage image(layout, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QCPPainter painter(&image);
+    painter.setMode(QCPPainter::pmNoCaching);
+    View->toPainter(&painter, layout.width(), layout.height());
+    painter.end();
+    for (QCPAxisRect* panel : {View->Parts().Cobweb, View->Parts().Convergence}) {
+      for (QCPAxis* axis : {panel->axis(QCPAxis::atBottom), panel->axis(QCPAxis::atLeft)}) {
+        // Its hit box spans the data area's length: the label at an end,
+        // centred on it, is looked for just inside.
+        const QRect inner = panel->rect();
+        for (const TDrawnText& tick : TickLabelTexts(*axis)) {
+          const QPoint centre = tick.Box.center();
+          const QPointF inside(std::clamp(centre.x(), inner.left(), inner.right()),
+                               std::clamp(centre.y(), inner.top(), inner.bottom()));
+          EXPECT_EQ(axis->getPartAt(axis->orientation() == Qt::Horizontal
+                                        ? QPointF(inside.x(), centre.y())
+                                        : QPointF(centre.x(), inside.y())),
+                    QCPAxis::spTickLabels)
+              << Describe(tick);
+        }
+        const std::vector<TDrawnText> texts = DrawnTexts(*View);
+        for (const TDrawnText& text : texts) {
+          if (text.Text == axis->label() && text.Area == panel->outerRect()) {
+            EXPECT_EQ(axis->getPartAt(QPointF(text.Box.center())), QCPAxis::spAxisLabel)
+                << Describe(text);
+          }
+        }
+      }
+    }
+  }
+
+  std::unique_ptr<TPlotView> View;
+  rootfinder::TIterationRecord Record;
+};
+
+TEST_P(PlotLayout, APictureThatFitsCutsNoText) {
+  const TPictureSize size = Size();
+  const bool fits = PictureFits(*View, size);
+  if (!CheckPictureSize(size).isEmpty()) {
+    EXPECT_FALSE(fits) << "a size out of bounds fits nothing";
+    return;
+  }
+  if (!fits) {
+    GTEST_SKIP() << "refused: " << size.Pixels.width() << "x" << size.Pixels.height() << " at "
+                 << size.Scale;
+  }
+  View->LayOutFor(PictureLayout(size));
+  EXPECT_TRUE(View->TextsFit());
+  ExpectEveryTextFits();
+  ExpectEveryTextListed();
+  ExpectAxisTextsWhereDrawn();
+  View->LayOutFor(QSize());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PlotLayout,
+                         testing::Combine(testing::ValuesIn(Runs), testing::ValuesIn(Sizes)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).Name) + "_" +
+                                  std::get<1>(info.param).Name;
+                         });
+
+// The slides the layout must make room for, by breaking the texts and
+// putting the legends in rows, rather than refuse.
+struct TSlideCase {
+  const char* Name;
+  TRunCase Run;
+  QSize Pixels;
+  double Scale;
+};
+
+class PlotLayoutSlide : public testing::TestWithParam<TSlideCase> {};
+
+TEST_P(PlotLayoutSlide, Fits) {
+  TPlotView view;
+  view.resize(ScreenSize);
+  ShowIn(view, GetParam().Run, Press(GetParam().Run));
+  EXPECT_TRUE(PictureFits(view, {GetParam().Pixels, GetParam().Scale}));
+  // The screen's layout is back, and fits too.
+  view.replot(QCustomPlot::rpImmediateRefresh);
+  EXPECT_EQ(view.viewport(), view.rect());
+  EXPECT_TRUE(view.TextsFit());
+}
+
+const TSlideCase Slides[] = {
+    {"WorkedExampleCompanionDefault", Runs[0], QSize(1200, 640), 1},
+    // Both axes of the cobweb have a tick at its lower left corner.
+    {"LeavesTheIntervalFrom3CompanionDefault", Runs[1], QSize(1200, 640), 1},
+    {"LeavesTheIntervalFrom3AsShown", Runs[1], ScreenSize, 1},
+    {"WorkedExampleHdAt2", Runs[0], QSize(1280, 720), 2},
+    {"WorkedExampleFullHdAt3", Runs[0], QSize(1920, 1080), 3},
+    {"WorkedExampleDefaultAt2", Runs[0], QSize(1200, 640), 2},
+    {"WorkedExampleUltraHdAt3", Runs[0], QSize(3840, 2160), 3},
+    {"OwnSteffensenHdAt2", Runs[6], QSize(1280, 720), 2},
+    {"OwnRelaxationFullHdAt2", Runs[5], QSize(1920, 1080), 2},
+    {"CappedFullHdAt2", Runs[3], QSize(1920, 1080), 2},
+    {"WorkedExampleInRussianHdAt2", Runs[9], QSize(1280, 720), 2},
+    {"WorkedExampleInRussianFullHdAt3", Runs[9], QSize(1920, 1080), 3},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, PlotLayoutSlide, testing::ValuesIn(Slides),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// The companion's save writes a picture only when it fits, checked on the
+// layout it draws.
+TEST(PlotLayoutCheck, ASaveThatMustFitWritesOnlyAPictureThatFits) {
+  const QTemporaryDir directory;
+  ASSERT_TRUE(directory.isValid());
+  TPlotView view;
+  view.resize(ScreenSize);
+  view.ShowRun(Press(Runs[4]), rootfinder::TDecimalSeparator(U'.'));
+  for (const files::TFileFormat format :
+       {files::TFileFormat::Png, files::TFileFormat::Svg, files::TFileFormat::Pdf}) {
+    const std::string path = directory.filePath(QStringLiteral("run")).toStdString();
+    bool fits = true;
+    EXPECT_EQ(SavePlotPicture(view, path, format, {QSize(320, 200), 1}, &fits), QString());
+    EXPECT_FALSE(fits);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+    EXPECT_EQ(SavePlotPicture(view, path, format, {QSize(1200, 640), 1}, &fits), QString());
+    EXPECT_TRUE(fits);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(path)));
+    QFile::remove(QString::fromStdString(path));
+  }
+}
+
+// A text wider than its room makes the fit check fail: the check is not one
+// that passes everything.
+TEST(PlotLayoutCheck, AnOverlongTitleDoesNotFit) {
+  TPlotView view;
+  view.resize(ScreenSize);
+  rootfinder::TIterationRecord record = Press(Runs[0]);
+  record.Ending = std::string(400, 'W');
+  view.ShowRun(record, rootfinder::TDecimalSeparator(U'.'));
+  EXPECT_FALSE(PictureFits(view, {QSize(1200, 640), 1}));
+  EXPECT_TRUE(PictureFits(view, {QSize(8192, 2000), 1}));
+  view.LayOutFor(QSize(1200, 640));
+  const std::vector<TDrawnText> texts = DrawnTexts(view);
+  std::vector<plot::TTextBox> boxes;
+  for (const TDrawnText& text : texts) {
+    boxes.push_back({Pixels(text.Box), Pixels(text.Area)});
+  }
+  const auto fault = plot::FindTextFault(boxes, Pixels(view.viewport()));
+  ASSERT_TRUE(fault.has_value());
+  EXPECT_TRUE(texts[fault->Index].Text.contains(QStringLiteral("WWWW")))
+      << Describe(texts[fault->Index]);
+}
+
+}  // namespace
