@@ -11,6 +11,7 @@
 #include "plot/caption.h"
 #include "plot/map_plot.h"
 #include "plot/palette.h"
+#include "plot/reduce.h"
 #include "rootfinder/analysis.h"
 #include "window/PlotAccessible.h"
 #include "window/plot_ticks.h"
@@ -148,6 +149,16 @@ std::vector<plot::TPoint> PixelsOf(const QCPAbstractPlottable& plottable, const 
   return pixels;
 }
 
+// The pixel grid a panel is drawn on, at resolution device pixels per pixel
+// of the layout, with room beyond its sides for the widest pen.
+plot::TPixelGrid GridOf(const QCPAxisRect& rect, double resolution) {
+  const QCPAxis* x = rect.axis(QCPAxis::atBottom);
+  const QCPAxis* y = rect.axis(QCPAxis::atLeft);
+  return {
+      ToRange(x->range()),        ToRange(y->range()), rect.width() * resolution,
+      rect.height() * resolution, 8 * resolution,      y->scaleType() == QCPAxis::stLogarithmic};
+}
+
 std::vector<plot::TPoint> PixelsOf(const QCPCurve& curve) {
   std::vector<plot::TPoint> pixels;
   pixels.reserve(static_cast<std::size_t>(curve.data()->size()));
@@ -260,8 +271,16 @@ void TPlotView::SetUpConvergence() {
   Parts_.Tolerance = AddGraph(convergence, QString(), QPen(ToleranceColour, 1.5, Qt::DashLine));
   Parts_.Deviations =
       AddGraph(convergence, QStringLiteral("погрешность"), QPen(DeviationColour, 2));
-  Parts_.Deviations->setScatterStyle(
-      QCPScatterStyle(QCPScatterStyle::ssDisc, QPen(DeviationColour), QBrush(DeviationColour), 6));
+  const QCPScatterStyle deviationMarker(QCPScatterStyle::ssDisc, QPen(DeviationColour),
+                                        QBrush(DeviationColour), 6);
+  Parts_.Deviations->setScatterStyle(deviationMarker);
+  // A long run's markers, reduced to strokes as wide as a marker between
+  // two markers, and not in the legend.
+  Parts_.DeviationMarks = AddGraph(convergence, QStringLiteral("погрешность"),
+                                   QPen(DeviationColour, 7, Qt::SolidLine, Qt::FlatCap));
+  Parts_.DeviationMarks->setScatterStyle(deviationMarker);
+  Parts_.DeviationMarks->setAdaptiveSampling(false);
+  Parts_.DeviationMarks->setVisible(false);
   Parts_.Zeros = AddMarkers(convergence, QStringLiteral("погрешность 0 (у нижнего края)"),
                             QCPScatterStyle(QCPScatterStyle::ssTriangleInverted,
                                             QPen(ZeroColour, 1.5), QBrush(ZeroColour), 9));
@@ -478,11 +497,11 @@ void TPlotView::UpdateGeometry() {
   }
 }
 
-void TPlotView::PrepareGeometry(double margin) {
+void TPlotView::PrepareGeometry(double margin, double resolution) {
   Margin_ = margin;
+  Resolution_ = resolution;
   CobwebDirty_ = true;
   ConvergenceDirty_ = true;
-  UpdateGeometry();
 }
 
 void TPlotView::LayOutFor(QSize size) {
@@ -534,7 +553,8 @@ void TPlotView::UpdateCobweb() {
                 {range->Lower, box.Y.Lower}};
   }
   SetPoints(Parts_.Interval, interval);
-  SetPoints(Parts_.Path, plot::CobwebPath(Shown(), box));
+  SetPoints(Parts_.Path,
+            plot::ReducePath(plot::CobwebPath(Shown(), box), GridOf(*Parts_.Cobweb, Resolution())));
   // The start stays marked with no step shown.
   SetPoints(Parts_.Start, plot::StartIn(Run_.Steps, box));
 }
@@ -544,7 +564,16 @@ void TPlotView::UpdateConvergence() {
   const plot::TRange stepsView = ToRange(Parts_.Convergence->axis(QCPAxis::atBottom)->range());
   const plot::TRange deviationsView = ToRange(Parts_.Convergence->axis(QCPAxis::atLeft)->range());
   const auto series = plot::ConvergenceSeries(Shown(), stepsView, deviationsView, Margin_);
-  SetPoints(Parts_.Deviations, series.Line);
+  // A long run is drawn as its pixels show it; QCustomPlot's own sampling
+  // would join the pieces of what it is given.
+  const QCPScatterStyle& marker = Parts_.Deviations->scatterStyle();
+  const plot::TReducedSeries reduced =
+      plot::ReduceSeries(series.Line, GridOf(*Parts_.Convergence, Resolution()),
+                         (marker.size() + marker.pen().widthF()) * Resolution());
+  SetPoints(Parts_.Deviations, reduced.Line);
+  Parts_.Deviations->setAdaptiveSampling(reduced.Marks.empty());
+  SetPoints(Parts_.DeviationMarks, reduced.Marks);
+  Parts_.DeviationMarks->setVisible(!reduced.Marks.empty());
   // One zero marker per few pixels: they overlap anyway.
   QCPAxis* steps = Parts_.Convergence->axis(QCPAxis::atBottom);
   const double pixels = std::max(steps->axisRect()->width(), 1);
@@ -556,6 +585,10 @@ void TPlotView::UpdateConvergence() {
     line = {{stepsView.Lower, tolerance}, {stepsView.Upper, tolerance}};
   }
   SetPoints(Parts_.Tolerance, line);
+}
+
+double TPlotView::Resolution() const {
+  return Resolution_ > 0 ? Resolution_ : bufferDevicePixelRatio();
 }
 
 plot::TDrawnPixels TPlotView::DrawnPixels(const QCPAxisRect* panel) const {

@@ -77,6 +77,7 @@ class TPlotView : public QCustomPlot {
     QCPCurve* Path = nullptr;
     QCPGraph* Start = nullptr;
     QCPGraph* Deviations = nullptr;
+    QCPGraph* DeviationMarks = nullptr;
     QCPGraph* Zeros = nullptr;
     QCPGraph* Tolerance = nullptr;
     QCPLegend* CobwebLegend = nullptr;
@@ -90,9 +91,12 @@ class TPlotView : public QCustomPlot {
   // Recomputes what is drawn for the current views; a replot does this by
   // itself when a view has changed.
   void UpdateGeometry();
-  // Recomputes it cut at margin times the views' sizes around them: 1 for
-  // the screen and devices that clip, 0 for SVG, which Qt writes unclipped.
-  void PrepareGeometry(double margin);
+  // Has it recomputed, at the next layout or replot, cut at margin times
+  // the views' sizes around them: 1 for the screen and devices that clip, 0
+  // for SVG, which Qt writes unclipped; a long path and series reduced to
+  // what a device of resolution pixels per pixel of the layout can show (0
+  // for the screen's).
+  void PrepareGeometry(double margin, double resolution = 0);
   // Lays the plot out at a size other than the widget's, for a picture: the
   // geometry, the markers' thinning and the legends follow that size until
   // the layout is asked for again at the widget's own (an empty size).
@@ -123,6 +127,7 @@ class TPlotView : public QCustomPlot {
   void PlaceLegend(QCPAxisRect* panel, QCPLegend* legend, int column,
                    std::span<const plot::TCorner> preferred);
   [[nodiscard]] std::span<const rootfinder::TIterationStep> Shown() const;
+  [[nodiscard]] double Resolution() const;
 
   rootfinder::TIterationRecord Run_;
   rootfinder::TDecimalSeparator Separator_;
@@ -143,6 +148,7 @@ class TPlotView : public QCustomPlot {
   bool Clamping_ = false;
   bool PlacingLegends_ = false;
   double Margin_ = 1;
+  double Resolution_ = 0;
   bool CobwebDirty_ = true;
   bool ConvergenceDirty_ = true;
 };
