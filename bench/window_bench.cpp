@@ -251,6 +251,8 @@ void PlotActionOnLongRun(benchmark::State& state, const TPlotAction& action) {
   if (view->StepCount() != state.range(0)) {
     state.SkipWithError("the run did not make the steps asked for");
   }
+  action.Undo(*plot, *view);
+  QCoreApplication::processEvents();
   for (auto _ : state) {
     action.Do(*plot, *view);
     QCoreApplication::processEvents();
@@ -271,11 +273,13 @@ const TPlotAction ZoomIn{[](TForm2& plot, TPlotView&) { Trigger(plot, "ZoomInAct
                          [](TForm2& plot, TPlotView&) { Trigger(plot, "ZoomOutAction"); }};
 const TPlotAction WheelIn{[](TForm2&, TPlotView& view) { Wheel(view, 1); },
                           [](TForm2&, TPlotView& view) { Wheel(view, -1); }};
+// The long run's path fills its interval, so that both views are one: each
+// is shown again after a zoom.
 const TPlotAction WholeInterval{
     [](TForm2& plot, TPlotView&) { Trigger(plot, "WholeIntervalAction"); },
-    [](TForm2& plot, TPlotView&) { Trigger(plot, "FitPathAction"); }};
+    [](TForm2& plot, TPlotView&) { Trigger(plot, "ZoomInAction"); }};
 const TPlotAction FitPath{[](TForm2& plot, TPlotView&) { Trigger(plot, "FitPathAction"); },
-                          [](TForm2& plot, TPlotView&) { Trigger(plot, "WholeIntervalAction"); }};
+                          [](TForm2& plot, TPlotView&) { Trigger(plot, "ZoomInAction"); }};
 
 BENCHMARK_CAPTURE(PlotActionOnLongRun, StepBack, StepBack)
     ->Unit(benchmark::kMillisecond)

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdint>
 #include <limits>
-#include <numeric>
 
 // Long paths and series cut down to what a panel's pixels can show: the
 // intervals each pixel column (or row) is covered by, joined where no pixel
@@ -40,8 +38,10 @@ class TAxisCells {
     if (!ends || Pixels_ < 0 || Pad_ < 0) {
       return;
     }
-    const double lower = log ? std::log10(range.Lower) : range.Lower;
-    const double upper = log ? std::log10(range.Upper) : range.Upper;
+    // A logarithmic axis in powers of two, whose logarithm costs a third of
+    // the decimal one: the cells are the same.
+    const double lower = log ? std::log2(range.Lower) : range.Lower;
+    const double upper = log ? std::log2(range.Upper) : range.Upper;
     const double span = upper - lower;
     if (!(span > 0) || !std::isfinite(span)) {
       return;
@@ -58,13 +58,13 @@ class TAxisCells {
   // The middle of a cell of the view or the pads, in values.
   [[nodiscard]] double Middle(int cell) const {
     const double at = Lower_ + (cell - Pad_ - 0.5) / Scale_;
-    return Log_ ? std::pow(10.0, at) : at;
+    return Log_ ? std::exp2(at) : at;
   }
   [[nodiscard]] bool Outermost(int cell) const { return cell == 0 || cell == Count() - 1; }
 
   // The cell of a value; one that is not a number lies below the view.
   [[nodiscard]] int Of(double value) const {
-    const double at = ((Log_ ? std::log10(value) : value) - Lower_) * Scale_;
+    const double at = ((Log_ ? std::log2(value) : value) - Lower_) * Scale_;
     if (!(at >= -Pad_)) {
       return 0;
     }
@@ -93,31 +93,40 @@ struct TInterval {
   double HighestAt = 0;
 };
 
-// Joins intervals along one column (or row) of cells wherever fewer than
-// gap cells lie between them (no cell for a gap of 1), by the cell each
-// starts in: a pass over the cells they span, whatever their number.
+// Joins intervals along lines of cells (columns or rows) wherever fewer
+// than gap cells lie between them (no cell for a gap of 1), by the cell
+// each starts in: a pass over the cells they span, whatever their number.
 class TJoiner {
  public:
-  explicit TJoiner(int cells, int gap = 1) : Starts_(static_cast<std::size_t>(cells)), Gap_(gap) {}
+  TJoiner(int lines, int cells, int gap = 1)
+      : Cells_(static_cast<std::size_t>(cells)),
+        Gap_(gap),
+        Starts_(static_cast<std::size_t>(lines) * Cells_),
+        Lowest_(static_cast<std::size_t>(lines), INT_MAX),
+        Highest_(static_cast<std::size_t>(lines), -1) {}
 
-  void Add(int first, int last, double low, double high, double at) {
-    TInterval& start = Starts_[static_cast<std::size_t>(first)];
+  void Add(int line, int first, int last, double low, double high, double at) {
+    const auto index = static_cast<std::size_t>(line);
+    TInterval& start = Starts_[index * Cells_ + static_cast<std::size_t>(first)];
     if (start.Last < 0) {
       start = {last, low, high, at, at};
     } else {
       Join(start, {last, low, high, at, at});
     }
-    Lowest_ = std::min(Lowest_, first);
-    Highest_ = std::max(Highest_, first);
+    Lowest_[index] = std::min(Lowest_[index], first);
+    Highest_[index] = std::max(Highest_[index], first);
   }
 
-  // Hands each joined interval, lowest first, to emit, and starts afresh.
+  // Hands each joined interval of a line, lowest first, to emit, and starts
+  // the line afresh.
   template <class TEmit>
-  void Flush(const TEmit& emit) {
+  void Flush(int line, const TEmit& emit) {
+    const auto index = static_cast<std::size_t>(line);
+    TInterval* starts = Starts_.data() + index * Cells_;
     bool open = false;
     TInterval joined;
-    for (int cell = Lowest_; cell <= Highest_; ++cell) {
-      TInterval& start = Starts_[static_cast<std::size_t>(cell)];
+    for (int cell = Lowest_[index]; cell <= Highest_[index]; ++cell) {
+      TInterval& start = starts[cell];
       if (start.Last < 0) {
         continue;
       }
@@ -135,8 +144,8 @@ class TJoiner {
     if (open) {
       emit(joined);
     }
-    Lowest_ = INT_MAX;
-    Highest_ = -1;
+    Lowest_[index] = INT_MAX;
+    Highest_[index] = -1;
   }
 
  private:
@@ -148,10 +157,11 @@ class TJoiner {
     into.HighestAt = std::max(into.HighestAt, other.HighestAt);
   }
 
-  std::vector<TInterval> Starts_;
+  std::size_t Cells_;
   int Gap_;
-  int Lowest_ = INT_MAX;
-  int Highest_ = -1;
+  std::vector<TInterval> Starts_;
+  std::vector<int> Lowest_;
+  std::vector<int> Highest_;
 };
 
 // A polyline built of segments: one that starts where the last ended goes
@@ -177,38 +187,52 @@ class TPieces {
   bool Keyed_;
 };
 
-// The path's segments along one axis (vertical ones by column, horizontal
-// ones by row), joined per line of cells. A segment is given by the index of
-// its first point; fixed gives the coordinate it stands at, along the one
-// it runs along, and place makes a point of (fixed, along). A joined
-// interval stands where its segments stood, or, when they stood apart, in
-// the middle of their line of cells: never more than half a pixel from
-// any of them, and evenly spaced from its neighbours, which leaves no seam
-// between the lines of a filled area.
-template <class TFixed, class TAlong, class TPlace>
-void JoinAligned(const std::vector<TPoint>& path, const std::vector<std::uint32_t>& segments,
-                 const std::vector<std::uint32_t>& firstOfLine, const TAxisCells& lines,
-                 const TAxisCells& across, const TFixed& fixed, const TAlong& along,
-                 const TPlace& place, TPieces& pieces) {
-  TJoiner joiner(across.Count());
-  for (std::size_t line = 0; line + 1 < firstOfLine.size(); ++line) {
-    if (firstOfLine[line] == firstOfLine[line + 1]) {
-      continue;
+// The most cells the path's intervals are joined in at once, a band of
+// lines of cells at a time: some 20 MB.
+constexpr std::size_t MaxJoinedCells = std::size_t{1} << 19;
+
+// The path's vertical segments joined per pixel column, or its horizontal
+// ones per row: lines are the cells they stand in, across the cells they
+// span. Each band of lines takes one pass over the path in its order, which
+// reads a path larger than the caches as it lies; a panel on a screen is
+// one band. A joined interval stands where its segments stood, or, when
+// they stood apart, in the middle of their line of cells: never more than
+// half a pixel from any of them, and evenly spaced from its neighbours,
+// which leaves no seam between the lines of a filled area.
+void JoinAligned(const std::vector<TPoint>& path, bool vertical, const TAxisCells& lines,
+                 const TAxisCells& across, TPieces& pieces) {
+  const auto fixed = [vertical](const TPoint& point) { return vertical ? point.X : point.Y; };
+  const auto along = [vertical](const TPoint& point) { return vertical ? point.Y : point.X; };
+  const auto place = [vertical](double at, double value) {
+    return vertical ? TPoint{at, value} : TPoint{value, at};
+  };
+  const int band =
+      static_cast<int>(std::clamp(MaxJoinedCells / static_cast<std::size_t>(across.Count()),
+                                  std::size_t{1}, static_cast<std::size_t>(lines.Count())));
+  TJoiner joiner(band, across.Count());
+  for (int first = 0; first < lines.Count(); first += band) {
+    const int end = std::min(first + band, lines.Count());
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+      const TPoint& from = path[i];
+      const TPoint& to = path[i + 1];
+      if (!Finite(from) || !Finite(to) || fixed(from) != fixed(to) || along(from) == along(to)) {
+        continue;
+      }
+      const int line = lines.Of(fixed(from));
+      if (line >= first && line < end) {
+        const double low = std::min(along(from), along(to));
+        const double high = std::max(along(from), along(to));
+        joiner.Add(line - first, across.Of(low), across.Of(high), low, high, fixed(from));
+      }
     }
-    for (std::uint32_t k = firstOfLine[line]; k < firstOfLine[line + 1]; ++k) {
-      const TPoint& from = path[segments[k]];
-      const TPoint& to = path[segments[k] + 1];
-      const double low = std::min(along(from), along(to));
-      const double high = std::max(along(from), along(to));
-      joiner.Add(across.Of(low), across.Of(high), low, high, fixed(from));
+    for (int line = first; line < end; ++line) {
+      joiner.Flush(line - first, [&](const TInterval& interval) {
+        const double at = interval.LowestAt == interval.HighestAt || lines.Outermost(line)
+                              ? interval.LowestAt
+                              : lines.Middle(line);
+        pieces.Segment(place(at, interval.Low), place(at, interval.High));
+      });
     }
-    const int cell = static_cast<int>(line);
-    joiner.Flush([&](const TInterval& interval) {
-      const double at = interval.LowestAt == interval.HighestAt || lines.Outermost(cell)
-                            ? interval.LowestAt
-                            : lines.Middle(cell);
-      pieces.Segment(place(at, interval.Low), place(at, interval.High));
-    });
   }
 }
 
@@ -218,69 +242,21 @@ std::vector<TPoint> ReducePath(const std::vector<TPoint>& path, const TPixelGrid
   const TAxisCells columns(grid.X, grid.Columns, grid.Pad, false);
   const TAxisCells rows(grid.Y, grid.Rows, grid.Pad, grid.LogY);
   if (!columns.Maps() || !rows.Maps() || path.size() < 2 ||
-      path.size() - 1 <= static_cast<std::size_t>(columns.ViewPixels() + rows.ViewPixels()) ||
-      path.size() > std::numeric_limits<std::uint32_t>::max()) {
+      path.size() - 1 <= static_cast<std::size_t>(columns.ViewPixels() + rows.ViewPixels())) {
     return path;
   }
   std::vector<TPoint> reduced;
   TPieces pieces(reduced, false);
-  // Each segment's line of cells: its column when vertical (0 and up), its
-  // row when horizontal (-2 and down), none (-1) when it has no length or an
-  // end that is not finite, and any other goes as it is. Then they are
-  // counted and sorted so.
-  constexpr std::int32_t NoLine = -1;
-  std::vector<std::int32_t> lineOf(path.size() - 1, NoLine);
-  std::vector<std::uint32_t> firstOfColumn(static_cast<std::size_t>(columns.Count()) + 1, 0);
-  std::vector<std::uint32_t> firstOfRow(static_cast<std::size_t>(rows.Count()) + 1, 0);
+  // A segment neither vertical nor horizontal goes as it is.
   for (std::size_t i = 0; i + 1 < path.size(); ++i) {
     const TPoint& from = path[i];
     const TPoint& to = path[i + 1];
-    if (!Finite(from) || !Finite(to) || (from.X == to.X && from.Y == to.Y)) {
-      continue;
-    }
-    if (from.X == to.X) {
-      const int column = columns.Of(from.X);
-      lineOf[i] = column;
-      ++firstOfColumn[static_cast<std::size_t>(column) + 1];
-    } else if (from.Y == to.Y) {
-      const int row = rows.Of(from.Y);
-      lineOf[i] = -2 - row;
-      ++firstOfRow[static_cast<std::size_t>(row) + 1];
-    } else {
+    if (Finite(from) && Finite(to) && from.X != to.X && from.Y != to.Y) {
       pieces.Segment(from, to);
     }
   }
-  std::partial_sum(firstOfColumn.begin(), firstOfColumn.end(), firstOfColumn.begin());
-  std::partial_sum(firstOfRow.begin(), firstOfRow.end(), firstOfRow.begin());
-  std::vector<std::uint32_t> vertical(firstOfColumn.back());
-  std::vector<std::uint32_t> horizontal(firstOfRow.back());
-  {
-    std::vector<std::uint32_t> nextOfColumn(firstOfColumn.begin(), firstOfColumn.end() - 1);
-    std::vector<std::uint32_t> nextOfRow(firstOfRow.begin(), firstOfRow.end() - 1);
-    for (std::size_t i = 0; i < lineOf.size(); ++i) {
-      const std::int32_t line = lineOf[i];
-      if (line >= 0) {
-        vertical[nextOfColumn[static_cast<std::size_t>(line)]++] = static_cast<std::uint32_t>(i);
-      } else if (line != NoLine) {
-        horizontal[nextOfRow[static_cast<std::size_t>(-2 - line)]++] =
-            static_cast<std::uint32_t>(i);
-      }
-    }
-  }
-  JoinAligned(
-      path, vertical, firstOfColumn, columns, rows, [](const TPoint& point) { return point.X; },
-      [](const TPoint& point) { return point.Y; },
-      [](double fixed, double along) {
-        return TPoint{fixed, along};
-      },
-      pieces);
-  JoinAligned(
-      path, horizontal, firstOfRow, rows, columns, [](const TPoint& point) { return point.Y; },
-      [](const TPoint& point) { return point.X; },
-      [](double fixed, double along) {
-        return TPoint{along, fixed};
-      },
-      pieces);
+  JoinAligned(path, true, columns, rows, pieces);
+  JoinAligned(path, false, rows, columns, pieces);
   return reduced;
 }
 
@@ -290,28 +266,33 @@ TReducedSeries ReduceSeries(const std::vector<TPoint>& series, const TPixelGrid&
   const TAxisCells rows(grid.Y, grid.Rows, grid.Pad, grid.LogY);
   if (!columns.Maps() || !rows.Maps() ||
       series.size() <= static_cast<std::size_t>(columns.ViewPixels())) {
-    return {series, {}};
+    return {series, {}, {}, false};
   }
   TReducedSeries reduced;
+  reduced.Reduced = true;
   TPieces line(reduced.Line, true);
   TPieces marks(reduced.Marks, true);
-  TJoiner segments(rows.Count());
+  TJoiner segments(1, rows.Count());
   // Two markers of diameter d whose centres lie no more than 2 sqrt(d - 1)
   // apart cover the stroke between them but for less than a pixel; the
   // rows of two centres lie a pixel farther apart at most.
   const double joinable = markerDiameter > 1 ? 2 * std::sqrt(markerDiameter - 1) : 0;
   const int markerGap = static_cast<int>(std::clamp(std::floor(joinable) - 1, 1.0, MaxGridPixels));
-  TJoiner points(rows.Count(), markerGap);
+  TJoiner points(1, rows.Count(), markerGap);
   // The column being gathered and the X of its last point, where its
   // intervals stand: between the segment that came in and the one going on.
   int column = -1;
   double last = 0;
   const auto flush = [&] {
-    segments.Flush([&](const TInterval& interval) {
+    segments.Flush(0, [&](const TInterval& interval) {
       line.Segment({last, interval.Low}, {last, interval.High});
     });
-    points.Flush([&](const TInterval& interval) {
-      marks.Segment({last, interval.Low}, {last, interval.High});
+    points.Flush(0, [&](const TInterval& interval) {
+      if (interval.Low == interval.High) {
+        reduced.Dots.push_back({last, interval.Low});
+      } else {
+        marks.Segment({last, interval.Low}, {last, interval.High});
+      }
     });
   };
   const TPoint* previous = nullptr;
@@ -331,13 +312,13 @@ TReducedSeries ReduceSeries(const std::vector<TPoint>& series, const TPixelGrid&
     if (previous != nullptr) {
       if (previousColumn == cell) {
         const bool rising = previous->Y <= point.Y;
-        segments.Add(std::min(previousRow, row), std::max(previousRow, row),
+        segments.Add(0, std::min(previousRow, row), std::max(previousRow, row),
                      rising ? previous->Y : point.Y, rising ? point.Y : previous->Y, 0);
       } else {
         line.Segment(*previous, point);
       }
     }
-    points.Add(row, row, point.Y, point.Y, 0);
+    points.Add(0, row, row, point.Y, point.Y, 0);
     last = point.X;
     previous = &point;
     previousColumn = cell;

@@ -48,24 +48,27 @@ inline constexpr double MaxGridPixels = 32768;
 std::vector<TPoint> ReducePath(const std::vector<TPoint>& path, const TPixelGrid& grid);
 
 // A series drawn as a line with a marker at every point (the deviations),
-// reduced: Line, the polyline, and Marks, the markers. The series is sorted
-// by X, and a point whose Y is not finite breaks the line. Unchanged, with
-// no Marks, when it has no more points than the grid has columns or the
-// grid maps nothing. Otherwise, within each pixel column, its segments that
-// start and end in that column are joined wherever no pixel lies between
-// them into vertical intervals, and each segment from one column to another
-// stays as it is; the intervals stand at the column's last point. Marks
-// holds the markers' centres per pixel column: each run of adjacent pixel
-// rows with a point in them is a vertical stroke from its lowest point to
-// its highest (two points, equal for a single point), at the column's last
-// point, to be drawn as wide as a marker with a marker at each end; for
-// markers of markerDiameter pixels, rows whose centres lie so close that
-// their markers cover the stroke between them, but for less than a pixel,
-// count as adjacent. Both stay sorted by X, their pieces parted by a point
-// of NaN Y at the next piece's X.
+// reduced: Line, the polyline, and Marks and Dots, the markers. The series
+// is sorted by X, and a point whose Y is not finite breaks the line.
+// Unchanged, with no Marks and no Dots and Reduced false, when it has no
+// more points than the grid has columns or the grid maps nothing.
+// Otherwise, within each pixel column, its segments that start and end in
+// that column are joined wherever no pixel lies between them into vertical
+// intervals, and each segment from one column to another stays as it is;
+// the intervals stand at the column's last point. The markers are gathered
+// per pixel column as well: each run of adjacent pixel rows with a point in
+// them is a vertical stroke in Marks from its lowest point to its highest,
+// at the column's last point, to be drawn as wide as a marker with round
+// ends; a run of one point is a marker in Dots there. For markers of
+// markerDiameter pixels, rows whose centres lie so close that their
+// markers cover the stroke between them, but for less than a pixel, count
+// as adjacent. All three stay sorted by X, the pieces of Line and Marks
+// parted by a point of NaN Y at the next piece's X.
 struct TReducedSeries {
   std::vector<TPoint> Line;
   std::vector<TPoint> Marks;
+  std::vector<TPoint> Dots;
+  bool Reduced = false;
 };
 TReducedSeries ReduceSeries(const std::vector<TPoint>& series, const TPixelGrid& grid,
                             double markerDiameter = 0);

@@ -274,13 +274,17 @@ void TPlotView::SetUpConvergence() {
   const QCPScatterStyle deviationMarker(QCPScatterStyle::ssDisc, QPen(DeviationColour),
                                         QBrush(DeviationColour), 6);
   Parts_.Deviations->setScatterStyle(deviationMarker);
-  // A long run's markers, reduced to strokes as wide as a marker between
-  // two markers, and not in the legend.
-  Parts_.DeviationMarks = AddGraph(convergence, QStringLiteral("погрешность"),
-                                   QPen(DeviationColour, 7, Qt::SolidLine, Qt::FlatCap));
-  Parts_.DeviationMarks->setScatterStyle(deviationMarker);
-  Parts_.DeviationMarks->setAdaptiveSampling(false);
-  Parts_.DeviationMarks->setVisible(false);
+  // A long run's markers, reduced to strokes as wide as a marker with
+  // round ends and markers alone; not in the legend.
+  Parts_.DeviationMarks =
+      AddGraph(convergence, QStringLiteral("погрешность"),
+               QPen(DeviationColour, deviationMarker.size() + deviationMarker.pen().widthF(),
+                    Qt::SolidLine, Qt::RoundCap));
+  Parts_.DeviationDots = AddMarkers(convergence, QStringLiteral("погрешность"), deviationMarker);
+  for (QCPGraph* graph : {Parts_.DeviationMarks, Parts_.DeviationDots}) {
+    graph->setAdaptiveSampling(false);
+    graph->setVisible(false);
+  }
   Parts_.Zeros = AddMarkers(convergence, QStringLiteral("погрешность 0 (у нижнего края)"),
                             QCPScatterStyle(QCPScatterStyle::ssTriangleInverted,
                                             QPen(ZeroColour, 1.5), QBrush(ZeroColour), 9));
@@ -307,8 +311,10 @@ void TPlotView::SetUpInteractions() {
     }
     return plot::ClampLinearRange(range, axis.axisRect() == Parts_.Convergence ? 1.0 : 0.0);
   };
+  // What is drawn is reduced to the panels' pixels: a new size of the plot
+  // has it recomputed as well.
   connect(this, &QCustomPlot::beforeReplot, this, [this] {
-    if (CobwebDirty_ || ConvergenceDirty_) {
+    if (CobwebDirty_ || ConvergenceDirty_ || viewport().size() != GeometryViewport_) {
       UpdateGeometry();
     }
   });
@@ -489,6 +495,11 @@ void TPlotView::UpdateGeometry() {
   // The panels' sizes in pixels, which thinning the markers needs, as the
   // next drawing will have them.
   updateLayout();
+  if (viewport().size() != GeometryViewport_) {
+    GeometryViewport_ = viewport().size();
+    CobwebDirty_ = true;
+    ConvergenceDirty_ = true;
+  }
   if (CobwebDirty_) {
     UpdateCobweb();
   }
@@ -571,9 +582,13 @@ void TPlotView::UpdateConvergence() {
       plot::ReduceSeries(series.Line, GridOf(*Parts_.Convergence, Resolution()),
                          (marker.size() + marker.pen().widthF()) * Resolution());
   SetPoints(Parts_.Deviations, reduced.Line);
-  Parts_.Deviations->setAdaptiveSampling(reduced.Marks.empty());
+  Parts_.Deviations->setAdaptiveSampling(!reduced.Reduced);
+  // The marks and dots then stand for every marker of the line as well.
+  Parts_.Deviations->setScatterSkip(reduced.Reduced ? std::numeric_limits<int>::max() / 2 : 0);
   SetPoints(Parts_.DeviationMarks, reduced.Marks);
-  Parts_.DeviationMarks->setVisible(!reduced.Marks.empty());
+  SetPoints(Parts_.DeviationDots, reduced.Dots);
+  Parts_.DeviationMarks->setVisible(reduced.Reduced);
+  Parts_.DeviationDots->setVisible(reduced.Reduced);
   // One zero marker per few pixels: they overlap anyway.
   QCPAxis* steps = Parts_.Convergence->axis(QCPAxis::atBottom);
   const double pixels = std::max(steps->axisRect()->width(), 1);

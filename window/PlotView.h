@@ -78,6 +78,7 @@ class TPlotView : public QCustomPlot {
     QCPGraph* Start = nullptr;
     QCPGraph* Deviations = nullptr;
     QCPGraph* DeviationMarks = nullptr;
+    QCPGraph* DeviationDots = nullptr;
     QCPGraph* Zeros = nullptr;
     QCPGraph* Tolerance = nullptr;
     QCPLegend* CobwebLegend = nullptr;
@@ -149,6 +150,8 @@ class TPlotView : public QCustomPlot {
   bool PlacingLegends_ = false;
   double Margin_ = 1;
   double Resolution_ = 0;
+  // The size the plot was laid out at when what is drawn was last computed.
+  QSize GeometryViewport_;
   bool CobwebDirty_ = true;
   bool ConvergenceDirty_ = true;
 };
