@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 // Long paths and series cut down to what a panel's pixels can show: the
 // intervals each pixel column (or row) is covered by, joined where no pixel
@@ -193,12 +194,13 @@ constexpr std::size_t MaxJoinedCells = std::size_t{1} << 19;
 
 // The path's vertical segments joined per pixel column, or its horizontal
 // ones per row: lines are the cells they stand in, across the cells they
-// span. Each band of lines takes one pass over the path in its order, which
-// reads a path larger than the caches as it lies; a panel on a screen is
-// one band. A joined interval stands where its segments stood, or, when
-// they stood apart, in the middle of their line of cells: never more than
-// half a pixel from any of them, and evenly spaced from its neighbours,
-// which leaves no seam between the lines of a filled area.
+// span. A panel on a screen is one band of lines, joined in one pass over
+// the path in its order, which reads a path larger than the caches as it
+// lies; a larger picture's segments are first sorted by band. A joined
+// interval stands where its segments stood, or, when they stood apart, in
+// the middle of their line of cells: never more than half a pixel from any
+// of them, and evenly spaced from its neighbours, which leaves no seam
+// between the lines of a filled area.
 void JoinAligned(const std::vector<TPoint>& path, bool vertical, const TAxisCells& lines,
                  const TAxisCells& across, TPieces& pieces) {
   const auto fixed = [vertical](const TPoint& point) { return vertical ? point.X : point.Y; };
@@ -206,23 +208,57 @@ void JoinAligned(const std::vector<TPoint>& path, bool vertical, const TAxisCell
   const auto place = [vertical](double at, double value) {
     return vertical ? TPoint{at, value} : TPoint{value, at};
   };
+  // The line of cells of the segment from point i, or -1 when it does not
+  // run along this axis with a length.
+  const auto lineOf = [&](std::size_t i) {
+    const TPoint& from = path[i];
+    const TPoint& to = path[i + 1];
+    if (!Finite(from) || !Finite(to) || fixed(from) != fixed(to) || along(from) == along(to)) {
+      return -1;
+    }
+    return lines.Of(fixed(from));
+  };
   const int band =
       static_cast<int>(std::clamp(MaxJoinedCells / static_cast<std::size_t>(across.Count()),
                                   std::size_t{1}, static_cast<std::size_t>(lines.Count())));
-  TJoiner joiner(band, across.Count());
-  for (int first = 0; first < lines.Count(); first += band) {
-    const int end = std::min(first + band, lines.Count());
+  const int bands = (lines.Count() + band - 1) / band;
+  // With more than one band, the segments of each band in the path's order.
+  std::vector<std::size_t> firstOfBand(static_cast<std::size_t>(bands) + 1, 0);
+  std::vector<std::size_t> byBand;
+  if (bands > 1) {
     for (std::size_t i = 0; i + 1 < path.size(); ++i) {
-      const TPoint& from = path[i];
-      const TPoint& to = path[i + 1];
-      if (!Finite(from) || !Finite(to) || fixed(from) != fixed(to) || along(from) == along(to)) {
-        continue;
+      if (const int line = lineOf(i); line >= 0) {
+        ++firstOfBand[static_cast<std::size_t>(line / band) + 1];
       }
-      const int line = lines.Of(fixed(from));
-      if (line >= first && line < end) {
-        const double low = std::min(along(from), along(to));
-        const double high = std::max(along(from), along(to));
-        joiner.Add(line - first, across.Of(low), across.Of(high), low, high, fixed(from));
+    }
+    std::partial_sum(firstOfBand.begin(), firstOfBand.end(), firstOfBand.begin());
+    byBand.resize(firstOfBand.back());
+    std::vector<std::size_t> next(firstOfBand.begin(), firstOfBand.end() - 1);
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+      if (const int line = lineOf(i); line >= 0) {
+        byBand[next[static_cast<std::size_t>(line / band)]++] = i;
+      }
+    }
+  }
+  TJoiner joiner(band, across.Count());
+  const auto add = [&](std::size_t i, int line, int first) {
+    const double low = std::min(along(path[i]), along(path[i + 1]));
+    const double high = std::max(along(path[i]), along(path[i + 1]));
+    joiner.Add(line - first, across.Of(low), across.Of(high), low, high, fixed(path[i]));
+  };
+  for (int b = 0; b < bands; ++b) {
+    const int first = b * band;
+    const int end = std::min(first + band, lines.Count());
+    if (bands == 1) {
+      for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+        if (const int line = lineOf(i); line >= 0) {
+          add(i, line, first);
+        }
+      }
+    } else {
+      const auto index = static_cast<std::size_t>(b);
+      for (std::size_t k = firstOfBand[index]; k < firstOfBand[index + 1]; ++k) {
+        add(byBand[k], lineOf(byBand[k]), first);
       }
     }
     for (int line = first; line < end; ++line) {
