@@ -509,16 +509,19 @@ void TPlotView::UpdateGeometry() {
 }
 
 void TPlotView::PrepareGeometry(double margin, double resolution) {
-  Margin_ = margin;
+  // A picture at the screen's cut and resolution draws what the screen has.
+  const double before = Resolution();
   Resolution_ = resolution;
-  CobwebDirty_ = true;
-  ConvergenceDirty_ = true;
+  if (margin != Margin_ || Resolution() != before) {
+    Margin_ = margin;
+    CobwebDirty_ = true;
+    ConvergenceDirty_ = true;
+  }
 }
 
 void TPlotView::LayOutFor(QSize size) {
+  // A new size has what is drawn recomputed.
   setViewport(size.isEmpty() ? rect() : QRect(QPoint(0, 0), size));
-  CobwebDirty_ = true;
-  ConvergenceDirty_ = true;
   UpdateGeometry();
   PlaceLegends();
 }

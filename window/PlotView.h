@@ -96,7 +96,7 @@ class TPlotView : public QCustomPlot {
   // the views' sizes around them: 1 for the screen and devices that clip, 0
   // for SVG, which Qt writes unclipped; a long path and series reduced to
   // what a device of resolution pixels per pixel of the layout can show (0
-  // for the screen's).
+  // for the screen's). The same cut and resolution keep what is drawn.
   void PrepareGeometry(double margin, double resolution = 0);
   // Lays the plot out at a size other than the widget's, for a picture: the
   // geometry, the markers' thinning and the legends follow that size until
