@@ -27,7 +27,9 @@
 // taken, and is placed again whenever the views change. Every view stays
 // within what QCustomPlot can map (the core's clamps), and what is drawn is
 // cut to the view's neighbourhood whenever it changes, so any run and any
-// zoom draw without overflowing a pixel coordinate. The colours are told
+// zoom draw without overflowing a pixel coordinate; a long path and series
+// are reduced to what the panels' pixels can show (plot/reduce.h), on the
+// screen and in every picture at its own resolution. The colours are told
 // apart under every common colour-vision deficiency, and the path and its
 // start differ by line and shape as well.
 class TPlotView : public QCustomPlot {
