@@ -326,19 +326,19 @@ void TPlotView::SetUpInteractions() {
   });
 }
 
-void TPlotView::ShowRun(const rootfinder::TIterationRecord& record,
+void TPlotView::ShowRun(std::shared_ptr<const rootfinder::TIterationRecord> record,
                         const rootfinder::TDecimalSeparator& separator) {
-  Run_ = record;
+  Run_ = std::move(record);
   Separator_ = separator;
   ShownSteps_ = StepCount();
-  const bool builtIn = plot::DrawsBuiltInEquation(Run_);
+  const bool builtIn = plot::DrawsBuiltInEquation(*Run_);
   CobwebFit_ = plot::FitCobweb(
-      Run_.Input, Run_.Steps,
+      Run_->Input, Run_->Steps,
       builtIn ? plot::TCobwebTarget::BuiltInFixedPoint : plot::TCobwebTarget::LastIterate);
   // A map of the user's names its formula and the map the steps follow, and
   // has no fixed points known beforehand.
-  CobwebTitle_->setText(ToQString(plot::FormatCobwebTitle(Run_.Equation.get())));
-  Parts_.CurveBranches[0]->setName(ToQString(plot::MapCurveName(Run_.Equation.get())));
+  CobwebTitle_->setText(ToQString(plot::FormatCobwebTitle(Run_->Equation.get())));
+  Parts_.CurveBranches[0]->setName(ToQString(plot::MapCurveName(Run_->Equation.get())));
   for (QCPAbstractPlottable* plottable : std::initializer_list<QCPAbstractPlottable*>{
            Parts_.CurveBranches[0], Parts_.Diagonal, Parts_.FixedPoints, Parts_.Interval,
            Parts_.Path, Parts_.Start}) {
@@ -348,9 +348,9 @@ void TPlotView::ShowRun(const rootfinder::TIterationRecord& record,
     }
   }
   AnalysisLines_.clear();
-  if (Run_.Equation != nullptr && Run_.Begun) {
+  if (Run_->Equation != nullptr && Run_->Begun) {
     const std::vector<std::string> lines = rootfinder::FormatAnalysis(
-        rootfinder::AnalyseConvergence(Run_.Equation->Phi, Run_.Input, Run_.Steps), separator);
+        rootfinder::AnalyseConvergence(Run_->Equation->Phi, Run_->Input, Run_->Steps), separator);
     for (std::size_t i = 0; i < lines.size(); i += AnalysisEntriesPerLine) {
       std::string line = lines[i];
       for (std::size_t j = i + 1; j < std::min(lines.size(), i + AnalysisEntriesPerLine); ++j) {
@@ -360,8 +360,8 @@ void TPlotView::ShowRun(const rootfinder::TIterationRecord& record,
       AnalysisLines_.push_back(std::move(line));
     }
   }
-  ConvergenceFit_ = plot::FitConvergence(Run_.Steps, Run_.Input.Tolerance);
-  RunTitle_->setText(ToQString(plot::FormatRunTitle(Run_, separator)));
+  ConvergenceFit_ = plot::FitConvergence(Run_->Steps, Run_->Input.Tolerance);
+  RunTitle_->setText(ToQString(plot::FormatRunTitle(*Run_, separator)));
   // The zero marker and the tolerance are in the legend only when there is
   // one to show.
   if (ConvergenceFit_.HasZero) {
@@ -369,7 +369,7 @@ void TPlotView::ShowRun(const rootfinder::TIterationRecord& record,
   } else {
     Parts_.Zeros->removeFromLegend(Parts_.ConvergenceLegend);
   }
-  const double tolerance = Run_.Input.Tolerance;
+  const double tolerance = Run_->Input.Tolerance;
   if (tolerance > 0 && std::isfinite(tolerance)) {
     Parts_.Tolerance->setName(
         ToQString("допуск ε = " + rootfinder::FormatGeneral(tolerance, separator)));
@@ -387,10 +387,10 @@ void TPlotView::ShowRun(const rootfinder::TIterationRecord& record,
 
 void TPlotView::UpdateCaption() {
   std::string caption;
-  if (Run_.Equation != nullptr) {
-    caption = plot::FormatFormulaRateText(plot::EstimateFormulaRate(Shown(), Run_.Equation->Phi),
+  if (Run_->Equation != nullptr) {
+    caption = plot::FormatFormulaRateText(plot::EstimateFormulaRate(Shown(), Run_->Equation->Phi),
                                           Separator_);
-    if (const std::string note = plot::FormatMapNote(*Run_.Equation, Separator_); !note.empty()) {
+    if (const std::string note = plot::FormatMapNote(*Run_->Equation, Separator_); !note.empty()) {
       caption += '\n';
       caption += note;
     }
@@ -456,7 +456,7 @@ void TPlotView::ShowSteps(std::int32_t count) {
 }
 
 std::span<const rootfinder::TIterationStep> TPlotView::Shown() const {
-  return std::span<const rootfinder::TIterationStep>(Run_.Steps)
+  return std::span<const rootfinder::TIterationStep>(Run_->Steps)
       .first(static_cast<std::size_t>(ShownSteps_));
 }
 
@@ -531,7 +531,7 @@ void TPlotView::UpdateCobweb() {
   const plot::TBox box =
       plot::DrawingBox(ToRange(Parts_.Cobweb->axis(QCPAxis::atBottom)->range()),
                        ToRange(Parts_.Cobweb->axis(QCPAxis::atLeft)->range()), Margin_);
-  if (plot::DrawsBuiltInEquation(Run_)) {
+  if (plot::DrawsBuiltInEquation(*Run_)) {
     const auto branches = plot::CurveBranches(box, CurveSamples);
     for (std::size_t i = 0; i < 2; ++i) {
       SetPoints(Parts_.CurveBranches[i],
@@ -542,7 +542,7 @@ void TPlotView::UpdateCobweb() {
     // The map the steps follow, sampled through the core; its pieces, any
     // number of them, go into one graph, parted by a NaN, which breaks the
     // line there.
-    const rootfinder::TEquationRun& equation = *Run_.Equation;
+    const rootfinder::TEquationRun& equation = *Run_->Equation;
     const auto branches =
         plot::MapBranches([&equation](double x) { return equation.Next(x); }, box, MapSamples);
     std::vector<plot::TPoint> joined;
@@ -559,7 +559,7 @@ void TPlotView::UpdateCobweb() {
   }
   SetPoints(Parts_.Diagonal, plot::DiagonalIn(box));
   std::vector<plot::TPoint> interval;
-  if (const auto range = plot::IntervalIn(Run_.Input, box); range && Run_.Begun) {
+  if (const auto range = plot::IntervalIn(Run_->Input, box); range && Run_->Begun) {
     interval = {{range->Lower, box.Y.Lower},
                 {range->Lower, box.Y.Upper},
                 {range->Upper, box.Y.Upper},
@@ -570,7 +570,7 @@ void TPlotView::UpdateCobweb() {
   SetPoints(Parts_.Path,
             plot::ReducePath(plot::CobwebPath(Shown(), box), GridOf(*Parts_.Cobweb, Resolution())));
   // The start stays marked with no step shown.
-  SetPoints(Parts_.Start, plot::StartIn(Run_.Steps, box));
+  SetPoints(Parts_.Start, plot::StartIn(Run_->Steps, box));
 }
 
 void TPlotView::UpdateConvergence() {
@@ -597,7 +597,7 @@ void TPlotView::UpdateConvergence() {
   const double pixels = std::max(steps->axisRect()->width(), 1);
   SetPoints(Parts_.Zeros, plot::ThinOut(series.Zeros, 3 * steps->range().size() / pixels));
   // The tolerance across the view, when it lies in it.
-  const double tolerance = Run_.Input.Tolerance;
+  const double tolerance = Run_->Input.Tolerance;
   std::vector<plot::TPoint> line;
   if (tolerance >= deviationsView.Lower && tolerance <= deviationsView.Upper && tolerance > 0) {
     line = {{stepsView.Lower, tolerance}, {stepsView.Upper, tolerance}};

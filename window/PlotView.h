@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -38,9 +39,10 @@ class TPlotView : public QCustomPlot {
  public:
   explicit TPlotView(QWidget* parent = nullptr);
 
-  // Shows the run with all its steps, both views fitted to the path. The
-  // separator writes the title's and the caption's numbers.
-  void ShowRun(const rootfinder::TIterationRecord& record,
+  // Shows the run with all its steps, both views fitted to the path, and
+  // keeps it, shared with whoever made it. The separator writes the title's
+  // and the caption's numbers.
+  void ShowRun(std::shared_ptr<const rootfinder::TIterationRecord> record,
                const rootfinder::TDecimalSeparator& separator);
   // Puts both views back to their opening ranges, fitted to the path.
   void FitViews();
@@ -55,10 +57,10 @@ class TPlotView : public QCustomPlot {
   void ShowSteps(std::int32_t count);
   [[nodiscard]] std::int32_t ShownSteps() const { return ShownSteps_; }
   [[nodiscard]] std::int32_t StepCount() const {
-    return static_cast<std::int32_t>(Run_.Steps.size());
+    return static_cast<std::int32_t>(Run_->Steps.size());
   }
 
-  [[nodiscard]] const rootfinder::TIterationRecord& Run() const { return Run_; }
+  [[nodiscard]] const rootfinder::TIterationRecord& Run() const { return *Run_; }
   [[nodiscard]] QString Title() const;
   [[nodiscard]] QString Caption() const;
 
@@ -132,7 +134,8 @@ class TPlotView : public QCustomPlot {
   [[nodiscard]] std::span<const rootfinder::TIterationStep> Shown() const;
   [[nodiscard]] double Resolution() const;
 
-  rootfinder::TIterationRecord Run_;
+  std::shared_ptr<const rootfinder::TIterationRecord> Run_ =
+      std::make_shared<const rootfinder::TIterationRecord>();
   rootfinder::TDecimalSeparator Separator_;
   std::int32_t ShownSteps_ = 0;
   plot::TCobwebFit CobwebFit_;

@@ -1,7 +1,7 @@
 // A long run in the plot window: what is drawn is reduced to the panels'
 // pixels, shows the pixels the whole run shows within a pixel, follows the
 // plot's size, the step control and the zoom, and the legends still hide
-// nothing drawn.
+// nothing drawn; the plot shares the press's record rather than copy it.
 
 #include <QImage>
 #include <QWheelEvent>
@@ -16,6 +16,7 @@
 #include "plot/palette.h"
 #include "plot/reduce.h"
 #include "plot_fixture.h"
+#include "window/EquationUnit.h"
 #include "window/PlotView.h"
 
 namespace {
@@ -215,6 +216,30 @@ TEST_F(PlotLongRun, TheLegendsHideNothingAtAnyStepAndZoom) {
       ExpectLegendsHideNothing("zoom " + std::to_string(notch));
     }
   }
+}
+
+// The plot shows the press's own record, not a copy of its million steps.
+TEST_F(PlotLongRun, ThePlotSharesTheRunOfThePress) {
+  const auto* equation = Form->findChild<TForm3*>();
+  ASSERT_NE(equation, nullptr);
+  ASSERT_NE(equation->LastPress(), nullptr);
+  EXPECT_EQ(&View()->Run(), equation->LastPress().get());
+}
+
+// A record the plot holds is never changed under it: a press with the plot
+// window closed leaves the plot's run as it was, until the window opens
+// again on the new one.
+TEST_F(PlotFixture, APressWithThePlotClosedLeavesThePlotsRunAlone) {
+  OpenWithShortcut();
+  PressWith("0", "10", "0.01", "5");
+  ASSERT_EQ(View()->StepCount(), 12);
+  Plot()->close();
+  PressWith("0", "10", "0.01", "4.5");
+  EXPECT_EQ(View()->Run().Steps.size(), 12U);
+  EXPECT_EQ(View()->Run().Steps.front().X0, 5);
+  EXPECT_EQ(View()->Run().Input.StartValue, 5);
+  OpenWithShortcut();
+  EXPECT_EQ(View()->Run().Steps.front().X0, 4.5);
 }
 
 }  // namespace
