@@ -84,7 +84,8 @@ int DrawRun(int argc, char* argv[], const cli::TCommandLine& line) {
   TPlotView plot;
   const TPictureSize size{QSize(request.Width, request.Height), request.Scale};
   plot.resize(PictureLayout(size));
-  plot.ShowRun(record, regional::ReadDecimalSeparator());
+  plot.ShowRun(std::make_shared<const rootfinder::TIterationRecord>(std::move(record)),
+               regional::ReadDecimalSeparator());
   // The file name is used as the bytes it is.
   bool fits = true;
   const QString reason = SavePlotPicture(plot, request.File, request.Format, size, &fits);

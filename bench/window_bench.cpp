@@ -1,18 +1,26 @@
 // A press of the compute button through the real widgets, on the offscreen
-// platform, against putting the same report into the memo directly.
+// platform, against putting the same report into the memo directly; and a
+// long run of an own equation (the logistic map, which never settles and
+// whose path fills the panel): its press with the plot window closed and
+// open, and each of the plot window's actions on it.
 
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
+#include <QWheelEvent>
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "window/EquationUnit.h"
 #include "window/MainUnit.h"
 #include "window/PlotUnit.h"
 #include "window/PlotView.h"
@@ -147,6 +155,157 @@ void BM_ReplotCappedRunAfterZoom(benchmark::State& state) {
   window.Form.findChild<TForm2*>()->close();
 }
 BENCHMARK(BM_ReplotCappedRunAfterZoom)->Unit(benchmark::kMillisecond);
+
+// THE LONG RUN OF AN OWN EQUATION
+// 4x(1 - x) from 0.3 on [0, 1] with a tolerance it never meets: as many steps
+// as the step bound allows, all over the unit square.
+
+QLineEdit* EquationField(TForm3& equation, const char* name) {
+  return equation.findChild<QLineEdit*>(QString::fromLatin1(name));
+}
+
+// The equation window, filled in for the long run of the given steps.
+TForm3& LogisticEquation(std::int64_t steps) {
+  TWindow& window = Window();
+  window.Form.ShowEquation();
+  auto* equation = window.Form.findChild<TForm3*>();
+  EquationField(*equation, "FormulaEdit")->setText(QStringLiteral("4*x*(1-x)"));
+  EquationField(*equation, "StartEdit")->setText(QStringLiteral("0"));
+  EquationField(*equation, "EndEdit")->setText(QStringLiteral("1"));
+  EquationField(*equation, "ToleranceEdit")->setText(QStringLiteral("-1"));
+  EquationField(*equation, "StartValueEdit")->setText(QStringLiteral("0.3"));
+  EquationField(*equation, "MaxStepsEdit")->setText(QString::number(steps));
+  return *equation;
+}
+
+void PressEquation(TForm3& equation) {
+  QTest::mouseClick(equation.findChild<QPushButton*>(QStringLiteral("ComputeButton")),
+                    Qt::LeftButton);
+  // The memo's and the plot's repaints are queued; run them.
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+}
+
+// The press from the click until everything it changed is painted, with
+// the plot window closed or open and following.
+void PressLongRunAndPaint(benchmark::State& state, bool plotOpen) {
+  TForm3& equation = LogisticEquation(state.range(0));
+  TWindow& window = Window();
+  window.Form.ShowPlot();
+  auto* plot = window.Form.findChild<TForm2*>();
+  if (!plotOpen) {
+    plot->close();
+  }
+  QCoreApplication::processEvents();
+  for (auto _ : state) {
+    PressEquation(equation);
+  }
+  if (plot->isVisible() != plotOpen || window.LastError.empty()) {
+    state.SkipWithError("the plot window or the run is not as the benchmark needs it");
+  }
+  plot->close();
+  equation.close();
+}
+
+void BM_PressLongRunPlotClosed(benchmark::State& state) { PressLongRunAndPaint(state, false); }
+BENCHMARK(BM_PressLongRunPlotClosed)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(3);
+
+void BM_PressLongRunPlotOpen(benchmark::State& state) { PressLongRunAndPaint(state, true); }
+BENCHMARK(BM_PressLongRunPlotOpen)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(3);
+
+// What one action of the plot window does to the long run's plot, undone by
+// its counterpart between the timed ones so that every view is alike.
+struct TPlotAction {
+  std::function<void(TForm2& plot, TPlotView& view)> Do;
+  std::function<void(TForm2& plot, TPlotView& view)> Undo;
+};
+
+void Trigger(TForm2& plot, const char* name) {
+  plot.findChild<QAction*>(QString::fromLatin1(name))->trigger();
+}
+
+// A notch of the wheel at the cobweb panel's centre, in or out.
+void Wheel(TPlotView& view, int notches) {
+  const QPointF at = view.Parts().Cobweb->rect().center();
+  QWheelEvent event(at, view.mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&view, &event);
+}
+
+// The action from its trigger until the plot is painted again.
+void PlotActionOnLongRun(benchmark::State& state, const TPlotAction& action) {
+  TForm3& equation = LogisticEquation(state.range(0));
+  TWindow& window = Window();
+  window.Form.ShowPlot();
+  auto* plot = window.Form.findChild<TForm2*>();
+  PressEquation(equation);
+  auto* view = plot->findChild<TPlotView*>();
+  if (view->StepCount() != state.range(0)) {
+    state.SkipWithError("the run did not make the steps asked for");
+  }
+  action.Undo(*plot, *view);
+  QCoreApplication::processEvents();
+  for (auto _ : state) {
+    action.Do(*plot, *view);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    state.PauseTiming();
+    action.Undo(*plot, *view);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+  plot->close();
+  equation.close();
+}
+
+const TPlotAction StepBack{[](TForm2& plot, TPlotView&) { Trigger(plot, "StepBackAction"); },
+                           [](TForm2& plot, TPlotView&) { Trigger(plot, "StepForwardAction"); }};
+const TPlotAction ZoomIn{[](TForm2& plot, TPlotView&) { Trigger(plot, "ZoomInAction"); },
+                         [](TForm2& plot, TPlotView&) { Trigger(plot, "ZoomOutAction"); }};
+const TPlotAction WheelIn{[](TForm2&, TPlotView& view) { Wheel(view, 1); },
+                          [](TForm2&, TPlotView& view) { Wheel(view, -1); }};
+// The long run's path fills its interval, so that both views are one: each
+// is shown again after a zoom.
+const TPlotAction WholeInterval{
+    [](TForm2& plot, TPlotView&) { Trigger(plot, "WholeIntervalAction"); },
+    [](TForm2& plot, TPlotView&) { Trigger(plot, "ZoomInAction"); }};
+const TPlotAction FitPath{[](TForm2& plot, TPlotView&) { Trigger(plot, "FitPathAction"); },
+                          [](TForm2& plot, TPlotView&) { Trigger(plot, "ZoomInAction"); }};
+
+BENCHMARK_CAPTURE(PlotActionOnLongRun, StepBack, StepBack)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(PlotActionOnLongRun, ZoomIn, ZoomIn)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(PlotActionOnLongRun, WheelIn, WheelIn)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(PlotActionOnLongRun, WholeInterval, WholeInterval)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(PlotActionOnLongRun, FitPath, FitPath)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(5);
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 
 #include "fuzz_checks.h"
 #include "plot/geometry.h"
+#include "plot/reduce.h"
 #include "plot_input.h"
 
 namespace fuzz {
@@ -35,6 +36,13 @@ void CheckCobweb(const TRun& run, const plot::TRange& xView, const plot::TRange&
 // Likewise for the convergence plot, and the thinning of its markers.
 void CheckConvergence(const TRun& run, const plot::TRange& stepsView,
                       const plot::TRange& deviationsView, double margin, double minGap);
+
+// The cobweb path and a series sorted by X, reduced to a grid's pixels:
+// kept as they are when short or when the grid maps nothing, else drawn of
+// their own coordinates, in whole pieces, in order.
+void CheckReducedPath(const std::vector<plot::TPoint>& path, const plot::TPixelGrid& grid);
+void CheckReducedSeries(const std::vector<plot::TPoint>& series, const plot::TPixelGrid& grid,
+                        double markerDiameter);
 
 // SHARED BY THE CHECKS
 

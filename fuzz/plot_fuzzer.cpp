@@ -2,13 +2,15 @@
 // and hands the plotting library only ranges it accepts, the views the fits
 // open with are already clamped, and everything drawn for a view is finite
 // (or a deliberate break), lies inside the box it was cut to and comes in a
-// bounded number of points.
+// bounded number of points; reduced to a fuzzed grid's pixels, it is drawn
+// of its own coordinates.
 //
 // The input is read as a stream. First a run: either one the solver makes
 // from four fuzzed fields, or one made up step by step from fuzzed iterates.
 // Then up to MaxOperations operations, each a clamp of a view or the drawing
-// of one panel for a view. A view is a pair of fuzzed doubles, or the last
-// one dragged or zoomed by a fuzzed amount, as the mouse does. Each double
+// of one panel for a view on a grid of pixels. A view is a pair of fuzzed
+// doubles, or the last one dragged or zoomed by a fuzzed amount, as the
+// mouse does. Each double
 // is either eight input bytes as they are (so NaN, infinities, subnormals
 // and the ends of the double range all occur), or a value from a table of
 // the limits and their neighbours, or a few ulps away from one of those.
@@ -65,6 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (in.Byte() & 1) != 0 ? x : CheckLinearClamp(ReadRange(in, cobwebView, false), 0);
         const double margin = (in.Byte() & 1) != 0 ? 0 : 1;
         CheckCobweb(run, x, y, margin, ReadSamples(in));
+        CheckReducedPath(CobwebPath(run.Steps, DrawingBox(x, y, margin)),
+                         ReadGrid(in, x, y, false));
         cobwebView = x;
         break;
       }
@@ -77,6 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const double minGap =
             (pixels & 1) != 0 ? 3 * (stepsView.Upper - stepsView.Lower) / (1 + pixels) : in.Value();
         CheckConvergence(run, stepsView, deviationsView, margin, minGap);
+        CheckReducedSeries(ConvergenceSeries(run.Steps, stepsView, deviationsView, margin).Line,
+                           ReadGrid(in, stepsView, deviationsView, true),
+                           (in.Byte() & 1) != 0 ? 7 : in.Value());
         break;
       }
     }

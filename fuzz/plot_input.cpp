@@ -203,4 +203,18 @@ int ReadSamples(TReader& in) {
   return byte >= 250 ? WindowCurveSamples : byte % 64;
 }
 
+plot::TPixelGrid ReadGrid(TReader& in, const plot::TRange& x, const plot::TRange& y,
+                          bool logarithmic) {
+  switch (in.Byte() % 4) {
+    case 0:
+      return {x, y, 420, 297, 8, logarithmic};
+    case 1:
+      return {x, y, 840, 594, 16, logarithmic};
+    case 2:
+      return {x, y, 1.0 + in.Byte() % 64, 1.0 + in.Byte() % 64, in.Byte() % 16 * 0.5, logarithmic};
+    default:
+      return {x, y, in.Value(), in.Value(), in.Value(), logarithmic};
+  }
+}
+
 }  // namespace fuzz

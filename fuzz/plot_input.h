@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "plot/geometry.h"
+#include "plot/reduce.h"
 #include "rootfinder/iteration.h"
 
 namespace fuzz {
@@ -63,5 +64,11 @@ double ReadMinSpan(TReader& in);
 
 // The samples per branch of the curve: the window's, or a few.
 int ReadSamples(TReader& in);
+
+// The pixel grid a panel of the given views is drawn on: the window's
+// panel at one or two device pixels per pixel, a few pixels, or any sizes
+// and pad at all.
+plot::TPixelGrid ReadGrid(TReader& in, const plot::TRange& x, const plot::TRange& y,
+                          bool logarithmic);
 
 }  // namespace fuzz

@@ -155,6 +155,7 @@ TConvergenceSeries ConvergenceSeries(std::span<const rootfinder::TIterationStep>
   const double boxHigh = viewHigh + extra;
   const double zeroY = Pow10(viewLow + 0.03 * decades);
 
+  series.Line.reserve(last - first + 3);
   bool havePrevious = false;
   TPoint previous;  // the last positive deviation, as (step, log10 of it)
   for (std::size_t i = first; i <= last; ++i) {

@@ -139,7 +139,7 @@ TForm3::TForm3(window::TSeparatorSource separatorSource, window::TErrorReporter 
 TForm3::~TForm3() = default;
 
 void TForm3::ComputeButtonClick() {
-  LastPress_.emplace();
+  LastPress_ = std::make_shared<rootfinder::TIterationRecord>();
   const rootfinder::TDecimalSeparator separator = SeparatorSource_();
   const rootfinder::TEquationChoice choice{
       Ui_->FormulaEdit->text().toStdString(), MethodAt(Ui_->MethodBox->currentIndex()),
@@ -158,12 +158,12 @@ void TForm3::ComputeButtonClick() {
     LastPress_->Ending = error.Message();
     LastPress_->Failed = true;
     ShowAnalysis(separator);
-    ShowPress_(*LastPress_);
+    ShowPress_(LastPress_);
     ReportError_(error.Message());
     return;
   }
   ShowAnalysis(separator);
-  ShowPress_(*LastPress_);
+  ShowPress_(LastPress_);
 }
 
 void TForm3::ShowAnalysis(const rootfinder::TDecimalSeparator& separator) {
@@ -181,4 +181,4 @@ void TForm3::ShowAnalysis(const rootfinder::TDecimalSeparator& separator) {
   Ui_->AnalysisLabel->setText(text.join(u'\n'));
 }
 
-void TForm3::ShowPlot() { OpenPlot_(LastPress_ ? &*LastPress_ : nullptr); }
+void TForm3::ShowPlot() { OpenPlot_(LastPress_); }

@@ -28,7 +28,8 @@ class TForm3 : public QWidget {
  public:
   // Opens the plot window (or brings it to the front) on a press of this
   // window, or as it stands when given none.
-  using TPlotOpener = std::function<void(const rootfinder::TIterationRecord* record)>;
+  using TPlotOpener =
+      std::function<void(const std::shared_ptr<const rootfinder::TIterationRecord>& record)>;
 
   // showPress hands every press to the plot window while that is open.
   TForm3(window::TSeparatorSource separatorSource, window::TErrorReporter reportError,
@@ -36,7 +37,7 @@ class TForm3 : public QWidget {
   ~TForm3() override;
 
   // The run of the last press; none before the first.
-  [[nodiscard]] const std::optional<rootfinder::TIterationRecord>& LastPress() const {
+  [[nodiscard]] const std::shared_ptr<rootfinder::TIterationRecord>& LastPress() const {
     return LastPress_;
   }
 
@@ -53,5 +54,5 @@ class TForm3 : public QWidget {
   window::TErrorReporter ReportError_;
   window::TPressHandOver ShowPress_;
   TPlotOpener OpenPlot_;
-  std::optional<rootfinder::TIterationRecord> LastPress_;
+  std::shared_ptr<rootfinder::TIterationRecord> LastPress_;
 };

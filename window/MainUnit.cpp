@@ -155,9 +155,10 @@ TForm1::~TForm1() = default;
 
 void TForm1::Button1Click() {
   // A fresh record that keeps the last one's storage: a capped press's steps
-  // are not allocated anew at every press.
-  if (!LastPress_) {
-    LastPress_.emplace();
+  // are not allocated anew at every press, unless the plot window holds the
+  // last one, which is then left to it.
+  if (!LastPress_ || LastPress_.use_count() > 1) {
+    LastPress_ = std::make_shared<rootfinder::TIterationRecord>();
   }
   LastPress_->Input = {};
   LastPress_->Steps.clear();
@@ -184,9 +185,9 @@ void TForm1::Button1Click() {
 
 void TForm1::SetPlotModuleFile(QString file) { PlotModuleFile_ = std::move(file); }
 
-void TForm1::ShowPlot() { OpenPlot(LastPress_ ? &*LastPress_ : nullptr); }
+void TForm1::ShowPlot() { OpenPlot(LastPress_); }
 
-void TForm1::OpenPlot(const rootfinder::TIterationRecord* record) {
+void TForm1::OpenPlot(const std::shared_ptr<const rootfinder::TIterationRecord>& record) {
   if (Form2_ == nullptr) {
     const TPlotModuleLoad load = LoadPlotWindowModule(PlotModuleFile_);
     if (load.Module == nullptr) {
@@ -199,7 +200,7 @@ void TForm1::OpenPlot(const rootfinder::TIterationRecord* record) {
     ShowPressInForm2_ = std::move(plot.ShowPress);
   }
   if (record != nullptr) {
-    ShowPressInForm2_(*record);
+    ShowPressInForm2_(record);
   }
   Form2_->show();
   Form2_->raise();
@@ -208,7 +209,7 @@ void TForm1::OpenPlot(const rootfinder::TIterationRecord* record) {
 
 void TForm1::UpdatePlot() {
   if (Form2_ != nullptr && Form2_->isVisible()) {
-    ShowPressInForm2_(*LastPress_);
+    ShowPressInForm2_(LastPress_);
   }
 }
 
@@ -216,12 +217,15 @@ void TForm1::ShowEquation() {
   if (Form3_ == nullptr) {
     Form3_ = new TForm3(
         SeparatorSource_, ReportError_,
-        [this](const rootfinder::TIterationRecord& record) {
+        [this](std::shared_ptr<const rootfinder::TIterationRecord> record) {
           if (Form2_ != nullptr && Form2_->isVisible()) {
-            ShowPressInForm2_(record);
+            ShowPressInForm2_(std::move(record));
           }
         },
-        [this](const rootfinder::TIterationRecord* record) { OpenPlot(record); }, this);
+        [this](const std::shared_ptr<const rootfinder::TIterationRecord>& record) {
+          OpenPlot(record);
+        },
+        this);
   }
   Form3_->show();
   Form3_->raise();

@@ -49,12 +49,12 @@ class TForm1 : public QWidget {
   void UpdatePlot();
   // Opens the plot window on a press (of either window), or as it stands
   // for none.
-  void OpenPlot(const rootfinder::TIterationRecord* record);
+  void OpenPlot(const std::shared_ptr<const rootfinder::TIterationRecord>& record);
 
   std::unique_ptr<Ui::TForm1> Ui_;
   window::TSeparatorSource SeparatorSource_;
   window::TErrorReporter ReportError_;
-  std::optional<rootfinder::TIterationRecord> LastPress_;  // none before the first press
+  std::shared_ptr<rootfinder::TIterationRecord> LastPress_;  // none before the first press
   QAction* PlotAction_ = nullptr;
   QString PlotModuleFile_;
   // The plot window, a child window made on first use by the plot window

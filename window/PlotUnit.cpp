@@ -122,8 +122,8 @@ void TForm2::ShowSteps(std::int32_t count) {
 
 TForm2::~TForm2() = default;
 
-void TForm2::ShowPress(const rootfinder::TIterationRecord& record) {
-  if (record.Steps.empty()) {
+void TForm2::ShowPress(std::shared_ptr<const rootfinder::TIterationRecord> record) {
+  if (record->Steps.empty()) {
     Ui_->Plot->hide();
     Ui_->Hint->setText(QStringLiteral(
         "Последний расчёт не сделал ни одного шага: в отчёте нет итераций, рисовать нечего."));
@@ -131,7 +131,7 @@ void TForm2::ShowPress(const rootfinder::TIterationRecord& record) {
     EnablePlotControls(false);
     return;
   }
-  Ui_->Plot->ShowRun(record, SeparatorSource_());
+  Ui_->Plot->ShowRun(std::move(record), SeparatorSource_());
   // A new press shows all its steps.
   const QSignalBlocker quiet(Ui_->StepSlider);
   Ui_->StepSlider->setRange(0, Ui_->Plot->StepCount());
@@ -189,7 +189,9 @@ class TPlotWindowPlugin : public QObject, public TPlotWindowModule {
   TPlotWindow CreatePlotWindow(window::TSeparatorSource separatorSource,
                                window::TErrorReporter reportError, QWidget* parent) override {
     auto* form = new TForm2(std::move(separatorSource), std::move(reportError), parent);
-    return {form, [form](const rootfinder::TIterationRecord& record) { form->ShowPress(record); }};
+    return {form, [form](std::shared_ptr<const rootfinder::TIterationRecord> record) {
+              form->ShowPress(std::move(record));
+            }};
   }
 };
 

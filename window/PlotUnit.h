@@ -35,7 +35,7 @@ class TForm2 : public QWidget {
   ~TForm2() override;
 
   // Shows the run of a press: its steps, or a note that it made none.
-  void ShowPress(const rootfinder::TIterationRecord& record);
+  void ShowPress(std::shared_ptr<const rootfinder::TIterationRecord> record);
 
   // Replaces the file dialog the save button asks (tests give their own).
   void SetFileChooser(TFileChooser chooser);

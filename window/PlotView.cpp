@@ -14,6 +14,7 @@
 #include "plot/caption.h"
 #include "plot/map_plot.h"
 #include "plot/palette.h"
+#include "plot/reduce.h"
 #include "plot/step_texts.h"
 #include "plot/text_layout.h"
 #include "plot/tolerance_entry.h"
@@ -189,6 +190,16 @@ std::vector<plot::TPoint> PixelsOf(const QCPAbstractPlottable& plottable, const 
   return pixels;
 }
 
+// The pixel grid a panel is drawn on, at resolution device pixels per pixel
+// of the layout, with room beyond its sides for the widest pen.
+plot::TPixelGrid GridOf(const QCPAxisRect& rect, double resolution) {
+  const QCPAxis* x = rect.axis(QCPAxis::atBottom);
+  const QCPAxis* y = rect.axis(QCPAxis::atLeft);
+  return {
+      ToRange(x->range()),        ToRange(y->range()), rect.width() * resolution,
+      rect.height() * resolution, 8 * resolution,      y->scaleType() == QCPAxis::stLogarithmic};
+}
+
 std::vector<plot::TPoint> PixelsOf(const QCPCurve& curve) {
   std::vector<plot::TPoint> pixels;
   pixels.reserve(static_cast<std::size_t>(curve.data()->size()));
@@ -313,8 +324,20 @@ void TPlotView::SetUpConvergence() {
   Parts_.Tolerance = AddGraph(convergence, QString(), QPen(ToleranceColour, 1.5, Qt::DashLine));
   Parts_.Deviations =
       AddGraph(convergence, QStringLiteral("погрешность"), QPen(DeviationColour, 2));
-  Parts_.Deviations->setScatterStyle(
-      QCPScatterStyle(QCPScatterStyle::ssDisc, QPen(DeviationColour), QBrush(DeviationColour), 6));
+  const QCPScatterStyle deviationMarker(QCPScatterStyle::ssDisc, QPen(DeviationColour),
+                                        QBrush(DeviationColour), 6);
+  Parts_.Deviations->setScatterStyle(deviationMarker);
+  // A long run's markers, reduced to strokes as wide as a marker with
+  // round ends and markers alone; not in the legend.
+  Parts_.DeviationMarks =
+      AddGraph(convergence, QStringLiteral("погрешность"),
+               QPen(DeviationColour, deviationMarker.size() + deviationMarker.pen().widthF(),
+                    Qt::SolidLine, Qt::RoundCap));
+  Parts_.DeviationDots = AddMarkers(convergence, QStringLiteral("погрешность"), deviationMarker);
+  for (QCPGraph* graph : {Parts_.DeviationMarks, Parts_.DeviationDots}) {
+    graph->setAdaptiveSampling(false);
+    graph->setVisible(false);
+  }
   Parts_.Zeros = AddMarkers(convergence, QStringLiteral("погрешность 0 (у нижнего края)"),
                             QCPScatterStyle(QCPScatterStyle::ssTriangleInverted,
                                             QPen(ZeroColour, 1.5), QBrush(ZeroColour), 9));
@@ -341,8 +364,10 @@ void TPlotView::SetUpInteractions() {
     }
     return plot::ClampLinearRange(range, axis.axisRect() == Parts_.Convergence ? 1.0 : 0.0);
   };
+  // What is drawn is reduced to the panels' pixels: a new size of the plot
+  // has it recomputed as well.
   connect(this, &QCustomPlot::beforeReplot, this, [this] {
-    if (CobwebDirty_ || ConvergenceDirty_) {
+    if (CobwebDirty_ || ConvergenceDirty_ || viewport().size() != GeometryViewport_) {
       UpdateGeometry();
     }
   });
@@ -354,19 +379,19 @@ void TPlotView::SetUpInteractions() {
   });
 }
 
-void TPlotView::ShowRun(const rootfinder::TIterationRecord& record,
+void TPlotView::ShowRun(std::shared_ptr<const rootfinder::TIterationRecord> record,
                         const rootfinder::TDecimalSeparator& separator) {
-  Run_ = record;
+  Run_ = std::move(record);
   Separator_ = separator;
   ShownSteps_ = StepCount();
-  const bool builtIn = plot::DrawsBuiltInEquation(Run_);
+  const bool builtIn = plot::DrawsBuiltInEquation(*Run_);
   CobwebFit_ = plot::FitCobweb(
-      Run_.Input, Run_.Steps,
+      Run_->Input, Run_->Steps,
       builtIn ? plot::TCobwebTarget::BuiltInFixedPoint : plot::TCobwebTarget::LastIterate);
   // A map of the user's names its formula and the map the steps follow, and
   // has no fixed points known beforehand.
-  CobwebTitle_->setText(ToQString(plot::FormatCobwebTitle(Run_.Equation.get())));
-  Parts_.CurveBranches[0]->setName(ToQString(plot::MapCurveName(Run_.Equation.get())));
+  CobwebTitle_->setText(ToQString(plot::FormatCobwebTitle(Run_->Equation.get())));
+  Parts_.CurveBranches[0]->setName(ToQString(plot::MapCurveName(Run_->Equation.get())));
   for (QCPAbstractPlottable* plottable : std::initializer_list<QCPAbstractPlottable*>{
            Parts_.CurveBranches[0], Parts_.Diagonal, Parts_.FixedPoints, Parts_.Interval,
            Parts_.Path, Parts_.Start}) {
@@ -376,9 +401,9 @@ void TPlotView::ShowRun(const rootfinder::TIterationRecord& record,
     }
   }
   AnalysisLines_.clear();
-  if (Run_.Equation != nullptr && Run_.Begun) {
+  if (Run_->Equation != nullptr && Run_->Begun) {
     const std::vector<std::string> lines = rootfinder::FormatAnalysis(
-        rootfinder::AnalyseConvergence(Run_.Equation->Phi, Run_.Input, Run_.Steps), separator);
+        rootfinder::AnalyseConvergence(Run_->Equation->Phi, Run_->Input, Run_->Steps), separator);
     for (std::size_t i = 0; i < lines.size(); i += AnalysisEntriesPerLine) {
       std::string line = lines[i];
       for (std::size_t j = i + 1; j < std::min(lines.size(), i + AnalysisEntriesPerLine); ++j) {
@@ -388,8 +413,8 @@ void TPlotView::ShowRun(const rootfinder::TIterationRecord& record,
       AnalysisLines_.push_back(std::move(line));
     }
   }
-  ConvergenceFit_ = plot::FitConvergence(Run_.Steps, Run_.Input.Tolerance);
-  RunTitle_->setText(ToQString(plot::FormatShownTitle(Run_, ShownSteps_, separator)));
+  ConvergenceFit_ = plot::FitConvergence(Run_->Steps, Run_->Input.Tolerance);
+  RunTitle_->setText(ToQString(plot::FormatShownTitle(*Run_, ShownSteps_, separator)));
   // The zero marker and the tolerance are in the legend only when there is
   // one to show.
   if (ConvergenceFit_.HasZero) {
@@ -397,7 +422,7 @@ void TPlotView::ShowRun(const rootfinder::TIterationRecord& record,
   } else {
     Parts_.Zeros->removeFromLegend(Parts_.ConvergenceLegend);
   }
-  const double tolerance = Run_.Input.Tolerance;
+  const double tolerance = Run_->Input.Tolerance;
   if (tolerance > 0 && std::isfinite(tolerance)) {
     Parts_.Tolerance->setName(
         ToQString("допуск ε = " + rootfinder::FormatGeneral(tolerance, separator)));
@@ -415,9 +440,9 @@ void TPlotView::ShowRun(const rootfinder::TIterationRecord& record,
 
 void TPlotView::UpdateCaption() {
   std::string caption;
-  if (Run_.Equation != nullptr) {
-    caption = plot::FormatShownRateText(Run_, ShownSteps_, Separator_);
-    if (const std::string note = plot::FormatMapNote(*Run_.Equation, Separator_); !note.empty()) {
+  if (Run_->Equation != nullptr) {
+    caption = plot::FormatShownRateText(*Run_, ShownSteps_, Separator_);
+    if (const std::string note = plot::FormatMapNote(*Run_->Equation, Separator_); !note.empty()) {
       caption += '\n';
       caption += note;
     }
@@ -426,7 +451,7 @@ void TPlotView::UpdateCaption() {
       caption += line;
     }
   } else {
-    caption = plot::FormatShownRateText(Run_, ShownSteps_, Separator_);
+    caption = plot::FormatShownRateText(*Run_, ShownSteps_, Separator_);
   }
   for (const std::string& note : plot::FormatClampNotes(CobwebFit_, ConvergenceFit_, Separator_)) {
     caption += '\n';
@@ -479,12 +504,12 @@ void TPlotView::ShowSteps(std::int32_t count) {
   ShownSteps_ = std::clamp(count, std::int32_t{0}, StepCount());
   CobwebDirty_ = true;
   ConvergenceDirty_ = true;
-  RunTitle_->setText(ToQString(plot::FormatShownTitle(Run_, ShownSteps_, Separator_)));
+  RunTitle_->setText(ToQString(plot::FormatShownTitle(*Run_, ShownSteps_, Separator_)));
   UpdateCaption();
 }
 
 std::span<const rootfinder::TIterationStep> TPlotView::Shown() const {
-  return std::span<const rootfinder::TIterationStep>(Run_.Steps)
+  return std::span<const rootfinder::TIterationStep>(Run_->Steps)
       .first(static_cast<std::size_t>(ShownSteps_));
 }
 
@@ -523,6 +548,11 @@ void TPlotView::UpdateGeometry() {
   // The panels' sizes in pixels, which thinning the markers needs, as the
   // next drawing will have them.
   updateLayout();
+  if (viewport().size() != GeometryViewport_) {
+    GeometryViewport_ = viewport().size();
+    CobwebDirty_ = true;
+    ConvergenceDirty_ = true;
+  }
   if (CobwebDirty_) {
     UpdateCobweb();
   }
@@ -531,17 +561,20 @@ void TPlotView::UpdateGeometry() {
   }
 }
 
-void TPlotView::PrepareGeometry(double margin) {
-  Margin_ = margin;
-  CobwebDirty_ = true;
-  ConvergenceDirty_ = true;
-  UpdateGeometry();
+void TPlotView::PrepareGeometry(double margin, double resolution) {
+  // A picture at the screen's cut and resolution draws what the screen has.
+  const double before = Resolution();
+  Resolution_ = resolution;
+  if (margin != Margin_ || Resolution() != before) {
+    Margin_ = margin;
+    CobwebDirty_ = true;
+    ConvergenceDirty_ = true;
+  }
 }
 
 void TPlotView::LayOutFor(QSize size) {
+  // A new size has what is drawn recomputed.
   setViewport(size.isEmpty() ? rect() : QRect(QPoint(0, 0), size));
-  CobwebDirty_ = true;
-  ConvergenceDirty_ = true;
   UpdateGeometry();
   PlaceLegends();
 }
@@ -551,7 +584,7 @@ void TPlotView::UpdateCobweb() {
   const plot::TBox box =
       plot::DrawingBox(ToRange(Parts_.Cobweb->axis(QCPAxis::atBottom)->range()),
                        ToRange(Parts_.Cobweb->axis(QCPAxis::atLeft)->range()), Margin_);
-  if (plot::DrawsBuiltInEquation(Run_)) {
+  if (plot::DrawsBuiltInEquation(*Run_)) {
     const auto branches = plot::CurveBranches(box, CurveSamples);
     for (std::size_t i = 0; i < 2; ++i) {
       SetPoints(Parts_.CurveBranches[i],
@@ -562,7 +595,7 @@ void TPlotView::UpdateCobweb() {
     // The map the steps follow, sampled through the core; its pieces, any
     // number of them, go into one graph, parted by a NaN, which breaks the
     // line there.
-    const rootfinder::TEquationRun& equation = *Run_.Equation;
+    const rootfinder::TEquationRun& equation = *Run_->Equation;
     const auto branches =
         plot::MapBranches([&equation](double x) { return equation.Next(x); }, box, MapSamples);
     std::vector<plot::TPoint> joined;
@@ -579,7 +612,7 @@ void TPlotView::UpdateCobweb() {
   }
   SetPoints(Parts_.Diagonal, plot::DiagonalIn(box));
   std::vector<plot::TPoint> interval;
-  if (const auto range = plot::IntervalIn(Run_.Input, box); range && Run_.Begun) {
+  if (const auto range = plot::IntervalIn(Run_->Input, box); range && Run_->Begun) {
     interval = {{range->Lower, box.Y.Lower},
                 {range->Lower, box.Y.Upper},
                 {range->Upper, box.Y.Upper},
@@ -587,9 +620,10 @@ void TPlotView::UpdateCobweb() {
                 {range->Lower, box.Y.Lower}};
   }
   SetPoints(Parts_.Interval, interval);
-  SetPoints(Parts_.Path, plot::CobwebPath(Shown(), box));
+  SetPoints(Parts_.Path,
+            plot::ReducePath(plot::CobwebPath(Shown(), box), GridOf(*Parts_.Cobweb, Resolution())));
   // The start stays marked with no step shown.
-  SetPoints(Parts_.Start, plot::StartIn(Run_.Steps, box));
+  SetPoints(Parts_.Start, plot::StartIn(Run_->Steps, box));
 }
 
 void TPlotView::UpdateConvergence() {
@@ -597,14 +631,27 @@ void TPlotView::UpdateConvergence() {
   const plot::TRange stepsView = ToRange(Parts_.Convergence->axis(QCPAxis::atBottom)->range());
   const plot::TRange deviationsView = ToRange(Parts_.Convergence->axis(QCPAxis::atLeft)->range());
   const auto series = plot::ConvergenceSeries(Shown(), stepsView, deviationsView, Margin_);
-  SetPoints(Parts_.Deviations, series.Line);
+  // A long run is drawn as its pixels show it; QCustomPlot's own sampling
+  // would join the pieces of what it is given.
+  const QCPScatterStyle& marker = Parts_.Deviations->scatterStyle();
+  const plot::TReducedSeries reduced =
+      plot::ReduceSeries(series.Line, GridOf(*Parts_.Convergence, Resolution()),
+                         (marker.size() + marker.pen().widthF()) * Resolution());
+  SetPoints(Parts_.Deviations, reduced.Line);
+  Parts_.Deviations->setAdaptiveSampling(!reduced.Reduced);
+  // The marks and dots then stand for every marker of the line as well.
+  Parts_.Deviations->setScatterSkip(reduced.Reduced ? std::numeric_limits<int>::max() / 2 : 0);
+  SetPoints(Parts_.DeviationMarks, reduced.Marks);
+  SetPoints(Parts_.DeviationDots, reduced.Dots);
+  Parts_.DeviationMarks->setVisible(reduced.Reduced);
+  Parts_.DeviationDots->setVisible(reduced.Reduced);
   // One zero marker per few pixels: they overlap anyway.
   QCPAxis* steps = Parts_.Convergence->axis(QCPAxis::atBottom);
   const double pixels = std::max(steps->axisRect()->width(), 1);
   SetPoints(Parts_.Zeros, plot::ThinOut(series.Zeros, 3 * steps->range().size() / pixels));
   // The tolerance across the view, when it lies in it; its legend entry
   // says where it is when not.
-  const double tolerance = Run_.Input.Tolerance;
+  const double tolerance = Run_->Input.Tolerance;
   std::vector<plot::TPoint> line;
   if (plot::PlaceOfTolerance(tolerance, deviationsView) == plot::TTolerancePlace::InView) {
     line = {{stepsView.Lower, tolerance}, {stepsView.Upper, tolerance}};
@@ -612,6 +659,10 @@ void TPlotView::UpdateConvergence() {
   SetPoints(Parts_.Tolerance, line);
   Parts_.Tolerance->setName(
       ToQString(plot::FormatToleranceEntry(tolerance, deviationsView, Separator_)));
+}
+
+double TPlotView::Resolution() const {
+  return Resolution_ > 0 ? Resolution_ : bufferDevicePixelRatio();
 }
 
 plot::TDrawnPixels TPlotView::DrawnPixels(const QCPAxisRect* panel) const {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -30,7 +31,9 @@
 // axis shows fewer ticks where their labels would meet. Every view stays
 // within what QCustomPlot can map (the core's clamps), and what is drawn is
 // cut to the view's neighbourhood whenever it changes, so any run and any
-// zoom draw without overflowing a pixel coordinate. The colours are told
+// zoom draw without overflowing a pixel coordinate; a long path and series
+// are reduced to what the panels' pixels can show (plot/reduce.h), on the
+// screen and in every picture at its own resolution. The colours are told
 // apart under every common colour-vision deficiency, and the path and its
 // start differ by line and shape as well.
 class TPlotView : public QCustomPlot {
@@ -39,9 +42,10 @@ class TPlotView : public QCustomPlot {
  public:
   explicit TPlotView(QWidget* parent = nullptr);
 
-  // Shows the run with all its steps, both views fitted to the path. The
-  // separator writes the title's and the caption's numbers.
-  void ShowRun(const rootfinder::TIterationRecord& record,
+  // Shows the run with all its steps, both views fitted to the path, and
+  // keeps it, shared with whoever made it. The separator writes the title's
+  // and the caption's numbers.
+  void ShowRun(std::shared_ptr<const rootfinder::TIterationRecord> record,
                const rootfinder::TDecimalSeparator& separator);
   // Puts both views back to their opening ranges, fitted to the path.
   void FitViews();
@@ -56,10 +60,10 @@ class TPlotView : public QCustomPlot {
   void ShowSteps(std::int32_t count);
   [[nodiscard]] std::int32_t ShownSteps() const { return ShownSteps_; }
   [[nodiscard]] std::int32_t StepCount() const {
-    return static_cast<std::int32_t>(Run_.Steps.size());
+    return static_cast<std::int32_t>(Run_->Steps.size());
   }
 
-  [[nodiscard]] const rootfinder::TIterationRecord& Run() const { return Run_; }
+  [[nodiscard]] const rootfinder::TIterationRecord& Run() const { return *Run_; }
   [[nodiscard]] QString Title() const;
   [[nodiscard]] QString Caption() const;
 
@@ -80,6 +84,8 @@ class TPlotView : public QCustomPlot {
     QCPCurve* Path = nullptr;
     QCPGraph* Start = nullptr;
     QCPGraph* Deviations = nullptr;
+    QCPGraph* DeviationMarks = nullptr;
+    QCPGraph* DeviationDots = nullptr;
     QCPGraph* Zeros = nullptr;
     QCPGraph* Tolerance = nullptr;
     QCPLegend* CobwebLegend = nullptr;
@@ -93,9 +99,12 @@ class TPlotView : public QCustomPlot {
   // Recomputes what is drawn for the current views; a replot does this by
   // itself when a view has changed.
   void UpdateGeometry();
-  // Recomputes it cut at margin times the views' sizes around them: 1 for
-  // the screen and devices that clip, 0 for SVG, which Qt writes unclipped.
-  void PrepareGeometry(double margin);
+  // Has it recomputed, at the next layout or replot, cut at margin times
+  // the views' sizes around them: 1 for the screen and devices that clip, 0
+  // for SVG, which Qt writes unclipped; a long path and series reduced to
+  // what a device of resolution pixels per pixel of the layout can show (0
+  // for the screen's). The same cut and resolution keep what is drawn.
+  void PrepareGeometry(double margin, double resolution = 0);
   // Lays the plot out at a size other than the widget's, for a picture: the
   // geometry, the markers' thinning and the legends follow that size until
   // the layout is asked for again at the widget's own (an empty size).
@@ -141,8 +150,10 @@ class TPlotView : public QCustomPlot {
   void PlaceLegend(QCPAxisRect* panel, QCPLegend* legend, int column,
                    std::span<const plot::TCorner> preferred);
   [[nodiscard]] std::span<const rootfinder::TIterationStep> Shown() const;
+  [[nodiscard]] double Resolution() const;
 
-  rootfinder::TIterationRecord Run_;
+  std::shared_ptr<const rootfinder::TIterationRecord> Run_ =
+      std::make_shared<const rootfinder::TIterationRecord>();
   rootfinder::TDecimalSeparator Separator_;
   std::int32_t ShownSteps_ = 0;
   plot::TCobwebFit CobwebFit_;
@@ -176,6 +187,9 @@ class TPlotView : public QCustomPlot {
   };
   TWrapped Wrapped_[4];
   double Margin_ = 1;
+  double Resolution_ = 0;
+  // The size the plot was laid out at when what is drawn was last computed.
+  QSize GeometryViewport_;
   bool CobwebDirty_ = true;
   bool ConvergenceDirty_ = true;
 };

@@ -241,8 +241,10 @@ QByteArray DrawPicture(TPlotView& plot, files::TFileFormat format, const TPictur
     // all look alike: the SVG needs the families by their real names.
     const TResolvedFamilies families(plot);
     // Qt's SVG writer also drops the clip to each panel, so what is drawn
-    // is cut at the views themselves for it.
-    plot.PrepareGeometry(format == files::TFileFormat::Svg ? 0 : 1);
+    // is cut at the views themselves for it; a long run is reduced to the
+    // picture's own pixels, in the vector formats too, which keeps them
+    // faithful at the size they are made for.
+    plot.PrepareGeometry(format == files::TFileFormat::Svg ? 0 : 1, size.Scale);
     plot.LayOutFor(layout);
     if (fits != nullptr) {
       *fits = plot.TextsFit();

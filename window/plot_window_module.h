@@ -27,7 +27,7 @@ class TPlotWindowModule {
 };
 
 // Changes whenever the interface above or the types it passes change.
-#define ROOTFINDER_PLOT_WINDOW_MODULE_IID "rootfinder.PlotWindowModule/2"
+#define ROOTFINDER_PLOT_WINDOW_MODULE_IID "rootfinder.PlotWindowModule/3"
 Q_DECLARE_INTERFACE(TPlotWindowModule, ROOTFINDER_PLOT_WINDOW_MODULE_IID)
 
 namespace plot_window_module {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include "rootfinder/iteration.h"
@@ -19,7 +20,10 @@ using TSeparatorSource = std::function<rootfinder::TDecimalSeparator()>;
 // carries it (without the full stop an error box adds).
 using TErrorReporter = std::function<void(std::string_view message)>;
 
-// Hands the run of a press, its input and steps, to a window that shows it.
-using TPressHandOver = std::function<void(const rootfinder::TIterationRecord& record)>;
+// Hands the run of a press, its input and steps, to a window that shows it:
+// shared, not copied (a run of a million steps holds 32 MB of them), and
+// never changed by the window that made it once handed over.
+using TPressHandOver =
+    std::function<void(std::shared_ptr<const rootfinder::TIterationRecord> record)>;
 
 }  // namespace window

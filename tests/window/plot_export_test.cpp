@@ -3,6 +3,7 @@
 // looking like the PNG.
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QImage>
 #include <QProcess>
@@ -143,6 +144,34 @@ TEST_F(PlotExport, SvgAndPdfLookLikeThePng) {
     ASSERT_EQ(image.size(), size) << raster.toStdString();
     const double score = WorstTileDifference(png, image);
     EXPECT_LT(score, MostDifferentShare) << raster.toStdString();
+  }
+}
+
+// A run to the step bound, whose path is reduced to the picture's pixels in
+// every format: the vector ones at the PNG's size still look like it.
+TEST_F(PlotExport, ALongRunsSvgAndPdfLookLikeItsPng) {
+  PressWith("0", "10", "-1", "5");
+  ASSERT_EQ(View()->StepCount(), rootfinder::MaxStepCount);
+  const QSize size(1200, 640);
+  const QImage png(Save("run.png", files::TFileFormat::Png, {size, 1}));
+  ASSERT_EQ(png.size(), size);
+  const QString svg = Save("run.svg", files::TFileFormat::Svg, {size, 1});
+  const QString pdf = Save("run.pdf", files::TFileFormat::Pdf, {size, 1});
+  // Reduced, the SVG holds a few segments, not the 20000 of the run.
+  EXPECT_LT(QFileInfo(svg).size(), 300'000);
+  const QString svgRaster = Directory.filePath("svg.png");
+  ASSERT_EQ(RunTool("rsvg-convert",
+                    {"-w", QString::number(size.width()), "-h", QString::number(size.height()),
+                     "-b", "white", "-o", svgRaster, svg}),
+            QString());
+  ASSERT_EQ(RunTool("pdftoppm", {"-scale-to-x", QString::number(size.width()), "-scale-to-y",
+                                 QString::number(size.height()), "-png", "-singlefile", pdf,
+                                 Directory.filePath("pdf")}),
+            QString());
+  for (const QString& raster : {svgRaster, Directory.filePath("pdf.png")}) {
+    const QImage image(raster);
+    ASSERT_EQ(image.size(), size) << raster.toStdString();
+    EXPECT_LT(WorstTileDifference(png, image), MostDifferentShare) << raster.toStdString();
   }
 }
 

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
 
 #include "form_fixture.h"
 #include "rootfinder/compute_command.h"
+#include "window/EquationUnit.h"
 #include "window/PlotUnit.h"
 #include "window/PlotView.h"
 
@@ -34,6 +36,28 @@ class PlotFixture : public FormFixture {
   void PressWith(const QString& a, const QString& b, const QString& eps, const QString& x0) {
     SetFields(a, b, eps, x0);
     Press();
+  }
+
+  // A press of «Считать» in the equation window (Ctrl+E opens it) for an
+  // own equation with at most steps steps; the plot window, when open,
+  // follows it.
+  void PressOwnEquation(const QString& formula, const QString& a, const QString& b,
+                        const QString& eps, const QString& x0, int steps) {
+    QApplication::setActiveWindow(Form.get());
+    QTest::keyClick(Edit(1), Qt::Key_E, Qt::ControlModifier);
+    auto* equation = Form->findChild<TForm3*>();
+    ASSERT_NE(equation, nullptr);
+    const auto field = [equation](const char* name) {
+      return equation->findChild<QLineEdit*>(QString::fromLatin1(name));
+    };
+    field("FormulaEdit")->setText(formula);
+    field("StartEdit")->setText(a);
+    field("EndEdit")->setText(b);
+    field("ToleranceEdit")->setText(eps);
+    field("StartValueEdit")->setText(x0);
+    field("MaxStepsEdit")->setText(QString::number(steps));
+    QTest::mouseClick(equation->findChild<QPushButton*>(QStringLiteral("ComputeButton")),
+                      Qt::LeftButton);
   }
 
   // The report's lines as the memo shows them.

@@ -73,7 +73,7 @@ void ShowIn(TPlotView& view, const TRunCase& run, const rootfinder::TIterationRe
   if (run.Russian) {
     view.setLocale(QLocale(QLocale::Russian, QLocale::Russia));
   }
-  view.ShowRun(record, SeparatorOf(run));
+  view.ShowRun(std::make_shared<const rootfinder::TIterationRecord>(record), SeparatorOf(run));
 }
 
 rootfinder::TIterationRecord Press(const TRunCase& run) {
@@ -341,7 +341,8 @@ TEST(PlotLayoutCheck, ASaveThatMustFitWritesOnlyAPictureThatFits) {
   ASSERT_TRUE(directory.isValid());
   TPlotView view;
   view.resize(ScreenSize);
-  view.ShowRun(Press(Runs[4]), rootfinder::TDecimalSeparator(U'.'));
+  view.ShowRun(std::make_shared<const rootfinder::TIterationRecord>(Press(Runs[4])),
+               rootfinder::TDecimalSeparator(U'.'));
   for (const files::TFileFormat format :
        {files::TFileFormat::Png, files::TFileFormat::Svg, files::TFileFormat::Pdf}) {
     const std::string path = directory.filePath(QStringLiteral("run")).toStdString();
@@ -363,7 +364,8 @@ TEST(PlotLayoutCheck, AnOverlongTitleDoesNotFit) {
   view.resize(ScreenSize);
   rootfinder::TIterationRecord record = Press(Runs[0]);
   record.Ending = std::string(400, 'W');
-  view.ShowRun(record, rootfinder::TDecimalSeparator(U'.'));
+  view.ShowRun(std::make_shared<const rootfinder::TIterationRecord>(std::move(record)),
+               rootfinder::TDecimalSeparator(U'.'));
   EXPECT_FALSE(PictureFits(view, {QSize(1200, 640), 1}));
   EXPECT_TRUE(PictureFits(view, {QSize(8192, 2000), 1}));
   view.LayOutFor(QSize(1200, 640));

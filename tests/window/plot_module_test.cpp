@@ -59,7 +59,7 @@ TEST_P(PlotModuleTest, AnyOtherFileIsRefusedWithAMessage) {
 const TModuleCase ModuleCases[] = {
     {"Missing", "", "модуль не найден"},
     {"OfAnotherVersion", ROOTFINDER_OTHER_VERSION_MODULE,
-     "модуль другой версии (rootfinder.PlotWindowModule/0, нужен rootfinder.PlotWindowModule/2)"},
+     "модуль другой версии (rootfinder.PlotWindowModule/0, нужен rootfinder.PlotWindowModule/3)"},
     {"NotAModule", "text", ""},
 };
 
