@@ -8,6 +8,26 @@
 # in a few thousand fails before the program runs ("failed to map the shared
 # user data: c0000018"), when a random mapping takes the fixed address Wine
 # needs.
+#
+# The first program of a Wine server starts the server and Wine's own
+# background processes (services.exe, explorer.exe, the device drivers),
+# which live as long as the server and keep the standard error they
+# inherited. Whoever reads that program's output (CTest, the test discovery)
+# would then wait for the server to end, 3 s after the last program of the
+# whole run: a trivial test took as long as the suite. So the server is
+# started here on its own, kept for half a minute after its last program,
+# and its background processes are started by a program of our own whose
+# output goes nowhere; under a lock, so that of the programs started at
+# once one does it and the others wait for it (the lock's descriptor
+# is not theirs to keep).
 set -o pipefail
 "$(dirname "$0")/wine-prefix.sh"
-setarch "$(uname -m)" --addr-no-randomize "${ROOTFINDER_WINE:-wine}" "$@" | sed 's/\r$//'
+wine=(setarch "$(uname -m)" --addr-no-randomize "${ROOTFINDER_WINE:-wine}")
+prefix=${WINEPREFIX:-$HOME/.wine}
+{
+  flock 9
+  if "${ROOTFINDER_WINESERVER:-wineserver}" -p30 </dev/null >/dev/null 2>&1 9>&-; then
+    "${wine[@]}" cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&-
+  fi
+} 9>"${prefix%/}.server-lock"
+"${wine[@]}" "$@" | sed 's/\r$//'
