@@ -17,6 +17,7 @@
 #include "window/EquationUnit.h"
 #include "window/plot_window_loader.h"
 #include "window/report_buffer.h"
+#include "window/window_placement.h"
 
 namespace {
 
@@ -197,6 +198,7 @@ void TForm1::OpenPlot(const rootfinder::TIterationRecord* record) {
         load.Module->CreatePlotWindow(SeparatorSource_, ReportError_, this);
     Form2_ = plot.Window;
     ShowPressInForm2_ = std::move(plot.ShowPress);
+    window::PlaceBesideOwner(*Form2_, *this);
   }
   if (record != nullptr) {
     ShowPressInForm2_(*record);
@@ -222,6 +224,7 @@ void TForm1::ShowEquation() {
           }
         },
         [this](const rootfinder::TIterationRecord* record) { OpenPlot(record); }, this);
+    window::PlaceBesideOwner(*Form3_, *this);
   }
   Form3_->show();
   Form3_->raise();
