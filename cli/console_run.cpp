@@ -44,7 +44,9 @@ constexpr std::string_view Usage =
     "  1  the computation failed (its error on stderr: a number, the formula, N or\n"
     "     LAMBDA that cannot be read, or the run's own failure), or the output\n"
     "     could not be written\n"
-    "  2  wrong arguments (the usage on stderr)\n";
+    "  2  wrong arguments (the usage on stderr)\n"
+    "  3  --plot: the picture helper crashed or ended with a status other than\n"
+    "     these (the reason on stderr)\n";
 
 constexpr std::string_view VersionText = "rootfinder-cli " ROOTFINDER_VERSION "\n";
 

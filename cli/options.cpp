@@ -307,7 +307,7 @@ std::optional<int> RunOption(int argc, char* argv[]) {
     return UsageError();
   }
   if (line->Picture) {
-    return RunPlotHelper(argc, argv);
+    return RunPlotHelper(argc, argv, line->Picture->File);
   }
   if (line->Csv) {
     return RunCsv(line->Run);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "files/replace_file.h"
@@ -26,6 +27,19 @@ namespace {
 int LayoutDpi() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   return screen != nullptr ? qRound(screen->logicalDotsPerInchY()) : 96;
+}
+
+// A legend's items with their fonts. A legend is a grid, and a legend laid
+// out in rows (below its panel) has cells its last row leaves empty: its
+// item() is null for those, and itemCount() counts them all the same.
+std::vector<std::pair<QCPAbstractLegendItem*, QFont>> ItemFonts(QCPLegend& legend) {
+  std::vector<std::pair<QCPAbstractLegendItem*, QFont>> items;
+  for (int i = 0; i < legend.itemCount(); ++i) {
+    if (QCPAbstractLegendItem* item = legend.item(i)) {
+      items.emplace_back(item, item->font());
+    }
+  }
+  return items;
 }
 
 // The fonts of the plot named by the families the system actually draws
@@ -47,6 +61,10 @@ class TResolvedFamilies {
     // are kept before, and put back after, the legend's.
     std::vector<QCPLegend*> legends;
     for (QCPLayoutElement* element : plot.plotLayout()->elements(true)) {
+      // The empty cells of a grid are listed too, as null.
+      if (element == nullptr) {
+        continue;
+      }
       if (auto* text = qobject_cast<QCPTextElement*>(element)) {
         Resolve(text, &QCPTextElement::font, &QCPTextElement::setFont);
         Resolve(text, &QCPTextElement::selectedFont, &QCPTextElement::setSelectedFont);
@@ -60,10 +78,7 @@ class TResolvedFamilies {
     }
     for (QCPLegend* legend : legends) {
       // Its items' fonts, as resolved above, stay.
-      std::vector<std::pair<QCPAbstractLegendItem*, QFont>> items;
-      for (int i = 0; i < legend->itemCount(); ++i) {
-        items.emplace_back(legend->item(i), legend->item(i)->font());
-      }
+      const std::vector<std::pair<QCPAbstractLegendItem*, QFont>> items = ItemFonts(*legend);
       Resolve(legend, &QCPLegend::font, &QCPLegend::setFont);
       for (const auto& [item, font] : items) {
         item->setFont(font);
@@ -159,7 +174,7 @@ QByteArray DrawSvg(TPlotView& plot, const TPictureSize& size, QSize layout, int 
   generator.setViewBox(QRect(QPoint(0, 0), size.Pixels));
   generator.setTitle(QStringLiteral("График итераций"));
   const bool drawn = Draw(plot, &generator, QSizeF(size.Pixels), layout, size.Scale, true);
-  return drawn ? JoinTextRuns(buffer.data()) : QByteArray();
+  return drawn ? WithGenericFamily(JoinTextRuns(buffer.data())) : QByteArray();
 }
 
 QByteArray DrawPdf(TPlotView& plot, const TPictureSize& size, QSize layout, int dpi) {

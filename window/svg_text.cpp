@@ -53,3 +53,23 @@ QByteArray JoinTextRuns(const QByteArray& svg) {
   joined += QStringView(text).mid(copied);
   return joined.toUtf8();
 }
+
+QByteArray WithGenericFamily(const QByteArray& svg) {
+  static const QRegularExpression family(QStringLiteral(R"re(font-family="([^"]*)")re"));
+  const QString text = QString::fromUtf8(svg);
+  QString named;
+  named.reserve(text.size() + text.size() / 16);
+  qsizetype copied = 0;
+  auto it = family.globalMatch(text);
+  while (it.hasNext()) {
+    const QRegularExpressionMatch match = it.next();
+    named += QStringView(text).mid(copied, match.capturedStart() - copied);
+    // A CSS string in single quotes, inside the attribute's double ones.
+    QString name = match.captured(1);
+    name.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
+    named += QStringLiteral("font-family=\"'%1', sans-serif\"").arg(name);
+    copied = match.capturedEnd();
+  }
+  named += QStringView(text).mid(copied);
+  return named.toUtf8();
+}

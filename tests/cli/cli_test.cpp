@@ -167,7 +167,7 @@ TEST_P(CompanionHelpTest, PrintsUsageWithExitStatusesToStdout) {
   EXPECT_EQ(run.ExitStatus, 0);
   EXPECT_EQ(run.Err, "");
   EXPECT_TRUE(run.Out.starts_with("Usage: rootfinder-cli START END TOLERANCE X0\n")) << run.Out;
-  for (const char* status : {"\n  0  ", "\n  1  ", "\n  2  "}) {
+  for (const char* status : {"\n  0  ", "\n  1  ", "\n  2  ", "\n  3  "}) {
     EXPECT_NE(run.Out.find(status), std::string::npos) << "exit status" << status << "missing";
   }
   EXPECT_EQ(run.Out, RunCli({"--help"}).Out);

@@ -231,17 +231,47 @@ const TJoinCase JoinCases[] = {
 INSTANTIATE_TEST_SUITE_P(Rows, SvgTextJoin, testing::ValuesIn(JoinCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+struct TFamilyCase {
+  const char* Name;
+  const char* Svg;
+  const char* Named;
+};
+
+class SvgGenericFamily : public testing::TestWithParam<TFamilyCase> {};
+
+TEST_P(SvgGenericFamily, FollowsEveryFamilyNamed) {
+  EXPECT_EQ(WithGenericFamily(QByteArray(GetParam().Svg)).toStdString(), GetParam().Named);
+}
+
+const TFamilyCase GenericFamilyCases[] = {
+    {"EveryElement",
+     "<g font-family=\"DejaVu Sans\" font-size=\"12\">\n<text x=\"1\" y=\"9\" "
+     "font-family=\"C059\">a</text></g>",
+     "<g font-family=\"'DejaVu Sans', sans-serif\" font-size=\"12\">\n<text x=\"1\" y=\"9\" "
+     "font-family=\"'C059', sans-serif\">a</text></g>"},
+    // A quote or a backslash in a name would end or break the CSS string.
+    {"QuoteAndBackslashEscaped", "<text font-family=\"Marta's \\Hand\">a</text>",
+     "<text font-family=\"'Marta\\'s \\\\Hand', sans-serif\">a</text>"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, SvgGenericFamily, testing::ValuesIn(GenericFamilyCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 // The SVG names the families the system draws with, which a viewer finds
-// under those names; the window's own fonts are left as they were.
-TEST_F(PlotExport, SvgNamesTheFamiliesDrawnWith) {
+// under those names, each followed by the generic family for a viewer that
+// has no such family; the window's own fonts are left as they were.
+TEST_F(PlotExport, SvgNamesTheFamiliesDrawnWithThenTheGenericOne) {
   const QFont legendFont = View()->legend->font();
   const QFont labelFont = View()->Parts().Cobweb->axis(QCPAxis::atBottom)->labelFont();
   const QString svg =
       QString::fromUtf8(Read(Save("run.svg", files::TFileFormat::Svg, {QSize(1200, 640), 1})));
-  const QRegularExpression family(QStringLiteral("font-family=\"([^\"]*)\""));
+  const QRegularExpression attribute(QStringLiteral("font-family=\"([^\"]*)\""));
+  const QRegularExpression list(QStringLiteral("^'([^'\\\\]+)', sans-serif$"));
   int named = 0;
-  for (const QRegularExpressionMatch& match : family.globalMatch(svg)) {
-    const QString name = match.captured(1);
+  for (const QRegularExpressionMatch& match : attribute.globalMatch(svg)) {
+    const QRegularExpressionMatch families = list.match(match.captured(1));
+    ASSERT_TRUE(families.hasMatch()) << match.captured(1).toStdString();
+    const QString name = families.captured(1);
     EXPECT_EQ(QFontInfo(QFont(name)).family(), name) << "not a family drawn with";
     ++named;
   }
