@@ -72,6 +72,12 @@ struct OwnerRow {
 
 class OpenedWindowPlacement : public FormFixture, public testing::WithParamInterface<OwnerRow> {
  protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() == QStringLiteral("wayland")) {
+      GTEST_SKIP() << "on Wayland the compositor places every window";
+    }
+    FormFixture::SetUp();
+  }
   void PlaceOwner() {
     if (GetParam().X < 0) {
       return;  // where the form puts it
