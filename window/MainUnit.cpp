@@ -15,26 +15,12 @@
 #include "rootfinder/errors.h"
 #include "ui_MainUnit.h"
 #include "window/EquationUnit.h"
+#include "window/form_font.h"
 #include "window/plot_window_loader.h"
 #include "window/report_buffer.h"
 #include "window/window_placement.h"
 
 namespace {
-
-// The form's font, "MS Sans Serif", where fontconfig finds a face for the
-// name. On Windows the name is a bitmap font, and in a Wine prefix one
-// without Cyrillic, which Qt then draws in whatever face has the letters (a
-// serif one, its lines too tall for the report); Windows draws its own
-// dialogs' "MS Sans Serif" texts (MS Shell Dlg 2) in Tahoma, which every
-// Windows since 2000 has, with Latin and Cyrillic, and Wine brings one of
-// its own: the form names that there.
-QString FormFontFamily() {
-#ifdef _WIN32
-  return QStringLiteral("Tahoma");
-#else
-  return QStringLiteral("MS Sans Serif");
-#endif
-}
 
 QString ToQString(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -124,7 +110,7 @@ TForm1::TForm1(window::TSeparatorSource separatorSource, window::TErrorReporter 
   // A .ui font has no pixel size; the form is designed at 11 pixels. Set
   // before the controls exist, they are made with it instead of each being
   // told of a change.
-  QFont font(FormFontFamily());
+  QFont font(window::FormFontFamily());
   font.setPixelSize(11);
   setFont(font);
   Ui_->setupUi(this);
