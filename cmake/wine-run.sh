@@ -20,7 +20,6 @@
 # output goes nowhere; under a lock, so that of the programs started at
 # once one does it and the others wait for it (the lock's descriptor
 # is not theirs to keep).
-set -o pipefail
 "$(dirname "$0")/wine-prefix.sh"
 wine=(setarch "$(uname -m)" --addr-no-randomize "${ROOTFINDER_WINE:-wine}")
 prefix=${WINEPREFIX:-$HOME/.wine}
@@ -30,4 +29,15 @@ prefix=${WINEPREFIX:-$HOME/.wine}
     "${wine[@]}" cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&-
   fi
 } 9>"${prefix%/}.server-lock"
-"${wine[@]}" "$@" | sed 's/\r$//'
+# Any other process that the program starts and that outlives it (a service
+# Wine starts on first use) would keep a pipe open as well: the output goes
+# to files, handed on when the program ends, even when it is killed.
+scratch=$(mktemp -d)
+hand_on() {
+  sed 's/\r$//' "$scratch/out"
+  cat "$scratch/err" >&2
+  rm -rf "$scratch"
+}
+trap hand_on EXIT
+trap 'exit 143' TERM INT
+"${wine[@]}" "$@" >"$scratch/out" 2>"$scratch/err"

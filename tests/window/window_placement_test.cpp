@@ -89,15 +89,34 @@ class OpenedWindowPlacement : public FormFixture, public testing::WithParamInter
         available.top() + static_cast<int>(GetParam().Y * (available.height() - frame.height())));
     QApplication::processEvents();
   }
+  // Wholly on the screen; where the window's least size is larger than the
+  // screen (the offscreen one is 800 pixels wide, and under Wine the
+  // equation window cannot be made that narrow), it starts at the screen's
+  // edge in that direction, so that its title bar is on the screen.
   void ExpectOnTheOwnersScreen(QWidget* window) {
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     const QRect available = Form->screen()->availableGeometry();
     const QRect frame = window->frameGeometry();
-    EXPECT_TRUE(available.contains(frame))
-        << window->windowTitle().toStdString() << ": " << frame.x() << "," << frame.y() << " "
-        << frame.width() << "x" << frame.height() << " on " << available.width() << "x"
-        << available.height();
+    const QSize margins = frame.size() - window->size();
+    const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize()) + margins;
+    const std::string where = window->windowTitle().toStdString() + ": " +
+                              std::to_string(frame.x()) + "," + std::to_string(frame.y()) + " " +
+                              std::to_string(frame.width()) + "x" + std::to_string(frame.height()) +
+                              " on " + std::to_string(available.width()) + "x" +
+                              std::to_string(available.height());
+    if (least.width() <= available.width()) {
+      EXPECT_GE(frame.left(), available.left()) << where;
+      EXPECT_LE(frame.right(), available.right()) << where;
+    } else {
+      EXPECT_EQ(frame.left(), available.left()) << where;
+    }
+    if (least.height() <= available.height()) {
+      EXPECT_GE(frame.top(), available.top()) << where;
+      EXPECT_LE(frame.bottom(), available.bottom()) << where;
+    } else {
+      EXPECT_EQ(frame.top(), available.top()) << where;
+    }
   }
 };
 
