@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QString>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -19,6 +18,7 @@
 #include "cli/console_run.h"
 #include "cli/options.h"
 #ifdef _WIN32
+#include "cli/console_windows.h"
 #include "cli/windows_arguments.h"
 #endif
 #include "regional/regional_settings.h"
@@ -77,7 +77,7 @@ int DrawRun(int argc, char* argv[], const cli::TCommandLine& line) {
   qInstallMessageHandler(
       [](QtMsgType type, const QMessageLogContext& /*context*/, const QString& message) {
         if (type == QtCriticalMsg || type == QtFatalMsg) {
-          std::fprintf(stderr, "rootfinder-cli: %s\n", message.toLocal8Bit().constData());
+          cli::WriteStderr("rootfinder-cli: " + message.toStdString() + "\n");
         }
       });
   const QApplication application(argc, argv);
@@ -117,9 +117,11 @@ int RunHelper(int argc, char* argv[]) {
 
 #ifdef _WIN32
 // The arguments as the system holds them, in UTF-16, handed on as UTF-8; the
-// report written byte for byte, as the companion writes it.
+// report written as the companion writes it: byte for byte to a file or a
+// pipe, in UTF-16 to a console.
 int wmain(int argc, wchar_t* argv[]) {
   cli::UseBinaryStdio();
+  cli::WriteToConsolesInUtf16();
   cli::TUtf8Arguments arguments(argc, argv);
   return RunHelper(arguments.Count(), arguments.Argv());
 }

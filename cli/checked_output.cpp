@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
 
 namespace cli {
 
@@ -10,6 +12,10 @@ namespace {
 
 // The errno of the first failed write or flush of stdout, 0 while none failed.
 int FirstFailure = 0;
+
+// Where the text goes instead of the C streams, when set.
+TTextWriter StdoutWriter;
+TTextWriter StderrWriter;
 
 void Remember(int errorNumber) {
   if (FirstFailure == 0) {
@@ -23,7 +29,17 @@ void Remember(int errorNumber) {
 TWriteError::TWriteError(int errorNumber)
     : std::runtime_error(std::strerror(errorNumber)), ErrorNumber_(errorNumber) {}
 
+void SetStdoutWriter(TTextWriter writer) { StdoutWriter = std::move(writer); }
+
+void SetStderrWriter(TTextWriter writer) { StderrWriter = std::move(writer); }
+
 void WriteStdout(std::string_view text) {
+  if (StdoutWriter) {
+    if (const int failure = StdoutWriter(text); failure != 0) {
+      throw TWriteError(failure);
+    }
+    return;
+  }
   errno = 0;
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
     throw TWriteError(errno != 0 ? errno : EIO);
@@ -42,7 +58,13 @@ void FlushStdout() noexcept {
   }
 }
 
-void WriteStderr(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
+void WriteStderr(std::string_view text) {
+  if (StderrWriter) {
+    StderrWriter(text);
+    return;
+  }
+  std::fwrite(text.data(), 1, text.size(), stderr);
+}
 
 int RunWithCheckedStdout(const std::function<int()>& work) {
   int status = 1;
@@ -62,7 +84,7 @@ int RunWithCheckedStdout(const std::function<int()>& work) {
     Remember(EIO);
   }
   if (FirstFailure != 0) {
-    std::fprintf(stderr, "rootfinder-cli: write error: %s\n", std::strerror(FirstFailure));
+    WriteStderr(std::string("rootfinder-cli: write error: ") + std::strerror(FirstFailure) + "\n");
     return 1;
   }
   return status;

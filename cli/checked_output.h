@@ -43,6 +43,18 @@ void FlushStdout() noexcept;
 // "rootfinder-cli: write error: No space left on device".
 int RunWithCheckedStdout(const std::function<int()>& work);
 
+// A writer that takes the text meant for stdout or stderr in place of the C
+// stream (on Windows, the console's own wide-character output). It returns
+// 0, or the errno that says why the text could not be written.
+using TTextWriter = std::function<int(std::string_view)>;
+
+// From now on stdout's text goes to writer; a failure is as a failed write
+// to stdout.
+void SetStdoutWriter(TTextWriter writer);
+
+// From now on stderr's text goes to writer.
+void SetStderrWriter(TTextWriter writer);
+
 // STDERR
 
 // Writes text to stderr, as it is. A failure there is not checked: there is

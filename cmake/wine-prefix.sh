@@ -3,10 +3,11 @@
 # program, once: the fonts a Windows machine keeps in C:\Windows\Fonts, where
 # programs that draw text themselves (the picture helper on the offscreen
 # platform) read them - DejaVu Sans (fonts-dejavu-core) and Wine's own
-# Tahoma, MS Sans Serif and Marlett (fonts-wine) - and "MS Sans Serif", the
-# form's font, drawn in Tahoma, as Windows draws it in a TrueType face with
-# Latin and Cyrillic alike (Wine's own is a bitmap font without Cyrillic).
-# A prefix that does not exist yet is made first.
+# Tahoma, MS Sans Serif and Marlett (fonts-wine). A prefix that does not
+# exist yet is made first.
+#
+# With ROOTFINDER_WINE_FONTS=no-tahoma the prefix gets the same fonts but
+# Tahoma: the programs must work without it too.
 set -euo pipefail
 prefix=${WINEPREFIX:-$HOME/.wine}
 stamp="$prefix/.rootfinder-prefix"
@@ -15,12 +16,11 @@ wine=(setarch "$(uname -m)" --addr-no-randomize "${ROOTFINDER_WINE:-wine}")
 exec 9>"${prefix%/}.lock"
 flock 9
 [ -e "$stamp" ] && exit 0
-WINEDEBUG=-all "${wine[@]}" wineboot --init >/dev/null 2>&1 || true
+WINEDEBUG=-all "${wine[@]}" wineboot --init >/dev/null 2>&1 9>&- || true
 fonts="$prefix/drive_c/windows/Fonts"
 mkdir -p "$fonts"
-ln -sf /usr/share/fonts/truetype/dejavu/DejaVuSans*.ttf /usr/share/wine/fonts/tahoma*.ttf \
-  /usr/share/wine/fonts/ms_sans_serif.ttf /usr/share/wine/fonts/marlett.ttf "$fonts/"
-WINEDEBUG=-all "${wine[@]}" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS Sans Serif' \
-  /d Tahoma /f >/dev/null 2>&1
+ln -sf /usr/share/fonts/truetype/dejavu/DejaVuSans*.ttf /usr/share/wine/fonts/ms_sans_serif.ttf \
+  /usr/share/wine/fonts/marlett.ttf "$fonts/"
+[ "${ROOTFINDER_WINE_FONTS:-windows}" = no-tahoma ] || ln -sf /usr/share/wine/fonts/tahoma*.ttf "$fonts/"
 WINEDEBUG=-all wineserver -w
 touch "$stamp"

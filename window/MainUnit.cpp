@@ -15,8 +15,10 @@
 #include "rootfinder/errors.h"
 #include "ui_MainUnit.h"
 #include "window/EquationUnit.h"
+#include "window/form_font.h"
 #include "window/plot_window_loader.h"
 #include "window/report_buffer.h"
+#include "window/window_placement.h"
 
 namespace {
 
@@ -108,7 +110,7 @@ TForm1::TForm1(window::TSeparatorSource separatorSource, window::TErrorReporter 
   // A .ui font has no pixel size; the form is designed at 11 pixels. Set
   // before the controls exist, they are made with it instead of each being
   // told of a change.
-  QFont font(QStringLiteral("MS Sans Serif"));
+  QFont font(window::FormFontFamily());
   font.setPixelSize(11);
   setFont(font);
   Ui_->setupUi(this);
@@ -198,6 +200,7 @@ void TForm1::OpenPlot(const std::shared_ptr<const rootfinder::TIterationRecord>&
         load.Module->CreatePlotWindow(SeparatorSource_, ReportError_, this);
     Form2_ = plot.Window;
     ShowPressInForm2_ = std::move(plot.ShowPress);
+    window::PlaceBesideOwner(*Form2_, *this);
   }
   if (record != nullptr) {
     ShowPressInForm2_(record);
@@ -226,6 +229,7 @@ void TForm1::ShowEquation() {
           OpenPlot(record);
         },
         this);
+    window::PlaceBesideOwner(*Form3_, *this);
   }
   Form3_->show();
   Form3_->raise();

@@ -5,7 +5,8 @@
 # with the user's decimal symbol "." in the prefix's regional settings: the
 # window maps as "Form1", a press computes the worked example (the report
 # read back through the clipboard), a bad field brings up the modal error box
-# titled "rootfinder" with its text, Ctrl+G opens the plot window, and closing
+# titled "rootfinder" with its text, Ctrl+G opens the plot window and Ctrl+E
+# «Своё уравнение», each wholly on the screen, and closing
 # the main window ends the program with status 0. Then with the decimal
 # symbol ",": the same press fails on "0.01", as the user's setting says. With
 # SCREENSHOT, the worked example is pictured in a Wine virtual desktop, so
@@ -70,12 +71,34 @@ echo "window $window mapped: $(xdotool getwindowgeometry "$window" | tr '\n' ' '
 click 61 364
 expect_worked_example
 
+# expect_on_screen WINDOW NAME: the window lies wholly on the 1280x800 screen.
+expect_on_screen() {
+  local X Y WIDTH HEIGHT WINDOW SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  if [ "$X" -lt 0 ] || [ "$Y" -lt 0 ] || [ $((X + WIDTH)) -gt 1280 ] || [ $((Y + HEIGHT)) -gt 800 ]; then
+    fail "$2 opened at $X,$Y ${WIDTH}x$HEIGHT, not wholly on the 1280x800 screen"
+  fi
+  echo "$2 opened at $X,$Y ${WIDTH}x$HEIGHT"
+}
+
 xdotool key --window "$window" ctrl+g
 plot=$(timeout 20 xdotool search --sync --onlyvisible --name '^График итераций$' | head -n 1) ||
   fail "Ctrl+G did not open the plot window: $(cat "$work/app.log")"
 echo "Ctrl+G opened the plot window $plot"
+sleep 0.5
+expect_on_screen "$plot" "the plot window"
 # Out of the main window's way: there is no window manager to place it.
 xdotool windowmove --sync "$plot" 720 40 2>/dev/null || true
+sleep 0.5
+
+click 60 40
+xdotool key --window "$window" ctrl+e
+equation=$(timeout 20 xdotool search --sync --onlyvisible --name '^Своё уравнение$' | head -n 1) ||
+  fail "Ctrl+E did not open «Своё уравнение»: $(cat "$work/app.log")"
+sleep 0.5
+expect_on_screen "$equation" "«Своё уравнение»"
+# Out of the main window's way, as the plot window.
+xdotool windowmove --sync "$equation" 720 200 2>/dev/null || true
 sleep 0.5
 
 click 60 40

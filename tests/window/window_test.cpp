@@ -31,7 +31,13 @@ TEST_F(StartUp, ShowsTheDefaults) {
   EXPECT_EQ(Button()->text(), "Считать");
   EXPECT_EQ(Control<QLabel>("Label5")->text(), QString::fromUtf8("\u0445"
                                                                  "0"));
+#ifdef _WIN32
+  // There the name is a bitmap font; Windows draws its dialogs' MS Sans
+  // Serif texts in Tahoma.
+  EXPECT_EQ(Form->font().family(), "Tahoma");
+#else
   EXPECT_EQ(Form->font().family(), "MS Sans Serif");
+#endif
   EXPECT_EQ(Form->font().pixelSize(), 11);
 }
 

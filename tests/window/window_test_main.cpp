@@ -14,6 +14,15 @@ int main(int argc, char* argv[]) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
+#ifdef _WIN32
+  // There the offscreen platform reads its fonts from a folder: the
+  // system's own, as the picture helper does (Wine hands on none of the
+  // host's QT_ variables).
+  if (!qEnvironmentVariableIsSet("QT_QPA_FONTDIR")) {
+    qputenv("QT_QPA_FONTDIR",
+            (qEnvironmentVariable("WINDIR") + QStringLiteral("\\Fonts")).toUtf8());
+  }
+#endif
   qputenv("LC_ALL", "C.UTF-8");
   qputenv("LANG", "C.UTF-8");
   qunsetenv("LC_NUMERIC");
