@@ -6,22 +6,12 @@
 #include <typeinfo>
 
 #include "rootfinder/errors.h"
+#include "thrown_failure.h"
 
 namespace {
 
 using rootfinder::TDecimalSeparator;
 using rootfinder::TFormula;
-
-// The class and message of what a call throws, "" when it throws nothing.
-template <typename TCall>
-std::string Failure(TCall call) {
-  try {
-    call();
-  } catch (const rootfinder::TComputeError& error) {
-    return std::string(typeid(error).name()) + ": " + error.Message();
-  }
-  return "";
-}
 
 struct TLocatedCase {
   const char* Name;
@@ -40,10 +30,11 @@ TEST_P(LocatedFailureTest, SaysWhatFailedWhere) {
   const TLocatedCase& row = GetParam();
   const TDecimalSeparator separator(row.Separator);
   const TFormula formula = TFormula::Read(row.Text, separator);
-  const std::string plain = Failure([&] { (void)formula.Evaluate(row.X); });
+  const std::string plain = ThrownFailure([&] { (void)formula.Evaluate(row.X); });
   ASSERT_EQ(plain.substr(0, plain.find(':')), row.Class.name());
-  EXPECT_EQ(Failure([&] { (void)rootfinder::EvaluateTellingWhere(formula, row.X, separator); }),
-            std::string(row.Class.name()) + ": " + row.Message);
+  EXPECT_EQ(
+      ThrownFailure([&] { (void)rootfinder::EvaluateTellingWhere(formula, row.X, separator); }),
+      std::string(row.Class.name()) + ": " + row.Message);
 }
 
 const std::type_info& DivisionByZero = typeid(rootfinder::TDivisionByZeroError);

@@ -11,6 +11,7 @@
 
 #include "rootfinder/errors.h"
 #include "rootfinder/iteration.h"
+#include "thrown_failure.h"
 
 namespace {
 
@@ -25,17 +26,6 @@ double ValueOf(const char* text, double x = 0, const TDecimalSeparator& separato
 }
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-// The class and message of what a call throws, "" when it throws nothing.
-template <typename TCall>
-std::string Failure(TCall call) {
-  try {
-    call();
-  } catch (const rootfinder::TComputeError& error) {
-    return std::string(typeid(error).name()) + ": " + error.Message();
-  }
-  return "";
-}
 
 // Values with a closed form or worked out to 50 digits with bc -l, each the
 // double nearest the exact value.
@@ -232,8 +222,9 @@ TEST(FormulaBuiltIn, AgreesWithPhiBitForBit) {
     EXPECT_TRUE(formula.IsBuiltIn()) << text;
     EXPECT_EQ(formula.Text(), text);
     for (const double x : xs) {
-      const std::string phiFailure = Failure([&] { rootfinder::Phi(x); });
-      EXPECT_EQ(Failure([&] { (void)formula.Evaluate(x); }), phiFailure) << text << " at " << x;
+      const std::string phiFailure = ThrownFailure([&] { rootfinder::Phi(x); });
+      EXPECT_EQ(ThrownFailure([&] { (void)formula.Evaluate(x); }), phiFailure)
+          << text << " at " << x;
       if (phiFailure.empty()) {
         EXPECT_TRUE(SameBits(formula.Evaluate(x), rootfinder::Phi(x))) << text << " at " << x;
       }
@@ -481,7 +472,7 @@ TEST(FormulaDerivative, FailsWhereItHasAPoleOrIsNoNumber) {
   const auto derivativeFailure = [](const char* text, double x) {
     const TFormula formula = TFormula::Read(text, Dot);
     EXPECT_NO_THROW((void)formula.Evaluate(x)) << text;
-    return Failure([&] { (void)formula.EvaluateWithDerivative(x); });
+    return ThrownFailure([&] { (void)formula.EvaluateWithDerivative(x); });
   };
   const std::string divisionByZero =
       std::string(typeid(rootfinder::TDivisionByZeroError).name()) + ": " + DivisionByZero;
