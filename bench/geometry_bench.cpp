@@ -52,6 +52,18 @@ void BM_ReducePath(benchmark::State& state) {
 }
 BENCHMARK(BM_ReducePath)->Unit(benchmark::kMillisecond)->Arg(100000)->Arg(1000000);
 
+// The same path on the grid of a 3840 x 2160 picture's cobweb panel at 1x.
+void BM_ReducePathLargePicture(benchmark::State& state) {
+  const auto steps = LogisticSteps(state.range(0));
+  const plot::TBox box = plot::DrawingBox({-0.05, 1.05}, {-0.05, 1.05});
+  const std::vector<plot::TPoint> path = plot::CobwebPath(steps, box);
+  const plot::TPixelGrid grid{{-0.05, 1.05}, {-0.05, 1.05}, 1851, 1967};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(plot::ReducePath(path, grid));
+  }
+}
+BENCHMARK(BM_ReducePathLargePicture)->Unit(benchmark::kMillisecond)->Arg(1000000);
+
 void BM_ConvergenceSeries(benchmark::State& state) {
   const auto steps = LogisticSteps(state.range(0));
   const plot::TConvergenceFit fit = plot::FitConvergence(steps);

@@ -2,7 +2,8 @@
 // platform, against putting the same report into the memo directly; and a
 // long run of an own equation (the logistic map, which never settles and
 // whose path fills the panel): its press with the plot window closed and
-// open, and each of the plot window's actions on it.
+// open, each of the plot window's actions on it, and the opening of its save
+// dialog, which offers only the sizes and scales whose picture fits the run.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
+#include <QTimer>
 #include <QWheelEvent>
 #include <cstdint>
 #include <cstdlib>
@@ -303,6 +305,70 @@ BENCHMARK_CAPTURE(PlotActionOnLongRun, WholeInterval, WholeInterval)
     ->Iterations(5);
 BENCHMARK_CAPTURE(PlotActionOnLongRun, FitPath, FitPath)
     ->Unit(benchmark::kMillisecond)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(5);
+
+// The save action from its trigger until its dialog is shown with the sizes
+// and scales that fit the run, closed at once from within its own loop. Each
+// time after a press of its own, untimed, as a user saves a new run: the plot
+// keeps what it computed for a run until the next.
+void OpenSaveDialog(benchmark::State& state, TForm2& plot, const std::function<void()>& press) {
+  bool shown = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    press();
+    state.ResumeTiming();
+    bool answered = false;
+    QTimer::singleShot(0, [&answered] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        dialog->reject();
+        answered = true;
+      }
+    });
+    Trigger(plot, "SaveAction");
+    shown = shown && answered;
+  }
+  if (!shown) {
+    state.SkipWithError("the save dialog was not the modal window");
+  }
+}
+
+void BM_SaveDialogWorkedExample(benchmark::State& state) {
+  TWindow& window = Window();
+  window.Tolerance->setText(QStringLiteral("0.01"));
+  window.Form.ShowPlot();
+  const auto press = [&window] {
+    QTest::mouseClick(window.Button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+  };
+  press();
+  auto* plot = window.Form.findChild<TForm2*>();
+  if (plot->findChild<TPlotView*>()->StepCount() > 100) {
+    state.SkipWithError("the plot does not show the worked example");
+  }
+  OpenSaveDialog(state, *plot, press);
+  plot->close();
+}
+BENCHMARK(BM_SaveDialogWorkedExample)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_SaveDialogLongRun(benchmark::State& state) {
+  TForm3& equation = LogisticEquation(state.range(0));
+  TWindow& window = Window();
+  window.Form.ShowPlot();
+  auto* plot = window.Form.findChild<TForm2*>();
+  PressEquation(equation);
+  if (plot->findChild<TPlotView*>()->StepCount() != state.range(0)) {
+    state.SkipWithError("the run did not make the steps asked for");
+  }
+  OpenSaveDialog(state, *plot, [&equation] { PressEquation(equation); });
+  plot->close();
+  equation.close();
+}
+BENCHMARK(BM_SaveDialogLongRun)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(10000)
     ->Arg(100000)
     ->Arg(1000000)
     ->Iterations(5);

@@ -256,8 +256,15 @@ void JoinAligned(const std::vector<TPoint>& path, bool vertical, const TAxisCell
         }
       }
     } else {
+      // A band's segments lie scattered over the path: each is fetched a
+      // few ahead of its turn, which takes the wait for memory off the pass.
+      constexpr std::size_t Ahead = 16;
       const auto index = static_cast<std::size_t>(b);
-      for (std::size_t k = firstOfBand[index]; k < firstOfBand[index + 1]; ++k) {
+      const std::size_t last = firstOfBand[index + 1];
+      for (std::size_t k = firstOfBand[index]; k < last; ++k) {
+        if (k + Ahead < last) {
+          __builtin_prefetch(&path[byBand[k + Ahead]]);
+        }
         add(byBand[k], lineOf(byBand[k]), first);
       }
     }

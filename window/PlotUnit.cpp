@@ -5,7 +5,11 @@
 #include <QMenu>
 #include <QSlider>
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ui_PlotUnit.h"
 #include "window/plot_export.h"
@@ -33,10 +37,8 @@ TForm2::TForm2(window::TSeparatorSource separatorSource, window::TErrorReporter 
       ReportError_(std::move(reportError)),
       ChooseFile_([this](QWidget* parent) {
         // Only the sizes and scales whose picture holds the plot's texts.
-        return window::ChooseWithDialog(
-            parent, [this](const std::optional<QSize>& pixels, double scale) {
-              return PictureFits(*Ui_->Plot, ChosenPictureSize(*Ui_->Plot, pixels, scale));
-            });
+        const auto [fits, ahead] = PictureFits();
+        return window::ChooseWithDialog(parent, fits, ahead);
       }) {
   Ui_->setupUi(this);
   // A window of its own beside the main one, which closing the main window
@@ -157,6 +159,35 @@ void TForm2::EnablePlotControls(bool enabled) {
 }
 
 void TForm2::SetFileChooser(TFileChooser chooser) { ChooseFile_ = std::move(chooser); }
+
+std::pair<window::TPictureFit, window::TPictureFitsAhead> TForm2::PictureFits() {
+  // A picture's texts fit as its layout holds them: the answer for a layout
+  // is kept while the dialog weighs what to offer (the screen's size at
+  // every scale is one layout), and asked anew the next time.
+  auto answers = std::make_shared<std::map<std::pair<int, int>, bool>>();
+  window::TPictureFit fits = [this, answers](const std::optional<QSize>& pixels, double scale) {
+    const TPictureSize size = ChosenPictureSize(*Ui_->Plot, pixels, scale);
+    if (!CheckPictureSize(size).isEmpty()) {
+      return false;
+    }
+    const QSize layout = PictureLayout(size);
+    const auto key = std::make_pair(layout.width(), layout.height());
+    if (const auto known = answers->find(key); known != answers->end()) {
+      return known->second;
+    }
+    return answers->emplace(key, ::PictureFits(*Ui_->Plot, size)).first->second;
+  };
+  window::TPictureFitsAhead ahead =
+      [this, answers](const std::vector<std::pair<std::optional<QSize>, double>>& pictures) {
+        answers->clear();
+        std::vector<TPictureSize> sizes;
+        for (const auto& [pixels, scale] : pictures) {
+          sizes.push_back(ChosenPictureSize(*Ui_->Plot, pixels, scale));
+        }
+        PreparePictureFits(*Ui_->Plot, sizes);
+      };
+  return {std::move(fits), std::move(ahead)};
+}
 
 void TForm2::SaveButtonClick() {
   const TSaveChoice choice = ChooseFile_(this);

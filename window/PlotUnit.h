@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "rootfinder/iteration.h"
 #include "window/save_dialog.h"
@@ -39,6 +40,10 @@ class TForm2 : public QWidget {
 
   // Replaces the file dialog the save button asks (tests give their own).
   void SetFileChooser(TFileChooser chooser);
+  // What the save dialog is told of the shown run: which pictures hold its
+  // texts, and beforehand which it will be asked about. Kept together: the
+  // answers for one weighing of the dialog are kept until the next.
+  [[nodiscard]] std::pair<window::TPictureFit, window::TPictureFitsAhead> PictureFits();
 
  public slots:
   void SaveButtonClick();

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <future>
 #include <limits>
 #include <string>
 #include <vector>
@@ -200,6 +202,27 @@ plot::TPixelGrid GridOf(const QCPAxisRect& rect, double resolution) {
       rect.height() * resolution, 8 * resolution,      y->scaleType() == QCPAxis::stLogarithmic};
 }
 
+// A result computed here and now, kept as the results computed on threads are.
+template <class T>
+std::shared_future<T> Ready(T value) {
+  std::promise<T> promise;
+  promise.set_value(std::move(value));
+  return promise.get_future().share();
+}
+
+// The numbers a grid is made of, as a key of the reductions kept for it.
+struct TGridKey {
+  plot::TRange X;
+  plot::TRange Y;
+  double Columns;
+  double Rows;
+  double Pad;
+  double LogY;
+};
+TGridKey GridKey(const plot::TPixelGrid& grid) {
+  return {grid.X, grid.Y, grid.Columns, grid.Rows, grid.Pad, grid.LogY ? 1.0 : 0.0};
+}
+
 std::vector<plot::TPoint> PixelsOf(const QCPCurve& curve) {
   std::vector<plot::TPoint> pixels;
   pixels.reserve(static_cast<std::size_t>(curve.data()->size()));
@@ -382,6 +405,8 @@ void TPlotView::SetUpInteractions() {
 void TPlotView::ShowRun(std::shared_ptr<const rootfinder::TIterationRecord> record,
                         const rootfinder::TDecimalSeparator& separator) {
   Run_ = std::move(record);
+  ReducedPaths_.Clear();
+  ReducedDeviations_.Clear();
   Separator_ = separator;
   ShownSteps_ = StepCount();
   const bool builtIn = plot::DrawsBuiltInEquation(*Run_);
@@ -620,8 +645,14 @@ void TPlotView::UpdateCobweb() {
                 {range->Lower, box.Y.Lower}};
   }
   SetPoints(Parts_.Interval, interval);
-  SetPoints(Parts_.Path,
-            plot::ReducePath(plot::CobwebPath(Shown(), box), GridOf(*Parts_.Cobweb, Resolution())));
+  const TReductionInputs inputs = ReductionInputs();
+  SetPoints(Parts_.Path, ReducedPaths_
+                             .Get(inputs.PathKey,
+                                  [&] {
+                                    return Ready(plot::ReducePath(
+                                        plot::CobwebPath(Shown(), inputs.Box), inputs.PathGrid));
+                                  })
+                             .get());
   // The start stays marked with no step shown.
   SetPoints(Parts_.Start, plot::StartIn(Run_->Steps, box));
 }
@@ -630,13 +661,18 @@ void TPlotView::UpdateConvergence() {
   ConvergenceDirty_ = false;
   const plot::TRange stepsView = ToRange(Parts_.Convergence->axis(QCPAxis::atBottom)->range());
   const plot::TRange deviationsView = ToRange(Parts_.Convergence->axis(QCPAxis::atLeft)->range());
-  const auto series = plot::ConvergenceSeries(Shown(), stepsView, deviationsView, Margin_);
   // A long run is drawn as its pixels show it; QCustomPlot's own sampling
   // would join the pieces of what it is given.
-  const QCPScatterStyle& marker = Parts_.Deviations->scatterStyle();
-  const plot::TReducedSeries reduced =
-      plot::ReduceSeries(series.Line, GridOf(*Parts_.Convergence, Resolution()),
-                         (marker.size() + marker.pen().widthF()) * Resolution());
+  const TReductionInputs inputs = ReductionInputs();
+  const std::shared_future<TReducedDeviations> kept =
+      ReducedDeviations_.Get(inputs.DeviationsKey, [&] {
+        const auto series = plot::ConvergenceSeries(Shown(), stepsView, deviationsView, Margin_);
+        return Ready(TReducedDeviations{
+            plot::ReduceSeries(series.Line, inputs.DeviationsGrid, inputs.MarkerDiameter),
+            plot::ThinOut(series.Zeros, inputs.ZeroGap)});
+      });
+  const TReducedDeviations& deviations = kept.get();
+  const plot::TReducedSeries& reduced = deviations.Series;
   SetPoints(Parts_.Deviations, reduced.Line);
   Parts_.Deviations->setAdaptiveSampling(!reduced.Reduced);
   // The marks and dots then stand for every marker of the line as well.
@@ -645,10 +681,7 @@ void TPlotView::UpdateConvergence() {
   SetPoints(Parts_.DeviationDots, reduced.Dots);
   Parts_.DeviationMarks->setVisible(reduced.Reduced);
   Parts_.DeviationDots->setVisible(reduced.Reduced);
-  // One zero marker per few pixels: they overlap anyway.
-  QCPAxis* steps = Parts_.Convergence->axis(QCPAxis::atBottom);
-  const double pixels = std::max(steps->axisRect()->width(), 1);
-  SetPoints(Parts_.Zeros, plot::ThinOut(series.Zeros, 3 * steps->range().size() / pixels));
+  SetPoints(Parts_.Zeros, deviations.Zeros);
   // The tolerance across the view, when it lies in it; its legend entry
   // says where it is when not.
   const double tolerance = Run_->Input.Tolerance;
@@ -659,6 +692,120 @@ void TPlotView::UpdateConvergence() {
   SetPoints(Parts_.Tolerance, line);
   Parts_.Tolerance->setName(
       ToQString(plot::FormatToleranceEntry(tolerance, deviationsView, Separator_)));
+}
+
+TPlotView::TReductionInputs TPlotView::ReductionInputs() const {
+  TReductionInputs inputs;
+  inputs.Box = plot::DrawingBox(ToRange(Parts_.Cobweb->axis(QCPAxis::atBottom)->range()),
+                                ToRange(Parts_.Cobweb->axis(QCPAxis::atLeft)->range()), Margin_);
+  inputs.PathGrid = GridOf(*Parts_.Cobweb, Resolution());
+  const QCPAxis* steps = Parts_.Convergence->axis(QCPAxis::atBottom);
+  inputs.StepsView = ToRange(steps->range());
+  inputs.DeviationsView = ToRange(Parts_.Convergence->axis(QCPAxis::atLeft)->range());
+  inputs.DeviationsGrid = GridOf(*Parts_.Convergence, Resolution());
+  const QCPScatterStyle& marker = Parts_.Deviations->scatterStyle();
+  inputs.MarkerDiameter = (marker.size() + marker.pen().widthF()) * Resolution();
+  // One zero marker per few pixels: they overlap anyway.
+  const double pixels = std::max(steps->axisRect()->width(), 1);
+  inputs.ZeroGap = 3 * steps->range().size() / pixels;
+  const auto shown = static_cast<double>(ShownSteps_);
+  const auto [x, y, columns, rows, pad, log] = GridKey(inputs.PathGrid);
+  inputs.PathKey = {shown,
+                    inputs.Box.X.Lower,
+                    inputs.Box.X.Upper,
+                    inputs.Box.Y.Lower,
+                    inputs.Box.Y.Upper,
+                    x.Lower,
+                    x.Upper,
+                    y.Lower,
+                    y.Upper,
+                    columns,
+                    rows,
+                    pad,
+                    log};
+  const auto [dx, dy, dcolumns, drows, dpad, dlog] = GridKey(inputs.DeviationsGrid);
+  inputs.DeviationsKey = {shown,
+                          inputs.StepsView.Lower,
+                          inputs.StepsView.Upper,
+                          inputs.DeviationsView.Lower,
+                          inputs.DeviationsView.Upper,
+                          Margin_,
+                          inputs.MarkerDiameter,
+                          inputs.ZeroGap,
+                          dx.Lower,
+                          dx.Upper,
+                          dy.Lower,
+                          dy.Upper,
+                          dcolumns,
+                          drows,
+                          dpad,
+                          dlog};
+  return inputs;
+}
+
+void TPlotView::PrepareLayouts(std::span<const QSize> sizes) {
+  // The inputs of each layout not kept yet, laid out as LayOutFor would
+  // before it reduces; the path and the deviations, the same in every
+  // layout of the same views, are computed once for all of them.
+  const QRect before = viewport();
+  std::vector<TReductionInputs> paths;
+  std::vector<TReductionInputs> deviations;
+  for (const QSize size : sizes) {
+    setViewport(size.isEmpty() ? rect() : QRect(QPoint(0, 0), size));
+    updateLayout();
+    const TReductionInputs inputs = ReductionInputs();
+    // Only what is reduced from the first layout's path and series, once;
+    // anything else is reduced when it is laid out.
+    const auto wanted = [&inputs](const std::vector<TReductionInputs>& list, auto key,
+                                  std::size_t from) {
+      const auto same = [&](const TReductionInputs& other, std::size_t first, std::size_t last) {
+        const auto& mine = inputs.*key;
+        const auto& theirs = other.*key;
+        return std::memcmp(mine.data() + first, theirs.data() + first,
+                           (last - first) * sizeof(double)) == 0;
+      };
+      const std::size_t size = (inputs.*key).size();
+      return (list.empty() || same(list.front(), 0, from)) &&
+             std::none_of(list.begin(), list.end(),
+                          [&](const TReductionInputs& other) { return same(other, 0, size); });
+    };
+    // The path's key begins with the steps and the box, the deviations'
+    // with the steps, the views and the cut.
+    if (!ReducedPaths_.Contains(inputs.PathKey) && wanted(paths, &TReductionInputs::PathKey, 5)) {
+      paths.push_back(inputs);
+    }
+    if (!ReducedDeviations_.Contains(inputs.DeviationsKey) &&
+        wanted(deviations, &TReductionInputs::DeviationsKey, 6)) {
+      deviations.push_back(inputs);
+    }
+  }
+  setViewport(before);
+  // The views are the same in every layout, and so is what is reduced. The
+  // reductions go on while the layouts are tried: each is waited for when
+  // it is drawn.
+  if (!paths.empty()) {
+    const auto path = std::make_shared<const std::vector<plot::TPoint>>(
+        plot::CobwebPath(Shown(), paths.front().Box));
+    for (const TReductionInputs& inputs : paths) {
+      ReducedPaths_.Put(inputs.PathKey,
+                        std::async(std::launch::async, [path, grid = inputs.PathGrid] {
+                          return plot::ReducePath(*path, grid);
+                        }).share());
+    }
+  }
+  if (!deviations.empty()) {
+    const auto series = std::make_shared<const plot::TConvergenceSeries>(plot::ConvergenceSeries(
+        Shown(), deviations.front().StepsView, deviations.front().DeviationsView, Margin_));
+    for (const TReductionInputs& inputs : deviations) {
+      ReducedDeviations_.Put(
+          inputs.DeviationsKey,
+          std::async(std::launch::async, [series, inputs] {
+            return TReducedDeviations{
+                plot::ReduceSeries(series->Line, inputs.DeviationsGrid, inputs.MarkerDiameter),
+                plot::ThinOut(series->Zeros, inputs.ZeroGap)};
+          }).share());
+    }
+  }
 }
 
 double TPlotView::Resolution() const {

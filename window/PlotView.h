@@ -2,8 +2,10 @@
 
 #include <qcustomplot.h>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <span>
 #include <string>
@@ -11,7 +13,9 @@
 
 #include "plot/geometry.h"
 #include "plot/legend.h"
+#include "plot/reduce.h"
 #include "rootfinder/number_text.h"
+#include "window/recent_results.h"
 
 // The two plots of one run, side by side, drawn by QCustomPlot: over both a
 // title line with the run's input and how it ended; on the left the cobweb
@@ -110,6 +114,13 @@ class TPlotView : public QCustomPlot {
   // the layout is asked for again at the widget's own (an empty size).
   void LayOutFor(QSize size);
 
+  // Has what is drawn reduced at once, on a thread each, for each of the
+  // given layouts at the cut and resolution prepared, and kept, so that
+  // laying the plot out at them afterwards costs what their pixels hold
+  // (a layout whose reduction is still going on waits for it). The plot's
+  // viewport is put back, to be laid out again by LayOutFor.
+  void PrepareLayouts(std::span<const QSize> sizes);
+
   // Whether every text of the current layout lies wholly inside the plot's
   // viewport and its own area, overlapping no other text: the titles and the
   // caption broken into lines, the legends' columns and the ticks as the
@@ -150,6 +161,20 @@ class TPlotView : public QCustomPlot {
   void PlaceLegend(QCPAxisRect* panel, QCPLegend* legend, int column,
                    std::span<const plot::TCorner> preferred);
   [[nodiscard]] std::span<const rootfinder::TIterationStep> Shown() const;
+  // What the shown path and deviations are reduced with in the current
+  // layout and views, and the keys they are kept by.
+  struct TReductionInputs {
+    plot::TBox Box;
+    plot::TPixelGrid PathGrid;
+    plot::TRange StepsView;
+    plot::TRange DeviationsView;
+    plot::TPixelGrid DeviationsGrid;
+    double MarkerDiameter = 0;
+    double ZeroGap = 0;
+    std::array<double, 13> PathKey{};
+    std::array<double, 16> DeviationsKey{};
+  };
+  [[nodiscard]] TReductionInputs ReductionInputs() const;
   [[nodiscard]] double Resolution() const;
 
   std::shared_ptr<const rootfinder::TIterationRecord> Run_ =
@@ -192,4 +217,13 @@ class TPlotView : public QCustomPlot {
   QSize GeometryViewport_;
   bool CobwebDirty_ = true;
   bool ConvergenceDirty_ = true;
+  // What the shown path and deviations were reduced to for the last few
+  // views and pixel grids: a picture's layout and the screen's again then
+  // cost what their pixels hold. A new run forgets them.
+  struct TReducedDeviations {
+    plot::TReducedSeries Series;
+    std::vector<plot::TPoint> Zeros;
+  };
+  TRecentResults<13, std::shared_future<std::vector<plot::TPoint>>> ReducedPaths_{12};
+  TRecentResults<16, std::shared_future<TReducedDeviations>> ReducedDeviations_{12};
 };

@@ -344,6 +344,23 @@ bool PictureFits(TPlotView& plot, const TPictureSize& size) {
   return CheckPictureSize(size).isEmpty() && LaidOutTextsFit(plot, size);
 }
 
+void PreparePictureFits(TPlotView& plot, std::span<const TPictureSize> sizes) {
+  std::vector<QSize> layouts;
+  for (const TPictureSize& size : sizes) {
+    if (CheckPictureSize(size).isEmpty()) {
+      layouts.push_back(PictureLayout(size));
+    }
+  }
+  // Laid out as LaidOutTextsFit lays it out, and put back the same way.
+  {
+    const TResolvedFamilies families(plot);
+    plot.PrepareGeometry(1);
+    plot.PrepareLayouts(layouts);
+  }
+  plot.PrepareGeometry(1);
+  plot.LayOutFor(QSize());
+}
+
 std::optional<double> LargestFittingScale(TPlotView& plot, QSize pixels) {
   // In hundredths, halving the span between a scale that fits and one that
   // does not, from the least scale and just past the most: a larger layout

@@ -3,6 +3,7 @@
 #include <QSize>
 #include <QString>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "files/file_format.h"
@@ -46,6 +47,13 @@ TPictureSize ChosenPictureSize(const QWidget& plot, const std::optional<QSize>& 
 // picture would be laid out and with the fonts it would be drawn with; false
 // for a size CheckPictureSize refuses. The plot is left as it was.
 bool PictureFits(TPlotView& plot, const TPictureSize& size);
+
+// Has the plot prepare, all at once, what PictureFits will lay it out with
+// at each of the given sizes (those CheckPictureSize refuses aside), so that
+// asking PictureFits about them afterwards costs what their pixels hold
+// rather than what the run's length does. The answers are the same; the
+// plot is left as it was.
+void PreparePictureFits(TPlotView& plot, std::span<const TPictureSize> sizes);
 
 // The largest scale, to a hundredth, at which a picture of the given pixels
 // fits the plot's run (PictureFits); none when not even the least scale

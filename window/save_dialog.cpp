@@ -36,6 +36,7 @@ QFileDialog* SessionDialog = nullptr;
 QString LastFolder;
 // What the dialog's current save can hold; none offers every size and scale.
 TPictureFit SessionFits;
+TPictureFitsAhead SessionFitsAhead;
 
 bool IsFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
@@ -91,10 +92,25 @@ void OfferFitting(const QFileDialog& dialog) {
   };
   const QSignalBlocker blockSizes(sizes);
   const QSignalBlocker blockScales(scales);
+  // A size is offered when any of its scales fits: the largest scales are
+  // tried first, whose pictures are laid out the smallest. Those, and every
+  // scale of the chosen size, are what is asked about below (a size's 1×
+  // only when no larger scale fits it); whoever answers hears of them first.
+  if (SessionFits && SessionFitsAhead) {
+    std::vector<std::pair<std::optional<QSize>, double>> ahead;
+    for (int size = 0; size < sizes.count(); ++size) {
+      for (int scale = scales.count() - 1; scale >= 0; --scale) {
+        if (scale > 0 || size == sizes.currentIndex() || !PixelsOf(sizes, size)) {
+          ahead.emplace_back(PixelsOf(sizes, size), scales.itemData(scale).toInt());
+        }
+      }
+    }
+    SessionFitsAhead(ahead);
+  }
   int firstSize = -1;
   for (int size = 0; size < sizes.count(); ++size) {
     bool any = false;
-    for (int scale = 0; scale < scales.count() && !any; ++scale) {
+    for (int scale = scales.count() - 1; scale >= 0 && !any; --scale) {
       any = fits(size, scale);
     }
     EnableItem(sizes, size, any);
@@ -179,6 +195,7 @@ QFileDialog* MakeDialog() {
   QObject::connect(dialog, &QDialog::finished, dialog, [dialog] {
     dialog->setParent(nullptr, dialog->windowFlags());
     SessionFits = nullptr;
+    SessionFitsAhead = nullptr;
   });
   QObject::connect(dialog, &QObject::destroyed, [] { SessionDialog = nullptr; });
   return dialog;
@@ -194,7 +211,8 @@ QStringList FileFilters() {
   return filters;
 }
 
-QFileDialog& PrepareSaveDialog(QWidget* parent, const TPictureFit& fits) {
+QFileDialog& PrepareSaveDialog(QWidget* parent, const TPictureFit& fits,
+                               const TPictureFitsAhead& ahead) {
   if (SessionDialog == nullptr) {
     SessionDialog = MakeDialog();
   }
@@ -207,6 +225,7 @@ QFileDialog& PrepareSaveDialog(QWidget* parent, const TPictureFit& fits) {
   OfferSizeFor(dialog, png);
   dialog.selectFile(QStringLiteral("iterations.png"));
   SessionFits = fits;
+  SessionFitsAhead = ahead;
   Box(dialog, SizeBoxName).setCurrentIndex(0);
   Box(dialog, ScaleBoxName).setCurrentIndex(0);
   OfferFitting(dialog);
@@ -232,8 +251,9 @@ TSaveChoice ChoiceOfDialog(const QFileDialog& dialog) {
 
 void ForgetSaveFolder() { LastFolder.clear(); }
 
-TSaveChoice ChooseWithDialog(QWidget* parent, const TPictureFit& fits) {
-  QPointer<QFileDialog> dialog = &PrepareSaveDialog(parent, fits);
+TSaveChoice ChooseWithDialog(QWidget* parent, const TPictureFit& fits,
+                             const TPictureFitsAhead& ahead) {
+  QPointer<QFileDialog> dialog = &PrepareSaveDialog(parent, fits, ahead);
   dialog->exec();
   return dialog ? ChoiceOfDialog(*dialog) : TSaveChoice{};
 }

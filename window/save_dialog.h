@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "files/file_format.h"
 
@@ -28,11 +30,19 @@ struct TSaveChoice {
 // scale holds the texts of what is to be saved.
 using TPictureFit = std::function<bool(const std::optional<QSize>& pixels, double scale)>;
 
+// The pictures, by pixels and scale as above, that the dialog is about to
+// ask fits about, told at once beforehand, so that whoever answers can
+// prepare all of them together.
+using TPictureFitsAhead =
+    std::function<void(const std::vector<std::pair<std::optional<QSize>, double>>& pictures)>;
+
 // The save dialog: PNG, SVG, PDF or CSV by the chosen filter, with the
 // picture's size and scale below the file name. A name that ends in one of
 // those extensions keeps it; any other name gets the filter's extension.
 // Only the sizes and scales that fits (when given) accepts can be chosen.
-TSaveChoice ChooseWithDialog(QWidget* parent, const TPictureFit& fits = {});
+// Before it asks fits, ahead (when given) hears which pictures it will ask about.
+TSaveChoice ChooseWithDialog(QWidget* parent, const TPictureFit& fits = {},
+                             const TPictureFitsAhead& ahead = {});
 
 // The session's save dialog, set up for a new save over parent and not yet
 // shown: Qt's own widget dialog (the same on every platform), in the folder
@@ -45,7 +55,8 @@ TSaveChoice ChooseWithDialog(QWidget* parent, const TPictureFit& fits = {});
 // fits. It is made on first use and kept to the end of the
 // process: QFileDialog's destructor writes its state to the user's settings,
 // and this program keeps nothing on disk between runs.
-QFileDialog& PrepareSaveDialog(QWidget* parent, const TPictureFit& fits = {});
+QFileDialog& PrepareSaveDialog(QWidget* parent, const TPictureFit& fits = {},
+                               const TPictureFitsAhead& ahead = {});
 
 // The answer of the dialog PrepareSaveDialog gave, once it has finished:
 // cancelled (an empty Path), or the file, its format and the picture's size

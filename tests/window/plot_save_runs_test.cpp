@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardItemModel>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -25,6 +26,7 @@
 #include "plot_fixture.h"
 #include "window/EquationUnit.h"
 #include "window/PlotView.h"
+#include "window/plot_export.h"
 #include "window/save_dialog.h"
 
 namespace {
@@ -399,6 +401,91 @@ const TSavedRun SavedRuns[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, PlotSaveRun, testing::ValuesIn(SavedRuns),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// WHAT THE DIALOG OFFERS
+
+// The save dialog of the plot window's own save weighs what fits all at
+// once and keeps its answers while it weighs: it must offer exactly what
+// asking PictureFits about each size and scale would.
+class PlotSaveOffer : public PlotSave, public testing::WithParamInterface<TSavedRun> {
+ protected:
+  // What the dialog, told what the plot window tells it, offers:
+  // per size its pixels and whether it is offered, and for each offered
+  // size, chosen, the scales offered. Pixels and Scales say what each place
+  // stands for.
+  struct TOffer {
+    std::vector<std::optional<QSize>> Pixels;
+    std::vector<double> Scales;
+    std::vector<bool> Sizes;
+    std::vector<std::vector<bool>> ScalesBySize;
+  };
+
+  static bool Enabled(const QComboBox& box, int index) {
+    const auto* model = qobject_cast<const QStandardItemModel*>(box.model());
+    return model != nullptr && model->item(index)->isEnabled();
+  }
+
+  TOffer OfferOfTheWindowsDialog() {
+    TOffer offer;
+    const auto [fits, ahead] = Plot()->PictureFits();
+    QFileDialog& dialog = window::PrepareSaveDialog(Plot(), fits, ahead);
+    dialog.open();
+    auto* sizes = dialog.findChild<QComboBox*>(QStringLiteral("SaveSizeBox"));
+    auto* scales = dialog.findChild<QComboBox*>(QStringLiteral("SaveScaleBox"));
+    for (int scale = 0; scale < scales->count(); ++scale) {
+      offer.Scales.push_back(scales->itemData(scale).toDouble());
+    }
+    for (int size = 0; size < sizes->count(); ++size) {
+      const QVariant pixels = sizes->itemData(size);
+      offer.Pixels.push_back(pixels.isValid() ? std::optional<QSize>(pixels.toSize())
+                                              : std::nullopt);
+      offer.Sizes.push_back(Enabled(*sizes, size));
+    }
+    for (int size = 0; size < sizes->count(); ++size) {
+      std::vector<bool> offered;
+      if (offer.Sizes[static_cast<std::size_t>(size)]) {
+        sizes->setCurrentIndex(size);
+        for (int scale = 0; scale < scales->count(); ++scale) {
+          offered.push_back(Enabled(*scales, scale));
+        }
+      }
+      offer.ScalesBySize.push_back(offered);
+    }
+    dialog.reject();
+    return offer;
+  }
+};
+
+TEST_P(PlotSaveOffer, TheDialogOffersWhatFitsAsEachPictureWouldTell) {
+  ASSERT_NO_FATAL_FAILURE(ShowRun(GetParam()));
+  const TOffer offer = OfferOfTheWindowsDialog();
+  ASSERT_FALSE(offer.Pixels.empty());
+  for (std::size_t size = 0; size < offer.Pixels.size(); ++size) {
+    bool any = false;
+    for (std::size_t scale = 0; scale < offer.Scales.size(); ++scale) {
+      const bool fits =
+          PictureFits(*View(), ChosenPictureSize(*View(), offer.Pixels[size], offer.Scales[scale]));
+      any = any || fits;
+      if (offer.Sizes[size]) {
+        EXPECT_EQ(offer.ScalesBySize[size][scale], fits)
+            << "size " << size << ", scale " << offer.Scales[scale];
+      }
+    }
+    EXPECT_EQ(offer.Sizes[size], any) << "size " << size;
+  }
+}
+
+const TSavedRun OfferedRuns[] = {
+    {"WorkedExample", nullptr, {"0", "10", "0.01", "5"}, TRunEnd::Root},
+    {"StepBound", nullptr, {"0", "10", "-1", "5"}, TRunEnd::Error},
+    {"SimpleIteration", "cos(x)", {"0", "1", "0.0001", "0.5"}, TRunEnd::Root},
+    {"DivergesOutOfTheInterval", "exp(x)/3", {"1", "2", "0.0001", "1.5"}, TRunEnd::NoRoot},
+    // A path that fills the unit square, reduced at every size offered.
+    {"LongChaos", "4*x*(1-x)", {"0", "1", "-1", "0.3"}, TRunEnd::Error, 0, "1", "100000"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, PlotSaveOffer, testing::ValuesIn(OfferedRuns),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
