@@ -283,31 +283,16 @@ const TPlotAction WholeInterval{
 const TPlotAction FitPath{[](TForm2& plot, TPlotView&) { Trigger(plot, "FitPathAction"); },
                           [](TForm2& plot, TPlotView&) { Trigger(plot, "ZoomInAction"); }};
 
-BENCHMARK_CAPTURE(PlotActionOnLongRun, StepBack, StepBack)
-    ->Unit(benchmark::kMillisecond)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Iterations(5);
-BENCHMARK_CAPTURE(PlotActionOnLongRun, ZoomIn, ZoomIn)
-    ->Unit(benchmark::kMillisecond)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Iterations(5);
-BENCHMARK_CAPTURE(PlotActionOnLongRun, WheelIn, WheelIn)
-    ->Unit(benchmark::kMillisecond)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Iterations(5);
-BENCHMARK_CAPTURE(PlotActionOnLongRun, WholeInterval, WholeInterval)
-    ->Unit(benchmark::kMillisecond)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Iterations(5);
-BENCHMARK_CAPTURE(PlotActionOnLongRun, FitPath, FitPath)
-    ->Unit(benchmark::kMillisecond)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Iterations(5);
+// Each plot action at 100,000 and 1,000,000 steps, five times.
+void OnLongRuns(benchmark::internal::Benchmark* benchmark) {
+  benchmark->Unit(benchmark::kMillisecond)->Arg(100000)->Arg(1000000)->Iterations(5);
+}
+
+BENCHMARK_CAPTURE(PlotActionOnLongRun, StepBack, StepBack)->Apply(OnLongRuns);
+BENCHMARK_CAPTURE(PlotActionOnLongRun, ZoomIn, ZoomIn)->Apply(OnLongRuns);
+BENCHMARK_CAPTURE(PlotActionOnLongRun, WheelIn, WheelIn)->Apply(OnLongRuns);
+BENCHMARK_CAPTURE(PlotActionOnLongRun, WholeInterval, WholeInterval)->Apply(OnLongRuns);
+BENCHMARK_CAPTURE(PlotActionOnLongRun, FitPath, FitPath)->Apply(OnLongRuns);
 
 // The save action from its trigger until its dialog is shown with the sizes
 // and scales that fit the run, closed at once from within its own loop. Each
