@@ -10,14 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "equation/equation_command.h"
+#include "equation/formula.h"
 #include "rootfinder/compute_command.h"
-#include "rootfinder/equation_command.h"
 #include "rootfinder/errors.h"
-#include "rootfinder/formula.h"
 
 namespace {
 
 using namespace rootfinder;
+using namespace equation;
 
 const TDecimalSeparator Dot;
 

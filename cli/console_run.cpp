@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "cli/checked_output.h"
+#include "equation/analysis.h"
 #include "regional/regional_settings.h"
-#include "rootfinder/analysis.h"
 #include "rootfinder/compute_command.h"
 #include "rootfinder/errors.h"
 
@@ -55,7 +55,7 @@ constexpr std::string_view VersionText = "rootfinder-cli " ROOTFINDER_VERSION "\
 // Fields come from the arguments; report lines and the result go to stdout.
 // The input, the steps and the equation go to the record, when there is one;
 // the view keeps the equation, and the steps when asked to, for the analysis.
-class TConsoleView final : public rootfinder::TEquationView {
+class TConsoleView final : public equation::TEquationView {
  public:
   TConsoleView(const std::array<std::string, 4>& fields, rootfinder::TIterationRecord* record,
                bool keepSteps)
@@ -72,7 +72,7 @@ class TConsoleView final : public rootfinder::TEquationView {
       Record_->Ending = text;
     }
   }
-  void BeginEquation(const std::shared_ptr<const rootfinder::TEquationRun>& equation) override {
+  void BeginEquation(const std::shared_ptr<const equation::TEquationRun>& equation) override {
     Equation = equation;
     if (Record_ != nullptr) {
       Record_->Equation = equation;
@@ -94,7 +94,7 @@ class TConsoleView final : public rootfinder::TEquationView {
     }
   }
 
-  std::shared_ptr<const rootfinder::TEquationRun> Equation;
+  std::shared_ptr<const equation::TEquationRun> Equation;
   rootfinder::TIterationInput Input;
   std::vector<rootfinder::TIterationStep> Steps;
 
@@ -128,21 +128,21 @@ int RunReport(const TRunRequest& request, rootfinder::TIterationRecord* record) 
   TConsoleView view(request.Fields, record, request.Analyse);
   const int status = RunCommand(view, request, record);
   if (status == 0 && request.Analyse && view.Equation != nullptr) {
-    const auto analysis = rootfinder::AnalyseConvergence(*view.Equation, view.Input, view.Steps);
+    const auto analysis = equation::AnalyseConvergence(*view.Equation, view.Input, view.Steps);
     for (const std::string& line :
-         rootfinder::FormatAnalysis(analysis, regional::ReadDecimalSeparator())) {
+         equation::FormatAnalysis(analysis, regional::ReadDecimalSeparator())) {
       WriteStdoutLine(line);
     }
   }
   return status;
 }
 
-int RunCommand(rootfinder::TEquationView& view, const TRunRequest& request,
+int RunCommand(equation::TEquationView& view, const TRunRequest& request,
                rootfinder::TIterationRecord* record) {
   const rootfinder::TDecimalSeparator separator = regional::ReadDecimalSeparator();
   try {
     if (request.Equation) {
-      rootfinder::ExecuteEquationCommand(view, *request.Equation, separator);
+      equation::ExecuteEquationCommand(view, *request.Equation, separator);
     } else {
       rootfinder::ExecuteComputeCommand(view, separator);
     }

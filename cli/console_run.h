@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "equation/equation_command.h"
 #include "rootfinder/compute_command.h"
-#include "rootfinder/equation_command.h"
 #include "rootfinder/iteration.h"
 
 namespace cli {
@@ -15,7 +15,7 @@ struct TRunRequest {
   std::array<std::string, 4> Fields;  // START END TOLERANCE X0, as typed
   // The user's own equation and method (--phi and its companions), or
   // nothing for the built-in x = 10 - 24/x.
-  std::optional<rootfinder::TEquationChoice> Equation;
+  std::optional<equation::TEquationChoice> Equation;
   // --analyse: the convergence analysis of the equation after the result,
   // for a run that ended without an error. Only with Equation.
   bool Analyse = false;
@@ -45,7 +45,7 @@ int RunReport(const TRunRequest& request, rootfinder::TIterationRecord* record =
 // error's box text to stderr (what the view wrote to stdout before it is
 // flushed first). The error's message also goes to the record, when one is
 // given, as how the run ended.
-int RunCommand(rootfinder::TEquationView& view, const TRunRequest& request,
+int RunCommand(equation::TEquationView& view, const TRunRequest& request,
                rootfinder::TIterationRecord* record = nullptr);
 
 }  // namespace cli

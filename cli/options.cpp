@@ -9,10 +9,10 @@
 #include "cli/checked_output.h"
 #include "cli/console_run.h"
 #include "cli/plot_helper.h"
+#include "equation/run_table.h"
 #include "regional/regional_settings.h"
 #include "rootfinder/compute_command.h"
 #include "rootfinder/errors.h"
-#include "rootfinder/run_table.h"
 
 namespace cli {
 
@@ -45,7 +45,7 @@ int UsageError() {
 
 // Fields come from the arguments; the table goes to stdout as the steps
 // happen, the header once the fields (and the equation's settings) are read.
-class TCsvView final : public rootfinder::TEquationView {
+class TCsvView final : public equation::TEquationView {
  public:
   explicit TCsvView(const std::array<std::string, 4>& fields) : Fields_(fields) {}
 
@@ -56,11 +56,11 @@ class TCsvView final : public rootfinder::TEquationView {
   void AppendReportLine(const std::string& /*line*/) override {}
   void SetResultText(const std::string& /*text*/) override {}
   void BeginRun(const rootfinder::TIterationInput& /*input*/) override {
-    WriteStdout(rootfinder::CsvHeader());
+    WriteStdout(equation::CsvHeader());
   }
   void RecordStep(const rootfinder::TIterationStep& step) override {
     Row_.clear();
-    rootfinder::AppendCsvRow(Row_, step);
+    equation::AppendCsvRow(Row_, step);
     WriteStdout(Row_);
   }
 
@@ -95,9 +95,9 @@ std::optional<int> ParseSide(std::string_view text) {
 
 // The equation's settings, begun with the built-in formula by whichever
 // equation option comes first.
-rootfinder::TEquationChoice& EquationOf(TCommandLine& line) {
+equation::TEquationChoice& EquationOf(TCommandLine& line) {
   if (!line.Run.Equation) {
-    line.Run.Equation = rootfinder::TEquationChoice{BuiltInFormula};
+    line.Run.Equation = equation::TEquationChoice{BuiltInFormula};
   }
   return *line.Run.Equation;
 }
@@ -160,13 +160,13 @@ constexpr TOption Options[] = {
      }},
     {"--relax", true,
      [](TCommandLine& line, std::string_view lambda) {
-       EquationOf(line).Method = rootfinder::TMethod::Relaxation;
+       EquationOf(line).Method = equation::TMethod::Relaxation;
        EquationOf(line).Lambda = lambda;
        return true;
      }},
     {"--steffensen", false,
      [](TCommandLine& line, std::string_view /*value*/) {
-       EquationOf(line).Method = rootfinder::TMethod::Steffensen;
+       EquationOf(line).Method = equation::TMethod::Steffensen;
        return true;
      }},
     {"--analyse", false,

@@ -15,16 +15,18 @@
 #include <string>
 #include <typeinfo>
 
+#include "equation/errors.h"
+#include "equation/formula.h"
+#include "equation/formula_failure.h"
 #include "fuzz_checks.h"
 #include "rootfinder/errors.h"
-#include "rootfinder/formula.h"
-#include "rootfinder/formula_failure.h"
 #include "rootfinder/iteration.h"
 #include "rootfinder/visible_text.h"
 
 namespace {
 
 using namespace rootfinder;
+using namespace equation;
 
 int CodePointCount(std::string_view text) {
   int count = 0;

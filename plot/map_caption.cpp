@@ -35,12 +35,12 @@ std::string TitleFormula(std::string_view text) {
 }  // namespace
 
 bool DrawsBuiltInEquation(const rootfinder::TIterationRecord& record) {
-  return record.Equation == nullptr || (record.Equation->Method == rootfinder::TMethod::Simple &&
-                                        record.Equation->Phi.IsBuiltIn());
+  return record.Equation == nullptr ||
+         (record.Equation->Method == equation::TMethod::Simple && record.Equation->Phi.IsBuiltIn());
 }
 
 TRateEstimate EstimateFormulaRate(std::span<const rootfinder::TIterationStep> steps,
-                                  const rootfinder::TFormula& phi) {
+                                  const equation::TFormula& phi) {
   TRateEstimate estimate = EstimateRate(steps);
   estimate.Derivative.reset();
   if (steps.empty()) {
@@ -50,7 +50,7 @@ TRateEstimate EstimateFormulaRate(std::span<const rootfinder::TIterationStep> st
   return estimate;
 }
 
-std::optional<double> FormulaSlope(const rootfinder::TFormula& phi, double x) {
+std::optional<double> FormulaSlope(const equation::TFormula& phi, double x) {
   try {
     const double derivative = std::fabs(phi.EvaluateWithDerivative(x).Derivative);
     if (derivative <= DBL_MAX) {
@@ -67,31 +67,30 @@ std::string FormatFormulaRateText(const TRateEstimate& estimate,
   return FormatRateText(estimate, separator, "|φ′(x)|");
 }
 
-std::string FormatCobwebTitle(const rootfinder::TEquationRun* equation) {
+std::string FormatCobwebTitle(const equation::TEquationRun* equation) {
   if (equation == nullptr) {
     return "Итерации x ← φ(x) = 10 − 24/x";
   }
-  std::string title = equation->Method == rootfinder::TMethod::Simple
-                          ? "Итерации x ← φ(x) = "
-                          : "Итерации x ← g(x), φ(x) = ";
+  std::string title = equation->Method == equation::TMethod::Simple ? "Итерации x ← φ(x) = "
+                                                                    : "Итерации x ← g(x), φ(x) = ";
   title += TitleFormula(equation->Phi.Text());
   return title;
 }
 
-std::string MapCurveName(const rootfinder::TEquationRun* equation) {
-  return equation == nullptr || equation->Method == rootfinder::TMethod::Simple ? "y = φ(x)"
-                                                                                : "y = g(x)";
+std::string MapCurveName(const equation::TEquationRun* equation) {
+  return equation == nullptr || equation->Method == equation::TMethod::Simple ? "y = φ(x)"
+                                                                              : "y = g(x)";
 }
 
-std::string FormatMapNote(const rootfinder::TEquationRun& equation,
+std::string FormatMapNote(const equation::TEquationRun& equation,
                           const rootfinder::TDecimalSeparator& separator) {
   switch (equation.Method) {
-    case rootfinder::TMethod::Simple:
+    case equation::TMethod::Simple:
       return {};
-    case rootfinder::TMethod::Relaxation:
+    case equation::TMethod::Relaxation:
       return "g(x) = (1 − λ)x + λφ(x), λ = " +
              rootfinder::FormatGeneral(equation.Options.Lambda, separator) + ": шаги идут по g";
-    case rootfinder::TMethod::Steffensen:
+    case equation::TMethod::Steffensen:
       break;
   }
   return "g(x) = x − (φ(x) − x)² / (φ(φ(x)) − 2φ(x) + x), ускорение Стеффенсена: шаги идут по g";

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "equation/equation_command.h"
+#include "equation/formula.h"
 #include "plot/geometry.h"
-#include "rootfinder/equation_command.h"
-#include "rootfinder/formula.h"
 #include "rootfinder/iteration.h"
 #include "rootfinder/number_text.h"
 
@@ -49,10 +49,10 @@ bool DrawsBuiltInEquation(const rootfinder::TIterationRecord& record);
 // from the formula's derivative instead of 24/x^2; absent where the formula
 // or its derivative cannot be formed there.
 TRateEstimate EstimateFormulaRate(std::span<const rootfinder::TIterationStep> steps,
-                                  const rootfinder::TFormula& phi);
+                                  const equation::TFormula& phi);
 // |phi'(x)| from the formula's derivative; absent where the formula or its
 // derivative cannot be formed.
-std::optional<double> FormulaSlope(const rootfinder::TFormula& phi, double x);
+std::optional<double> FormulaSlope(const equation::TFormula& phi, double x);
 
 // "Отношение двух последних погрешностей: 0.4. |φ′(x)| при x=0.7390851:
 // 0.6736120." An absent value reads "не определено".
@@ -65,16 +65,16 @@ std::string FormatFormulaRateText(const TRateEstimate& estimate,
 // MaxTitleFormula characters is cut there and ends in "…"; tabs read as
 // spaces.
 inline constexpr std::size_t MaxTitleFormula = 60;
-std::string FormatCobwebTitle(const rootfinder::TEquationRun* equation);
+std::string FormatCobwebTitle(const equation::TEquationRun* equation);
 
 // The legend's name of the curve: "y = φ(x)" for the simple method (or
 // without an equation), "y = g(x)" for the map the other methods follow.
-std::string MapCurveName(const rootfinder::TEquationRun* equation);
+std::string MapCurveName(const equation::TEquationRun* equation);
 
 // What g is, for the caption; empty for the simple method.
 //   "g(x) = (1 − λ)x + λφ(x), λ = 0.5: шаги идут по g"
 //   "g(x) = x − (φ(x) − x)² / (φ(φ(x)) − 2φ(x) + x), ускорение Стеффенсена: шаги идут по g"
-std::string FormatMapNote(const rootfinder::TEquationRun& equation,
+std::string FormatMapNote(const equation::TEquationRun& equation,
                           const rootfinder::TDecimalSeparator& separator);
 
 }  // namespace plot

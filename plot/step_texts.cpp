@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <span>
 
+#include "equation/equation_command.h"
 #include "plot/caption.h"
 #include "plot/map_plot.h"
-#include "rootfinder/equation_command.h"
 
 namespace plot {
 
@@ -22,7 +22,7 @@ std::span<const rootfinder::TIterationStep> FirstSteps(const rootfinder::TIterat
 
 TRateEstimate EstimateShownRate(const rootfinder::TIterationRecord& record, std::int32_t shown) {
   const auto steps = FirstSteps(record, shown);
-  const rootfinder::TEquationRun* equation = record.Equation.get();
+  const equation::TEquationRun* equation = record.Equation.get();
   if (!steps.empty() || !record.Begun) {
     return equation != nullptr ? EstimateFormulaRate(steps, equation->Phi) : EstimateRate(steps);
   }

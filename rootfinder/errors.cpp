@@ -38,17 +38,6 @@ TStepLimitError::TStepLimitError(int stepLimit)
                     std::string(RussianPlural(StepCountMagnitude(stepLimit), "итерацию", "итерации",
                                               "итераций"))) {}
 
-TInvalidOperationError::TInvalidOperationError()
-    : TComputeError("Invalid floating point operation") {}
-
-TFormulaError::TFormulaError(std::string_view problem)
-    : TComputeError("Ошибка в формуле: " + std::string(problem)) {}
-
-TFormulaError::TFormulaError(std::string_view problem, int position)
-    : TComputeError("Ошибка в формуле: " + std::string(problem) + " (позиция " +
-                    std::to_string(position) + ")"),
-      Position_(position) {}
-
 std::string ErrorDisplayText(std::string_view message) {
   // A message may quote what the user typed, hidden characters included.
   std::string text = VisibleText(message);

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace equation {
+struct TEquationRun;
+}
+
 namespace rootfinder {
 
 // The solver forms Phi and the step deviation in x87 extended precision and
@@ -16,9 +20,6 @@ static_assert(std::numeric_limits<long double>::digits == 64,
               "(64-bit significand); build with g++ or clang on x86 or x86-64");
 
 // DATA
-
-// The user's own equation of a run (see equation_command.h).
-struct TEquationRun;
 
 // What one run starts from.
 struct TIterationInput {
@@ -49,7 +50,7 @@ struct TIterationRecord {
   std::string Ending;
   bool Failed = false;
   // The user's own equation and method, or none for x = 10 - 24/x.
-  std::shared_ptr<const TEquationRun> Equation;
+  std::shared_ptr<const equation::TEquationRun> Equation;
 };
 
 // How a run that did not fail ended.

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "rootfinder/analysis.h"
-#include "rootfinder/equation_command.h"
+#include "equation/analysis.h"
+#include "equation/equation_command.h"
 #include "rootfinder/errors.h"
 #include "ui_EquationUnit.h"
 #include "window/report_buffer.h"
@@ -23,14 +23,14 @@ QString ToQString(const std::string& text) {
 }
 
 // The methods in the order of the method box's entries.
-rootfinder::TMethod MethodAt(int index) {
+equation::TMethod MethodAt(int index) {
   switch (index) {
     case 1:
-      return rootfinder::TMethod::Relaxation;
+      return equation::TMethod::Relaxation;
     case 2:
-      return rootfinder::TMethod::Steffensen;
+      return equation::TMethod::Steffensen;
     default:
-      return rootfinder::TMethod::Simple;
+      return equation::TMethod::Simple;
   }
 }
 
@@ -49,7 +49,7 @@ void WriteDefaultsWith(const rootfinder::TDecimalSeparator& separator,
 // the report's lines are gathered and put into the memo in one step, and
 // the run's equation, input and steps go to the record of the press, for
 // the plot window.
-class TEquationFormView final : public rootfinder::TEquationView {
+class TEquationFormView final : public equation::TEquationView {
  public:
   TEquationFormView(const Ui::TForm3& ui, rootfinder::TIterationRecord& record)
       : Ui_(ui), Record_(record) {}
@@ -77,7 +77,7 @@ class TEquationFormView final : public rootfinder::TEquationView {
     Ui_.ResultLabel->setText(ToQString(text));
     Record_.Ending = text;
   }
-  void BeginEquation(const std::shared_ptr<const rootfinder::TEquationRun>& equation) override {
+  void BeginEquation(const std::shared_ptr<const equation::TEquationRun>& equation) override {
     Record_.Equation = equation;
   }
   void BeginRun(const rootfinder::TIterationInput& input) override {
@@ -121,7 +121,7 @@ TForm3::TForm3(window::TSeparatorSource separatorSource, window::TErrorReporter 
   }
   // λ is read by the relaxation method only.
   const auto enableLambda = [this](int index) {
-    const bool relaxation = MethodAt(index) == rootfinder::TMethod::Relaxation;
+    const bool relaxation = MethodAt(index) == equation::TMethod::Relaxation;
     Ui_->LambdaLabel->setEnabled(relaxation);
     Ui_->LambdaEdit->setEnabled(relaxation);
   };
@@ -141,12 +141,12 @@ TForm3::~TForm3() = default;
 void TForm3::ComputeButtonClick() {
   LastPress_ = std::make_shared<rootfinder::TIterationRecord>();
   const rootfinder::TDecimalSeparator separator = SeparatorSource_();
-  const rootfinder::TEquationChoice choice{
+  const equation::TEquationChoice choice{
       Ui_->FormulaEdit->text().toStdString(), MethodAt(Ui_->MethodBox->currentIndex()),
       Ui_->MaxStepsEdit->text().toStdString(), Ui_->LambdaEdit->text().toStdString()};
   TEquationFormView view(*Ui_, *LastPress_);
   try {
-    rootfinder::ExecuteEquationCommand(view, choice, separator);
+    equation::ExecuteEquationCommand(view, choice, separator);
   } catch (const rootfinder::TComputeError& error) {
     // No exception may unwind through Qt's dispatch: the error ends the
     // command here. The lines written before it stay, the result of an
@@ -171,8 +171,8 @@ void TForm3::ShowAnalysis(const rootfinder::TDecimalSeparator& separator) {
     Ui_->AnalysisLabel->clear();
     return;
   }
-  const std::vector<std::string> lines = rootfinder::FormatAnalysis(
-      rootfinder::AnalyseConvergence(*LastPress_->Equation, LastPress_->Input, LastPress_->Steps),
+  const std::vector<std::string> lines = equation::FormatAnalysis(
+      equation::AnalyseConvergence(*LastPress_->Equation, LastPress_->Input, LastPress_->Steps),
       separator);
   QStringList text;
   for (const std::string& line : lines) {

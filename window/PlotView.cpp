@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "equation/analysis.h"
 #include "plot/caption.h"
 #include "plot/map_plot.h"
 #include "plot/palette.h"
@@ -20,7 +21,6 @@
 #include "plot/step_texts.h"
 #include "plot/text_layout.h"
 #include "plot/tolerance_entry.h"
-#include "rootfinder/analysis.h"
 #include "window/PlotAccessible.h"
 #include "window/plot_texts.h"
 #include "window/plot_ticks.h"
@@ -427,8 +427,8 @@ void TPlotView::ShowRun(std::shared_ptr<const rootfinder::TIterationRecord> reco
   }
   AnalysisLines_.clear();
   if (Run_->Equation != nullptr && Run_->Begun) {
-    const std::vector<std::string> lines = rootfinder::FormatAnalysis(
-        rootfinder::AnalyseConvergence(Run_->Equation->Phi, Run_->Input, Run_->Steps), separator);
+    const std::vector<std::string> lines = equation::FormatAnalysis(
+        equation::AnalyseConvergence(Run_->Equation->Phi, Run_->Input, Run_->Steps), separator);
     for (std::size_t i = 0; i < lines.size(); i += AnalysisEntriesPerLine) {
       std::string line = lines[i];
       for (std::size_t j = i + 1; j < std::min(lines.size(), i + AnalysisEntriesPerLine); ++j) {
@@ -620,7 +620,7 @@ void TPlotView::UpdateCobweb() {
     // The map the steps follow, sampled through the core; its pieces, any
     // number of them, go into one graph, parted by a NaN, which breaks the
     // line there.
-    const rootfinder::TEquationRun& equation = *Run_->Equation;
+    const equation::TEquationRun& equation = *Run_->Equation;
     const auto branches =
         plot::MapBranches([&equation](double x) { return equation.Next(x); }, box, MapSamples);
     std::vector<plot::TPoint> joined;

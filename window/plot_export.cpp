@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "equation/run_table.h"
 #include "files/replace_file.h"
-#include "rootfinder/run_table.h"
 #include "window/svg_text.h"
 
 namespace {
@@ -409,5 +409,5 @@ QString SavePlotPicture(TPlotView& plot, const std::string& path, files::TFileFo
 }
 
 QString SaveRunTable(const rootfinder::TIterationRecord& run, const std::string& path) {
-  return Replace(path, rootfinder::FormatCsv(run.Steps));
+  return Replace(path, equation::FormatCsv(run.Steps));
 }

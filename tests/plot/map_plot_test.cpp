@@ -1,4 +1,5 @@
 #include "plot/map_plot.h"
+#include "equation/errors.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "equation/formula.h"
+#include "equation/general_iteration.h"
 #include "geometry_checks.h"
 #include "rootfinder/errors.h"
-#include "rootfinder/formula.h"
-#include "rootfinder/general_iteration.h"
 #include "run_steps.h"
 
 namespace {
@@ -22,8 +23,8 @@ using plot::TBox;
 using plot::TPoint;
 using rootfinder::TIterationStep;
 
-rootfinder::TFormula Formula(const char* text) {
-  return rootfinder::TFormula::Read(text, rootfinder::TDecimalSeparator());
+equation::TFormula Formula(const char* text) {
+  return equation::TFormula::Read(text, rootfinder::TDecimalSeparator());
 }
 
 // THE CURVE OF A MAP
@@ -69,7 +70,7 @@ class MapBranchTable : public testing::TestWithParam<TBranchCase> {};
 
 TEST_P(MapBranchTable, SplitsAtPolesAndStaysOnTheCurveInsideTheBox) {
   const TBranchCase& row = GetParam();
-  const rootfinder::TFormula phi = Formula(row.Formula);
+  const equation::TFormula phi = Formula(row.Formula);
   const auto branches =
       plot::MapBranches([&phi](double x) { return phi.Evaluate(x); }, row.Box, 1200);
   ASSERT_EQ(branches.size(), row.Branches);
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, MapBranchTable, testing::ValuesIn(BranchCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(MapBranches, TheDomainEdgeIsReachedWithinOneSample) {
-  const rootfinder::TFormula root = Formula("sqrt(x)");
+  const equation::TFormula root = Formula("sqrt(x)");
   const TBox box{{-2, 2}, {-2, 2}};
   const auto branches = plot::MapBranches([&](double x) { return root.Evaluate(x); }, box, 1200);
   ASSERT_EQ(branches.size(), 1U);
@@ -113,7 +114,7 @@ TEST(MapBranches, TheDomainEdgeIsReachedWithinOneSample) {
 
 TEST(MapBranches, ACurveThatLeavesTheBoxEndsOnItsEdge) {
   // y = 10 - 24/x leaves [-30, 30] through the bottom at x = 24/40.
-  const rootfinder::TFormula phi = Formula("10 - 24/x");
+  const equation::TFormula phi = Formula("10 - 24/x");
   const TBox box{{0, 10}, {-30, 30}};
   const auto branches = plot::MapBranches([&](double x) { return phi.Evaluate(x); }, box, 1200);
   ASSERT_EQ(branches.size(), 1U);
@@ -122,7 +123,7 @@ TEST(MapBranches, ACurveThatLeavesTheBoxEndsOnItsEdge) {
 }
 
 TEST(MapBranches, AMapDefinedNowhereOrAnEmptyBoxDrawsNothing) {
-  const auto nowhere = [](double) -> double { throw rootfinder::TInvalidOperationError(); };
+  const auto nowhere = [](double) -> double { throw equation::TInvalidOperationError(); };
   EXPECT_TRUE(plot::MapBranches(nowhere, {{0, 1}, {0, 1}}, 100).empty());
   const auto line = [](double x) { return x; };
   EXPECT_TRUE(plot::MapBranches(line, {{1, 1}, {0, 1}}, 100).empty());
@@ -132,7 +133,7 @@ TEST(MapBranches, AMapDefinedNowhereOrAnEmptyBoxDrawsNothing) {
 }
 
 TEST(MapBranches, AMapThatJumpsEverywhereCostsABoundedNumberOfEvaluations) {
-  const rootfinder::TFormula wild = Formula("sin(1/x)");
+  const equation::TFormula wild = Formula("sin(1/x)");
   long evaluations = 0;
   const auto branches = plot::MapBranches(
       [&](double x) {
@@ -153,26 +154,26 @@ TEST(MapBranches, AMapThatJumpsEverywhereCostsABoundedNumberOfEvaluations) {
 TEST(DrawsBuiltInEquation, OnlyWithoutAnEquationOrForTheBuiltInFormulaIteratedSimply) {
   rootfinder::TIterationRecord record;
   EXPECT_TRUE(plot::DrawsBuiltInEquation(record));
-  const auto with = [](const char* formula, rootfinder::TMethod method) {
+  const auto with = [](const char* formula, equation::TMethod method) {
     rootfinder::TIterationRecord run;
-    run.Equation = std::make_shared<const rootfinder::TEquationRun>(
-        rootfinder::TEquationRun{Formula(formula), method, {}});
+    run.Equation = std::make_shared<const equation::TEquationRun>(
+        equation::TEquationRun{Formula(formula), method, {}});
     return plot::DrawsBuiltInEquation(run);
   };
-  EXPECT_TRUE(with("10 - 24/x", rootfinder::TMethod::Simple));
-  EXPECT_TRUE(with("1e1-24/(x)", rootfinder::TMethod::Simple));
-  EXPECT_FALSE(with("10 - 24/x", rootfinder::TMethod::Relaxation));
-  EXPECT_FALSE(with("10 - 24/x", rootfinder::TMethod::Steffensen));
-  EXPECT_FALSE(with("cos(x)", rootfinder::TMethod::Simple));
+  EXPECT_TRUE(with("10 - 24/x", equation::TMethod::Simple));
+  EXPECT_TRUE(with("1e1-24/(x)", equation::TMethod::Simple));
+  EXPECT_FALSE(with("10 - 24/x", equation::TMethod::Relaxation));
+  EXPECT_FALSE(with("10 - 24/x", equation::TMethod::Steffensen));
+  EXPECT_FALSE(with("cos(x)", equation::TMethod::Simple));
 }
 
 // THE OPENING VIEW AND THE RATE OF A MAP
 
 std::vector<TIterationStep> CosineSteps() {
-  const rootfinder::TFormula phi = Formula("cos(x)");
+  const equation::TFormula phi = Formula("cos(x)");
   std::vector<TIterationStep> steps;
-  rootfinder::RunIteration(
-      {0, 1, 1e-6, 1}, [&](double x) { return phi.Evaluate(x); }, rootfinder::TMethod::Simple, {},
+  equation::RunIteration(
+      {0, 1, 1e-6, 1}, [&](double x) { return phi.Evaluate(x); }, equation::TMethod::Simple, {},
       [&](const TIterationStep& step) { steps.push_back(step); });
   return steps;
 }
@@ -228,23 +229,23 @@ TEST(EstimateFormulaRate, NoDerivativeWhereTheFormulaHasNone) {
 
 // TEXTS
 
-rootfinder::TEquationRun EquationRun(const char* formula, rootfinder::TMethod method,
-                                     double lambda = 1) {
+equation::TEquationRun EquationRun(const char* formula, equation::TMethod method,
+                                   double lambda = 1) {
   return {Formula(formula), method, {rootfinder::MaxStepCount, lambda}};
 }
 
 TEST(MapTexts, TheTitleNamesTheFormulaAndTheMapItsStepsFollow) {
   EXPECT_EQ(plot::FormatCobwebTitle(nullptr), "Итерации x ← φ(x) = 10 − 24/x");
-  const auto simple = EquationRun("cos(x)", rootfinder::TMethod::Simple);
+  const auto simple = EquationRun("cos(x)", equation::TMethod::Simple);
   EXPECT_EQ(plot::FormatCobwebTitle(&simple), "Итерации x ← φ(x) = cos(x)");
   EXPECT_EQ(plot::MapCurveName(&simple), "y = φ(x)");
   EXPECT_EQ(plot::FormatMapNote(simple, rootfinder::TDecimalSeparator()), "");
-  const auto relaxed = EquationRun("cos(x)", rootfinder::TMethod::Relaxation, 0.5);
+  const auto relaxed = EquationRun("cos(x)", equation::TMethod::Relaxation, 0.5);
   EXPECT_EQ(plot::FormatCobwebTitle(&relaxed), "Итерации x ← g(x), φ(x) = cos(x)");
   EXPECT_EQ(plot::MapCurveName(&relaxed), "y = g(x)");
   EXPECT_EQ(plot::FormatMapNote(relaxed, rootfinder::TDecimalSeparator(U',')),
             "g(x) = (1 − λ)x + λφ(x), λ = 0,5: шаги идут по g");
-  const auto accelerated = EquationRun("cos(x)", rootfinder::TMethod::Steffensen);
+  const auto accelerated = EquationRun("cos(x)", equation::TMethod::Steffensen);
   EXPECT_EQ(plot::MapCurveName(&accelerated), "y = g(x)");
   EXPECT_NE(plot::FormatMapNote(accelerated, rootfinder::TDecimalSeparator()).find("Стеффенсена"),
             std::string::npos);
@@ -257,14 +258,14 @@ TEST(MapTexts, ALongFormulaIsCutInTheTitleAtAWholeCharacter) {
   for (int i = 0; i < 40; ++i) {
     formula += " + x";
   }
-  const auto run = EquationRun(formula.c_str(), rootfinder::TMethod::Simple);
+  const auto run = EquationRun(formula.c_str(), equation::TMethod::Simple);
   const std::string title = plot::FormatCobwebTitle(&run);
   const std::string prefix = "Итерации x ← φ(x) = ";
   ASSERT_EQ(title.substr(0, prefix.size()), prefix);
   EXPECT_EQ(title.substr(prefix.size()), formula.substr(0, plot::MaxTitleFormula) + "…");
   const auto minus =
       EquationRun("−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−−x",
-                  rootfinder::TMethod::Simple);
+                  equation::TMethod::Simple);
   const std::string cut = plot::FormatCobwebTitle(&minus).substr(prefix.size());
   std::string sixty;
   for (std::size_t i = 0; i < plot::MaxTitleFormula; ++i) {

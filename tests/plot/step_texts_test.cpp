@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "equation/equation_command.h"
+#include "equation/formula.h"
 #include "plot/tolerance_entry.h"
-#include "rootfinder/equation_command.h"
-#include "rootfinder/formula.h"
 #include "run_steps.h"
 
 namespace {
@@ -28,8 +28,8 @@ TIterationRecord WorkedExample() {
 // cos(x) from 1 on [0, 1], the user's formula.
 TIterationRecord Cosine() {
   TIterationRecord record{{0, 1, 0.001, 1}, {}, true, "x=0,7387603", false, nullptr};
-  auto equation = std::make_shared<rootfinder::TEquationRun>(rootfinder::TEquationRun{
-      rootfinder::TFormula::Read("cos(x)", Comma), rootfinder::TMethod::Simple, {}});
+  auto equation = std::make_shared<equation::TEquationRun>(equation::TEquationRun{
+      equation::TFormula::Read("cos(x)", Comma), equation::TMethod::Simple, {}});
   for (double x = 1; record.Steps.size() < 3;) {
     const double next = equation->Next(x);
     record.Steps.push_back(

@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "compute_rows.h"
+#include "equation/equation_command.h"
+#include "equation/formula.h"
 #include "own_equation_errors.h"
 #include "plot_fixture.h"
-#include "rootfinder/equation_command.h"
 #include "rootfinder/errors.h"
-#include "rootfinder/formula.h"
 #include "window/EquationUnit.h"
 
 namespace {
@@ -267,7 +267,7 @@ TEST_F(EquationCompute, AFormulaErrorIsReportedWithItsMessage) {
   ASSERT_NO_FATAL_FAILURE(OpenEquation());
   QString expected;
   try {
-    rootfinder::TFormula::Read("cos(x", rootfinder::TDecimalSeparator());
+    equation::TFormula::Read("cos(x", rootfinder::TDecimalSeparator());
   } catch (const rootfinder::TComputeError& error) {
     expected = QString::fromStdString(error.Message());
   }

@@ -19,9 +19,9 @@
 #include <tuple>
 #include <vector>
 
+#include "equation/equation_command.h"
 #include "plot/text_layout.h"
 #include "rootfinder/compute_command.h"
-#include "rootfinder/equation_command.h"
 #include "rootfinder/errors.h"
 #include "window/PlotView.h"
 #include "window/plot_export.h"
@@ -30,7 +30,7 @@
 namespace {
 
 // A press of either command, its steps and ending kept for the plot.
-class TRecorder final : public rootfinder::TEquationView {
+class TRecorder final : public equation::TEquationView {
  public:
   explicit TRecorder(std::array<std::string, 4> fields) : Fields_(std::move(fields)) {}
 
@@ -40,7 +40,7 @@ class TRecorder final : public rootfinder::TEquationView {
   void ClearReport() override {}
   void AppendReportLine(const std::string& /*line*/) override {}
   void SetResultText(const std::string& text) override { Record.Ending = text; }
-  void BeginEquation(const std::shared_ptr<const rootfinder::TEquationRun>& equation) override {
+  void BeginEquation(const std::shared_ptr<const equation::TEquationRun>& equation) override {
     Record.Equation = equation;
   }
   void BeginRun(const rootfinder::TIterationInput& input) override {
@@ -59,7 +59,7 @@ struct TRunCase {
   const char* Name;
   std::array<std::string, 4> Fields;
   // The own equation, or none for the built-in one.
-  std::optional<rootfinder::TEquationChoice> Equation;
+  std::optional<equation::TEquationChoice> Equation;
   // Numbers with a decimal comma, and the axes' numbers in Russian.
   bool Russian = false;
 };
@@ -81,7 +81,7 @@ rootfinder::TIterationRecord Press(const TRunCase& run) {
   const rootfinder::TDecimalSeparator separator = SeparatorOf(run);
   try {
     if (run.Equation) {
-      rootfinder::ExecuteEquationCommand(recorder, *run.Equation, separator);
+      equation::ExecuteEquationCommand(recorder, *run.Equation, separator);
     } else {
       rootfinder::ExecuteComputeCommand(recorder, separator);
     }
@@ -92,8 +92,8 @@ rootfinder::TIterationRecord Press(const TRunCase& run) {
   return recorder.Record;
 }
 
-rootfinder::TEquationChoice Own(const char* formula, rootfinder::TMethod method,
-                                const char* lambda = "1", const char* steps = "10000") {
+equation::TEquationChoice Own(const char* formula, equation::TMethod method,
+                              const char* lambda = "1", const char* steps = "10000") {
   return {formula, method, steps, lambda};
 }
 
@@ -102,19 +102,19 @@ const TRunCase Runs[] = {
     {"LeavesTheIntervalFrom3", {"0", "10", "0.01", "3"}, std::nullopt},
     {"StartAt100", {"0", "10", "0.01", "100"}, std::nullopt},
     {"CappedAtTheStepBound", {"0", "10", "-1", "5"}, std::nullopt},
-    {"OwnSimple", {"0", "1", "0.0001", "0.5"}, Own("cos(x)", rootfinder::TMethod::Simple)},
+    {"OwnSimple", {"0", "1", "0.0001", "0.5"}, Own("cos(x)", equation::TMethod::Simple)},
     {"OwnRelaxation",
      {"0", "1", "0.0001", "0.5"},
-     Own("cos(x)", rootfinder::TMethod::Relaxation, "0.5")},
-    {"OwnSteffensen", {"0", "1", "0.0001", "0.5"}, Own("cos(x)", rootfinder::TMethod::Steffensen)},
-    {"OwnDiverging", {"1.5", "3", "0.0001", "2.1"}, Own("(x^2+2)/3", rootfinder::TMethod::Simple)},
+     Own("cos(x)", equation::TMethod::Relaxation, "0.5")},
+    {"OwnSteffensen", {"0", "1", "0.0001", "0.5"}, Own("cos(x)", equation::TMethod::Steffensen)},
+    {"OwnDiverging", {"1.5", "3", "0.0001", "2.1"}, Own("(x^2+2)/3", equation::TMethod::Simple)},
     {"OwnCapped",
      {"0", "1", "-1", "0.3"},
-     Own("4*x*(1-x)", rootfinder::TMethod::Simple, "1", "1000")},
+     Own("4*x*(1-x)", equation::TMethod::Simple, "1", "1000")},
     {"WorkedExampleInRussian", {"0", "10", "0,01", "5"}, std::nullopt, true},
     {"OwnRelaxationInRussian",
      {"0", "1", "0,0001", "0,5"},
-     Own("cos(x)", rootfinder::TMethod::Relaxation, "0,5"),
+     Own("cos(x)", equation::TMethod::Relaxation, "0,5"),
      true},
 };
 

@@ -16,10 +16,10 @@
 #include <utility>
 #include <vector>
 
+#include "equation/run_table.h"
 #include "file_size_limit.h"
 #include "plot_fixture.h"
 #include "rootfinder/compute_command.h"
-#include "rootfinder/run_table.h"
 #include "window/PlotUnit.h"
 #include "window/PlotView.h"
 
@@ -107,7 +107,7 @@ TEST_F(PlotSaving, CsvReadsBackAsTheRun) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray table = file.readAll();
-  EXPECT_EQ(table.toStdString(), rootfinder::FormatCsv(View()->Run().Steps));
+  EXPECT_EQ(table.toStdString(), equation::FormatCsv(View()->Run().Steps));
   const QList<QByteArray> rows = table.split('\n');
   ASSERT_EQ(rows.size(), 10002);  // header, 10000 steps, and after the last line end
   const QList<QByteArray> first = rows[1].split(',');

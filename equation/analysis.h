@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "rootfinder/departure.h"
-#include "rootfinder/formula.h"
+#include "equation/departure.h"
+#include "equation/formula.h"
 #include "rootfinder/iteration.h"
 #include "rootfinder/number_text.h"
 
-namespace rootfinder {
+namespace equation {
 
 // CONVERGENCE ANALYSIS
 // What the theory of the simple iteration says about phi on [a, b]: the
@@ -52,12 +52,14 @@ struct TConvergenceAnalysis {
 // input.Tolerance and input.StartValue, and the steps of a run from there
 // (which may be empty). Throws nothing: a point where phi or phi' fails is
 // counted instead.
-TConvergenceAnalysis AnalyseConvergence(const TFormula& phi, const TIterationInput& input,
-                                        const std::vector<TIterationStep>& steps);
+TConvergenceAnalysis AnalyseConvergence(const TFormula& phi,
+                                        const rootfinder::TIterationInput& input,
+                                        const std::vector<rootfinder::TIterationStep>& steps);
 // The same for the equation's phi, with the departure of a run that left
 // [a, b] (FindDeparture).
-TConvergenceAnalysis AnalyseConvergence(const TEquationRun& equation, const TIterationInput& input,
-                                        const std::vector<TIterationStep>& steps);
+TConvergenceAnalysis AnalyseConvergence(const TEquationRun& equation,
+                                        const rootfinder::TIterationInput& input,
+                                        const std::vector<rootfinder::TIterationStep>& steps);
 
 // The analysis as report lines, numbers written by FormatGeneral:
 //   "q = max |φ′(x)| на [a, b] (по 2001 точке): 0.96"
@@ -71,6 +73,6 @@ TConvergenceAnalysis AnalyseConvergence(const TEquationRun& equation, const TIte
 //   FormatDeparture says                           (only when it left)
 // A value that does not exist reads "не вычисляется" or "неприменима".
 std::vector<std::string> FormatAnalysis(const TConvergenceAnalysis& analysis,
-                                        const TDecimalSeparator& separator);
+                                        const rootfinder::TDecimalSeparator& separator);
 
-}  // namespace rootfinder
+}  // namespace equation

@@ -1,11 +1,11 @@
-#include "rootfinder/general_iteration.h"
+#include "equation/general_iteration.h"
 
 #include <cmath>
 #include <string>
 
-#include "rootfinder/errors.h"
+#include "equation/errors.h"
 
-namespace rootfinder {
+namespace equation {
 
 namespace {
 
@@ -15,7 +15,7 @@ namespace {
   if (std::isnan(x)) {
     throw TInvalidOperationError();
   }
-  throw TOverflowError();
+  throw rootfinder::TOverflowError();
 }
 
 // A new x rounded once to double; it must be a finite double (a NaN stays
@@ -65,9 +65,10 @@ double MethodStep(TMethod method, const std::function<double(double)>& phi, doub
   }
 }
 
-TIterationOutcome RunIteration(const TIterationInput& input,
-                               const std::function<double(double)>& phi, TMethod method,
-                               const TMethodOptions& options, const TStepCallback& onStep) {
+rootfinder::TIterationOutcome RunIteration(const rootfinder::TIterationInput& input,
+                                           const std::function<double(double)>& phi, TMethod method,
+                                           const TMethodOptions& options,
+                                           const rootfinder::TStepCallback& onStep) {
   CheckMethodOptions(method, options);
   double x0 = input.StartValue;
   std::int32_t n = 0;
@@ -78,16 +79,16 @@ TIterationOutcome RunIteration(const TIterationInput& input,
     // range; only its rounding may leave double's.
     const double deviation =
         NewX(std::fabs(static_cast<long double>(x1) - static_cast<long double>(x0)));
-    onStep(TIterationStep{n, x0, x1, deviation});
+    onStep(rootfinder::TIterationStep{n, x0, x1, deviation});
     x0 = x1;
     const bool inInterval = x1 <= input.IntervalEnd && x1 >= input.IntervalStart;
     if (!(deviation > input.Tolerance && inInterval)) {
-      return TIterationOutcome{x1, n, inInterval};
+      return rootfinder::TIterationOutcome{x1, n, inInterval};
     }
     if (n == options.MaxSteps) {
-      throw TStepLimitError(options.MaxSteps);
+      throw rootfinder::TStepLimitError(options.MaxSteps);
     }
   }
 }
 
-}  // namespace rootfinder
+}  // namespace equation

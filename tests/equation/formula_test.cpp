@@ -1,4 +1,5 @@
-#include "rootfinder/formula.h"
+#include "equation/formula.h"
+#include "equation/errors.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,8 @@
 
 namespace {
 
+using equation::TFormula;
 using rootfinder::TDecimalSeparator;
-using rootfinder::TFormula;
 
 const TDecimalSeparator Dot;
 const TDecimalSeparator Comma(U',');
@@ -291,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, FormulaEvaluationErrorTest, testing::ValuesIn(Eva
 
 TEST(FormulaEvaluationErrors, HaveTheirOwnClasses) {
   const TFormula root = TFormula::Read("sqrt(x)", Dot);
-  EXPECT_THROW((void)root.Evaluate(-1), rootfinder::TInvalidOperationError);
+  EXPECT_THROW((void)root.Evaluate(-1), equation::TInvalidOperationError);
   EXPECT_THROW((void)TFormula::Read("1/x", Dot).Evaluate(0), rootfinder::TDivisionByZeroError);
   EXPECT_THROW((void)TFormula::Read("exp(x)", Dot).Evaluate(1e4), rootfinder::TOverflowError);
 }
@@ -310,7 +311,7 @@ TEST_P(FormulaReadErrorTest, NamesTheProblemAndWhere) {
   try {
     TFormula::Read(row.Text, Dot);
     FAIL() << "read " << row.Text;
-  } catch (const rootfinder::TFormulaError& error) {
+  } catch (const equation::TFormulaError& error) {
     const std::string where =
         row.Position == 0 ? "" : " (позиция " + std::to_string(row.Position) + ")";
     EXPECT_EQ(error.Message(), "Ошибка в формуле: " + row.Message + where);
@@ -419,7 +420,7 @@ class FormulaDerivativeTest : public testing::TestWithParam<TDerivativeCase> {};
 TEST_P(FormulaDerivativeTest, IsTheExactDerivativeRoundedOnce) {
   const TDerivativeCase& row = GetParam();
   const TFormula formula = TFormula::Read(row.Text, Dot);
-  const rootfinder::TDual dual = formula.EvaluateWithDerivative(row.X);
+  const equation::TDual dual = formula.EvaluateWithDerivative(row.X);
   EXPECT_TRUE(SameBits(dual.Value, formula.Evaluate(row.X))) << row.Text;
   EXPECT_TRUE(SameBits(dual.Derivative, row.Expected))
       << row.Text << " at " << row.X << ": " << testing::PrintToString(dual.Derivative);
@@ -481,7 +482,7 @@ TEST(FormulaDerivative, FailsWhereItHasAPoleOrIsNoNumber) {
   EXPECT_EQ(derivativeFailure("arcsin(x)", 1), divisionByZero);
   EXPECT_EQ(derivativeFailure("arccos(x)", -1), divisionByZero);
   EXPECT_EQ(derivativeFailure("x^x", -2),
-            std::string(typeid(rootfinder::TInvalidOperationError).name()) + ": " + Invalid);
+            std::string(typeid(equation::TInvalidOperationError).name()) + ": " + Invalid);
   // exp(x^2)' = 2x exp(x^2): at 26.64 the value fits double and the
   // derivative does not.
   EXPECT_EQ(derivativeFailure("exp(x^2)", 26.64),

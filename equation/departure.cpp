@@ -1,16 +1,16 @@
-#include "rootfinder/departure.h"
+#include "equation/departure.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "rootfinder/equation_command.h"
+#include "equation/equation_command.h"
 #include "rootfinder/errors.h"
 
-namespace rootfinder {
+namespace equation {
 
 namespace {
 
-bool Inside(double x, const TIterationInput& input) {
+bool Inside(double x, const rootfinder::TIterationInput& input) {
   return x >= input.IntervalStart && x <= input.IntervalEnd;
 }
 
@@ -23,7 +23,7 @@ std::optional<double> MapSlope(const TEquationRun& equation, double x) {
   double derivative = 0;
   try {
     derivative = equation.Phi.EvaluateWithDerivative(x).Derivative;
-  } catch (const TComputeError&) {
+  } catch (const rootfinder::TComputeError&) {
     return std::nullopt;
   }
   long double slope = derivative;
@@ -41,13 +41,14 @@ std::optional<double> MapSlope(const TEquationRun& equation, double x) {
 // Steeper than 1 as the report writes it: a slope within rounding of 1
 // would read "1 > 1".
 bool ShownSteeperThanOne(double slope) {
-  return slope > 1 && FormatGeneral(slope, TDecimalSeparator()) != "1";
+  return slope > 1 && rootfinder::FormatGeneral(slope, rootfinder::TDecimalSeparator()) != "1";
 }
 
 }  // namespace
 
-std::optional<TDeparture> FindDeparture(const TEquationRun& equation, const TIterationInput& input,
-                                        const std::vector<TIterationStep>& steps) {
+std::optional<TDeparture> FindDeparture(const TEquationRun& equation,
+                                        const rootfinder::TIterationInput& input,
+                                        const std::vector<rootfinder::TIterationStep>& steps) {
   if (steps.empty() || Inside(steps.back().X1, input)) {
     return std::nullopt;
   }
@@ -70,10 +71,10 @@ std::optional<TDeparture> FindDeparture(const TEquationRun& equation, const TIte
 }
 
 std::vector<std::string> FormatDeparture(const TDeparture& departure,
-                                         const TDecimalSeparator& separator) {
+                                         const rootfinder::TDecimalSeparator& separator) {
   std::vector<std::string> lines;
   std::string left = "Итерации вышли за [a, b] на шаге " + std::to_string(departure.Step) +
-                     ": x = " + FormatGeneral(departure.X, separator);
+                     ": x = " + rootfinder::FormatGeneral(departure.X, separator);
   if (departure.StartedOutside) {
     left += " (начало x0 тоже вне [a, b])";
   }
@@ -84,12 +85,12 @@ std::vector<std::string> FormatDeparture(const TDeparture& departure,
   const TDeparture::TSteepPoint& steep = *departure.Steep;
   const bool relaxation = departure.Method == TMethod::Relaxation;
   std::string line = relaxation ? "|1 − λ + λφ′(x)| = " : "|φ′(x)| = ";
-  line += FormatGeneral(steep.Slope, separator);
+  line += rootfinder::FormatGeneral(steep.Slope, separator);
   line += " > 1 при x = ";
-  line += FormatGeneral(steep.X, separator);
+  line += rootfinder::FormatGeneral(steep.X, separator);
   line += " (x0 итерации " + std::to_string(steep.Step) + "): ";
   if (relaxation) {
-    line += "релаксация с λ = " + FormatGeneral(departure.Lambda, separator) +
+    line += "релаксация с λ = " + rootfinder::FormatGeneral(departure.Lambda, separator) +
             " здесь расходится; другое λ или метод Стеффенсена могут сойтись";
   } else {
     line += "простая итерация здесь расходится; релаксация или метод Стеффенсена могут сойтись";
@@ -98,4 +99,4 @@ std::vector<std::string> FormatDeparture(const TDeparture& departure,
   return lines;
 }
 
-}  // namespace rootfinder
+}  // namespace equation

@@ -1,13 +1,13 @@
-#include "rootfinder/equation_command.h"
+#include "equation/equation_command.h"
 
 #include <charconv>
 #include <functional>
 #include <string_view>
 
-#include "rootfinder/errors.h"
-#include "rootfinder/formula_failure.h"
+#include "equation/errors.h"
+#include "equation/formula_failure.h"
 
-namespace rootfinder {
+namespace equation {
 
 void TEquationView::BeginEquation(const std::shared_ptr<const TEquationRun>& /*equation*/) {}
 
@@ -35,14 +35,14 @@ std::int32_t ReadStepBound(std::string_view text) {
 }  // namespace
 
 void ExecuteEquationCommand(TEquationView& view, const TEquationChoice& choice,
-                            const TDecimalSeparator& separator) {
+                            const rootfinder::TDecimalSeparator& separator) {
   view.ClearReport();
   TFormula phi = TFormula::Read(choice.Formula, separator);
-  const TIterationInput input = ReadInput(view, separator);
+  const rootfinder::TIterationInput input = rootfinder::ReadInput(view, separator);
   TMethodOptions options;
   options.MaxSteps = ReadStepBound(choice.MaxSteps);
   if (choice.Method == TMethod::Relaxation) {
-    options.Lambda = ParseNumberText(choice.Lambda, separator);
+    options.Lambda = rootfinder::ParseNumberText(choice.Lambda, separator);
   }
   // Every setting is checked before the view hears of the run.
   CheckMethodOptions(choice.Method, options);
@@ -56,12 +56,13 @@ void ExecuteEquationCommand(TEquationView& view, const TEquationChoice& choice,
   const std::function<double(double)> phiOfStep = [&formula, &separator](double x) {
     return EvaluateTellingWhere(formula, x, separator);
   };
-  const TIterationOutcome outcome = RunIteration(
-      input, phiOfStep, equation->Method, equation->Options, [&](const TIterationStep& step) {
-        view.RecordStep(step);
-        view.AppendReportLine(FormatStepLine(step, separator));
-      });
-  view.SetResultText(FormatResultText(outcome, separator));
+  const rootfinder::TIterationOutcome outcome =
+      RunIteration(input, phiOfStep, equation->Method, equation->Options,
+                   [&](const rootfinder::TIterationStep& step) {
+                     view.RecordStep(step);
+                     view.AppendReportLine(rootfinder::FormatStepLine(step, separator));
+                   });
+  view.SetResultText(rootfinder::FormatResultText(outcome, separator));
 }
 
-}  // namespace rootfinder
+}  // namespace equation

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "rootfinder/general_iteration.h"
+#include "equation/general_iteration.h"
 #include "rootfinder/iteration.h"
 #include "rootfinder/number_text.h"
 
-namespace rootfinder {
+namespace equation {
 
 struct TEquationRun;
 
@@ -50,8 +50,9 @@ struct TDeparture {
 // when it has no step or its last x1 lies in [a, b] (it converged, failed
 // or reached its step bound). Throws nothing: a point where the slope
 // cannot be formed is passed over.
-std::optional<TDeparture> FindDeparture(const TEquationRun& equation, const TIterationInput& input,
-                                        const std::vector<TIterationStep>& steps);
+std::optional<TDeparture> FindDeparture(const TEquationRun& equation,
+                                        const rootfinder::TIterationInput& input,
+                                        const std::vector<rootfinder::TIterationStep>& steps);
 
 // The departure as report lines, numbers written by FormatGeneral:
 //   "Итерации вышли за [a, b] на шаге 7: x = 3.328455"
@@ -59,6 +60,6 @@ std::optional<TDeparture> FindDeparture(const TEquationRun& equation, const TIte
 //    итерация здесь расходится; релаксация или метод Стеффенсена могут
 //    сойтись"                                      (only with a steep point)
 std::vector<std::string> FormatDeparture(const TDeparture& departure,
-                                         const TDecimalSeparator& separator);
+                                         const rootfinder::TDecimalSeparator& separator);
 
-}  // namespace rootfinder
+}  // namespace equation

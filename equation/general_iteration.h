@@ -3,9 +3,10 @@
 #include <cstdint>
 #include <functional>
 
+#include "equation/errors.h"
 #include "rootfinder/iteration.h"
 
-namespace rootfinder {
+namespace equation {
 
 // THE GENERAL SOLVERS
 // The iteration of RunSimpleIteration for any phi, and two ways to speed it.
@@ -21,7 +22,7 @@ inline constexpr std::int32_t MaxMethodStepLimit = 1'000'000;
 struct TMethodOptions {
   // A run that has made this many steps and would still go on fails with
   // TStepLimitError(MaxSteps). From 1 to MaxMethodStepLimit.
-  std::int32_t MaxSteps = MaxStepCount;
+  std::int32_t MaxSteps = rootfinder::MaxStepCount;
   // The relaxation parameter: finite and not 0 (which would never move x).
   // Only the relaxation method reads it.
   double Lambda = 1;
@@ -56,8 +57,9 @@ double MethodStep(TMethod method, const std::function<double(double)>& phi, doub
 // beyond the double range, TInvalidOperationError when phi gives a NaN, and
 // TStepLimitError after MaxSteps steps; the steps reported before an error
 // stay reported.
-TIterationOutcome RunIteration(const TIterationInput& input,
-                               const std::function<double(double)>& phi, TMethod method,
-                               const TMethodOptions& options, const TStepCallback& onStep);
+rootfinder::TIterationOutcome RunIteration(const rootfinder::TIterationInput& input,
+                                           const std::function<double(double)>& phi, TMethod method,
+                                           const TMethodOptions& options,
+                                           const rootfinder::TStepCallback& onStep);
 
-}  // namespace rootfinder
+}  // namespace equation

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "rootfinder/formula.h"
+#include "equation/formula.h"
 #include "rootfinder/number_text.h"
 
-namespace rootfinder {
+namespace equation {
 
 // THE FORMULA'S FAILURES IN THE STUDENT'S WORDS
 // The own equation's run tells where its formula failed, in Russian:
@@ -15,10 +15,11 @@ namespace rootfinder {
 // codes), and the x it was evaluated at, written with the separator.
 
 std::string FormulaFailureMessage(const TFormulaFault& fault, double x,
-                                  const TDecimalSeparator& separator);
+                                  const rootfinder::TDecimalSeparator& separator);
 
 // phi.Evaluate(x); when it fails, the same error class with
 // FormulaFailureMessage as its message.
-double EvaluateTellingWhere(const TFormula& phi, double x, const TDecimalSeparator& separator);
+double EvaluateTellingWhere(const TFormula& phi, double x,
+                            const rootfinder::TDecimalSeparator& separator);
 
-}  // namespace rootfinder
+}  // namespace equation

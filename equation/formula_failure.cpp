@@ -1,16 +1,16 @@
-#include "rootfinder/formula_failure.h"
+#include "equation/formula_failure.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
-#include "rootfinder/errors.h"
+#include "equation/errors.h"
 #include "rootfinder/visible_text.h"
 
-namespace rootfinder {
+namespace equation {
 
 std::string FormulaFailureMessage(const TFormulaFault& fault, double x,
-                                  const TDecimalSeparator& separator) {
+                                  const rootfinder::TDecimalSeparator& separator) {
   std::string message;
   switch (fault.Kind) {
     case TFormulaFault::TKind::DivisionByZero:
@@ -27,21 +27,22 @@ std::string FormulaFailureMessage(const TFormulaFault& fault, double x,
   // Tabs may stand between tokens; they show as the spaces they stand for.
   std::string operation(fault.Operation);
   std::replace(operation.begin(), operation.end(), '\t', ' ');
-  message += VisibleText(operation);
+  message += rootfinder::VisibleText(operation);
   message += " при x = ";
   // The iteration hands over finite values only.
   if (std::isfinite(x)) {
-    AppendGeneral(message, x, separator);
+    rootfinder::AppendGeneral(message, x, separator);
   } else {
     message += std::isnan(x) ? "NaN" : (x > 0 ? "+∞" : "-∞");
   }
   return message;
 }
 
-double EvaluateTellingWhere(const TFormula& phi, double x, const TDecimalSeparator& separator) {
+double EvaluateTellingWhere(const TFormula& phi, double x,
+                            const rootfinder::TDecimalSeparator& separator) {
   try {
     return phi.Evaluate(x);
-  } catch (const TComputeError&) {
+  } catch (const rootfinder::TComputeError&) {
     const std::optional<TFormulaFault> fault = phi.FindFault(x);
     if (!fault) {
       throw;
@@ -49,14 +50,14 @@ double EvaluateTellingWhere(const TFormula& phi, double x, const TDecimalSeparat
     const std::string message = FormulaFailureMessage(*fault, x, separator);
     switch (fault->Kind) {
       case TFormulaFault::TKind::DivisionByZero:
-        throw TDivisionByZeroError(message);
+        throw rootfinder::TDivisionByZeroError(message);
       case TFormulaFault::TKind::InvalidOperation:
         throw TInvalidOperationError(message);
       case TFormulaFault::TKind::Overflow:
         break;
     }
-    throw TOverflowError(message);
+    throw rootfinder::TOverflowError(message);
   }
 }
 
-}  // namespace rootfinder
+}  // namespace equation

@@ -1,13 +1,13 @@
-#include "rootfinder/analysis.h"
+#include "equation/analysis.h"
 
 #include <cmath>
 #include <cstdint>
 
-#include "rootfinder/equation_command.h"
+#include "equation/equation_command.h"
 #include "rootfinder/errors.h"
 #include "rootfinder/russian_plural.h"
 
-namespace rootfinder {
+namespace equation {
 
 namespace {
 
@@ -27,13 +27,13 @@ class TSampler {
         Result.QAt = x;
       }
       return;
-    } catch (const TComputeError&) {
+    } catch (const rootfinder::TComputeError&) {
       ++Result.FailedCount;
     }
     // phi' failed; phi itself may still tell whether the point maps inside.
     try {
       Map(Phi_.Evaluate(x));
-    } catch (const TComputeError&) {
+    } catch (const rootfinder::TComputeError&) {
       Maps_ = false;
     }
   }
@@ -60,14 +60,15 @@ class TSampler {
   bool Maps_ = true;
 };
 
-std::optional<double> Apriori(const TFormula& phi, const TIterationInput& input, double q) {
+std::optional<double> Apriori(const TFormula& phi, const rootfinder::TIterationInput& input,
+                              double q) {
   if (!(q > 0 && q < 1 && input.Tolerance > 0)) {
     return std::nullopt;
   }
   double x1 = 0;
   try {
     x1 = phi.Evaluate(input.StartValue);
-  } catch (const TComputeError&) {
+  } catch (const rootfinder::TComputeError&) {
     return std::nullopt;
   }
   const long double distance =
@@ -84,7 +85,7 @@ std::optional<double> Apriori(const TFormula& phi, const TIterationInput& input,
   return static_cast<double>(std::ceil(std::log(ratio) / std::log(static_cast<long double>(q))));
 }
 
-std::optional<double> Aposteriori(const std::vector<TIterationStep>& steps,
+std::optional<double> Aposteriori(const std::vector<rootfinder::TIterationStep>& steps,
                                   const std::optional<double>& q) {
   if (steps.empty() || !q || !(*q < 1)) {
     return std::nullopt;
@@ -99,25 +100,27 @@ std::optional<double> Aposteriori(const std::vector<TIterationStep>& steps,
 
 // "точке" after "по N" and "в N" when N ends in 1 but not in 11.
 bool TakesSingular(int count) {
-  return count >= 0 && RussianPluralForm(static_cast<std::uint64_t>(count)) == TPluralForm::One;
+  return count >= 0 && rootfinder::RussianPluralForm(static_cast<std::uint64_t>(count)) ==
+                           rootfinder::TPluralForm::One;
 }
 
-std::string Number(double value, const TDecimalSeparator& separator) {
-  return FormatGeneral(value, separator);
+std::string Number(double value, const rootfinder::TDecimalSeparator& separator) {
+  return rootfinder::FormatGeneral(value, separator);
 }
 
 // A whole number of steps in full while a double holds it exactly.
-std::string WholeNumber(double value, const TDecimalSeparator& separator) {
+std::string WholeNumber(double value, const rootfinder::TDecimalSeparator& separator) {
   if (value < 9007199254740992.0) {
     return std::to_string(static_cast<std::int64_t>(value));
   }
-  return FormatGeneral(value, separator);
+  return rootfinder::FormatGeneral(value, separator);
 }
 
 }  // namespace
 
-TConvergenceAnalysis AnalyseConvergence(const TFormula& phi, const TIterationInput& input,
-                                        const std::vector<TIterationStep>& steps) {
+TConvergenceAnalysis AnalyseConvergence(const TFormula& phi,
+                                        const rootfinder::TIterationInput& input,
+                                        const std::vector<rootfinder::TIterationStep>& steps) {
   const double a = input.IntervalStart;
   const double b = input.IntervalEnd;
   TSampler sampler(phi, a, b);
@@ -127,7 +130,7 @@ TConvergenceAnalysis AnalyseConvergence(const TFormula& phi, const TIterationInp
       sampler.Sample(static_cast<double>(a + width * i / (AnalysisGridSize - 1)));
     }
     sampler.Sample(b);
-    for (const TIterationStep& step : steps) {
+    for (const rootfinder::TIterationStep& step : steps) {
       for (const double x : {step.X0, step.X1}) {
         if (x >= a && x <= b) {
           sampler.Sample(x);
@@ -143,21 +146,22 @@ TConvergenceAnalysis AnalyseConvergence(const TFormula& phi, const TIterationInp
   if (!steps.empty()) {
     try {
       analysis.LastDerivative = std::fabs(phi.EvaluateWithDerivative(steps.back().X1).Derivative);
-    } catch (const TComputeError&) {
+    } catch (const rootfinder::TComputeError&) {
     }
   }
   return analysis;
 }
 
-TConvergenceAnalysis AnalyseConvergence(const TEquationRun& equation, const TIterationInput& input,
-                                        const std::vector<TIterationStep>& steps) {
+TConvergenceAnalysis AnalyseConvergence(const TEquationRun& equation,
+                                        const rootfinder::TIterationInput& input,
+                                        const std::vector<rootfinder::TIterationStep>& steps) {
   TConvergenceAnalysis analysis = AnalyseConvergence(equation.Phi, input, steps);
   analysis.Departure = FindDeparture(equation, input, steps);
   return analysis;
 }
 
 std::vector<std::string> FormatAnalysis(const TConvergenceAnalysis& analysis,
-                                        const TDecimalSeparator& separator) {
+                                        const rootfinder::TDecimalSeparator& separator) {
   std::vector<std::string> lines;
   if (analysis.SampleCount == 0) {
     lines.emplace_back("Отрезок [a, b] пуст: a > b");
@@ -199,4 +203,4 @@ std::vector<std::string> FormatAnalysis(const TConvergenceAnalysis& analysis,
   return lines;
 }
 
-}  // namespace rootfinder
+}  // namespace equation

@@ -1,4 +1,5 @@
-#include "rootfinder/general_iteration.h"
+#include "equation/general_iteration.h"
+#include "equation/errors.h"
 
 #include <gtest/gtest.h>
 
@@ -8,18 +9,18 @@
 #include <typeinfo>
 #include <vector>
 
+#include "equation/formula.h"
 #include "rootfinder/errors.h"
-#include "rootfinder/formula.h"
 #include "run_steps.h"
 
 namespace {
 
-using rootfinder::RunIteration;
+using equation::RunIteration;
+using equation::TMethod;
+using equation::TMethodOptions;
 using rootfinder::TIterationInput;
 using rootfinder::TIterationOutcome;
 using rootfinder::TIterationStep;
-using rootfinder::TMethod;
-using rootfinder::TMethodOptions;
 
 using TPhi = std::function<double(double)>;
 
@@ -77,8 +78,8 @@ TEST_P(SimpleMethodTest, IsTheBuiltInSolver) {
   const TRun builtIn = Record([&](const rootfinder::TStepCallback& onStep) {
     return rootfinder::RunSimpleIteration(input, onStep);
   });
-  const rootfinder::TFormula formula =
-      rootfinder::TFormula::Read("10 - 24/x", rootfinder::TDecimalSeparator());
+  const equation::TFormula formula =
+      equation::TFormula::Read("10 - 24/x", rootfinder::TDecimalSeparator());
   const TPhi byFormula = [&](double x) { return formula.Evaluate(x); };
   ExpectSameRun(General(input, rootfinder::Phi, TMethod::Simple), builtIn);
   ExpectSameRun(General(input, byFormula, TMethod::Simple), builtIn);
@@ -108,9 +109,9 @@ TEST(RunIteration, StopsAtItsOwnStepLimit) {
 }
 
 TEST(RunIteration, RejectsOptionsOutOfRangeBeforeAnyStep) {
-  const std::string limit = std::string(typeid(rootfinder::TMethodOptionsError).name()) +
+  const std::string limit = std::string(typeid(equation::TMethodOptionsError).name()) +
                             ": Наибольшее число шагов должно быть от 1 до 1000000";
-  const std::string lambda = std::string(typeid(rootfinder::TMethodOptionsError).name()) +
+  const std::string lambda = std::string(typeid(equation::TMethodOptionsError).name()) +
                              ": Параметр релаксации λ должен быть конечным числом, не равным 0";
   const TIterationInput input{0, 10, 0.01, 5};
   for (const int steps : {0, -1, 1'000'001}) {
@@ -197,7 +198,7 @@ TEST(RunIteration, FailsOnValuesNoDoubleHolds) {
   const std::string overflow =
       std::string(typeid(rootfinder::TOverflowError).name()) + ": Floating point overflow";
   EXPECT_EQ(failure([](double) { return std::numeric_limits<double>::quiet_NaN(); }, 1),
-            std::string(typeid(rootfinder::TInvalidOperationError).name()) +
+            std::string(typeid(equation::TInvalidOperationError).name()) +
                 ": Invalid floating point operation");
   EXPECT_EQ(failure([](double) { return std::numeric_limits<double>::infinity(); }, 1), overflow);
   // |-1e308 - 1e308| is beyond the double range: no step can report it.
@@ -211,13 +212,13 @@ TEST(RunIteration, FailsOnValuesNoDoubleHolds) {
 
 TEST(RunIteration, KeepsTheStepsBeforeTheFormulaFails) {
   // ln(0.5) < 0, whose logarithm is not a number.
-  const rootfinder::TFormula formula =
-      rootfinder::TFormula::Read("ln(x)", rootfinder::TDecimalSeparator());
+  const equation::TFormula formula =
+      equation::TFormula::Read("ln(x)", rootfinder::TDecimalSeparator());
   const TRun run = General(
       {-10, 10, 0.01, 0.5}, [&](double x) { return formula.Evaluate(x); }, TMethod::Simple);
   ASSERT_EQ(run.Steps.size(), 1U);
   EXPECT_EQ(run.Steps.front().X1, -0.6931471805599453);
-  EXPECT_EQ(run.Failure, std::string(typeid(rootfinder::TInvalidOperationError).name()) +
+  EXPECT_EQ(run.Failure, std::string(typeid(equation::TInvalidOperationError).name()) +
                              ": Invalid floating point operation");
 }
 

@@ -1,4 +1,5 @@
-#include "rootfinder/formula_failure.h"
+#include "equation/formula_failure.h"
+#include "equation/errors.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,8 @@
 
 namespace {
 
+using equation::TFormula;
 using rootfinder::TDecimalSeparator;
-using rootfinder::TFormula;
 
 struct TLocatedCase {
   const char* Name;
@@ -32,13 +33,12 @@ TEST_P(LocatedFailureTest, SaysWhatFailedWhere) {
   const TFormula formula = TFormula::Read(row.Text, separator);
   const std::string plain = ThrownFailure([&] { (void)formula.Evaluate(row.X); });
   ASSERT_EQ(plain.substr(0, plain.find(':')), row.Class.name());
-  EXPECT_EQ(
-      ThrownFailure([&] { (void)rootfinder::EvaluateTellingWhere(formula, row.X, separator); }),
-      std::string(row.Class.name()) + ": " + row.Message);
+  EXPECT_EQ(ThrownFailure([&] { (void)equation::EvaluateTellingWhere(formula, row.X, separator); }),
+            std::string(row.Class.name()) + ": " + row.Message);
 }
 
 const std::type_info& DivisionByZero = typeid(rootfinder::TDivisionByZeroError);
-const std::type_info& Invalid = typeid(rootfinder::TInvalidOperationError);
+const std::type_info& Invalid = typeid(equation::TInvalidOperationError);
 const std::type_info& Overflow = typeid(rootfinder::TOverflowError);
 
 const TLocatedCase LocatedCases[] = {
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, LocatedFailureTest, testing::ValuesIn(LocatedCase
 TEST(LocatedFailure, NoneWhereTheFormulaHasAValue) {
   const TFormula formula = TFormula::Read("1/x + sqrt(x)", TDecimalSeparator());
   EXPECT_FALSE(formula.FindFault(4).has_value());
-  EXPECT_EQ(rootfinder::EvaluateTellingWhere(formula, 4, TDecimalSeparator()), 2.25);
+  EXPECT_EQ(equation::EvaluateTellingWhere(formula, 4, TDecimalSeparator()), 2.25);
   // tg has no exact pole in doubles: near pi/2 it is large, not infinite.
   EXPECT_FALSE(TFormula::Read("tg(x)", TDecimalSeparator()).FindFault(1.5707963267948966));
 }

@@ -1,4 +1,4 @@
-#include "rootfinder/run_table.h"
+#include "equation/run_table.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ void ExpectReadsBack(const std::string& table, const std::vector<TIterationStep>
 
 TEST(CsvTable, WorkedExampleHoldsTheExactValues) {
   const std::vector<TIterationStep> steps = StepsOf({0, 10, 0.01, 5});
-  const std::string table = rootfinder::FormatCsv(steps);
+  const std::string table = equation::FormatCsv(steps);
   // The deviation of the first step is the double nearest 5.2 - 5, not the
   // seven-digit 0.2 of the report.
   EXPECT_TRUE(
@@ -70,9 +70,9 @@ TEST(CsvTable, WorkedExampleHoldsTheExactValues) {
 }
 
 TEST(CsvTable, HeaderAndRowAreAppendedAsTheyAre) {
-  std::string table = rootfinder::CsvHeader();
+  std::string table = equation::CsvHeader();
   EXPECT_EQ(table, "step,x0,x1,deviation\n");
-  rootfinder::AppendCsvRow(table, StepsOf({0, 10, 0.01, 5}).front());
+  equation::AppendCsvRow(table, StepsOf({0, 10, 0.01, 5}).front());
   EXPECT_EQ(table, "step,x0,x1,deviation\n1,5,5.2,0.20000000000000018\n");
 }
 
@@ -83,7 +83,7 @@ TEST(CsvTable, ExtremeValuesReadBack) {
       {3, std::numeric_limits<double>::denorm_min(), DBL_MIN, 4.9e-324},
       {10000, -0.1, 1.0 / 3, 0},
   };
-  const std::string table = rootfinder::FormatCsv(steps);
+  const std::string table = equation::FormatCsv(steps);
   EXPECT_NE(table.find("\n2,1.7976931348623157e+308,-1.7976931348623157e+308,"), std::string::npos);
   EXPECT_NE(table.find("\n3,5e-324,"), std::string::npos);
   ExpectReadsBack(table, steps);
@@ -92,8 +92,8 @@ TEST(CsvTable, ExtremeValuesReadBack) {
 TEST(CsvTable, TheStepBoundRunWritesAllItsSteps) {
   const std::vector<TIterationStep> steps = StepsOf({0, 10, -1, 5});
   ASSERT_EQ(steps.size(), 10000U);
-  ExpectReadsBack(rootfinder::FormatCsv(steps), steps);
-  EXPECT_EQ(rootfinder::FormatCsv({}), "step,x0,x1,deviation\n");
+  ExpectReadsBack(equation::FormatCsv(steps), steps);
+  EXPECT_EQ(equation::FormatCsv({}), "step,x0,x1,deviation\n");
 }
 
 }  // namespace

@@ -3,11 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "equation/errors.h"
+#include "equation/formula.h"
+#include "equation/general_iteration.h"
 #include "rootfinder/compute_command.h"
-#include "rootfinder/formula.h"
-#include "rootfinder/general_iteration.h"
 
-namespace rootfinder {
+namespace equation {
 
 // THE OWN EQUATION
 // The compute command for an equation x = phi(x) the user writes: the same
@@ -36,7 +37,7 @@ struct TEquationRun {
 // A view that also receives the equation of the run it reports, once the
 // formula, the step bound and lambda are read and before the run begins;
 // the default ignores it.
-class TEquationView : public TComputeView {
+class TEquationView : public rootfinder::TComputeView {
  public:
   virtual void BeginEquation(const std::shared_ptr<const TEquationRun>& equation);
 };
@@ -56,6 +57,6 @@ class TEquationView : public TComputeView {
 // that arises, and ends there; the view then keeps the lines written before
 // it and the result text as it was.
 void ExecuteEquationCommand(TEquationView& view, const TEquationChoice& choice,
-                            const TDecimalSeparator& separator);
+                            const rootfinder::TDecimalSeparator& separator);
 
-}  // namespace rootfinder
+}  // namespace equation

@@ -7,10 +7,10 @@
 #include <numbers>
 #include <vector>
 
-#include "rootfinder/errors.h"
-#include "rootfinder/formula.h"
+#include "equation/errors.h"
+#include "equation/formula.h"
 
-namespace rootfinder {
+namespace equation {
 
 namespace {
 
@@ -27,7 +27,7 @@ ROOTFINDER_INLINE long double Checked(long double value) {
     throw TInvalidOperationError();
   }
   if (std::isinf(value)) {
-    throw TOverflowError();
+    throw rootfinder::TOverflowError();
   }
   return value;
 }
@@ -35,7 +35,7 @@ ROOTFINDER_INLINE long double Checked(long double value) {
 double Rounded(long double value) {
   const auto result = static_cast<double>(value);
   if (std::isinf(result)) {
-    throw TOverflowError();
+    throw rootfinder::TOverflowError();
   }
   return result;
 }
@@ -57,12 +57,12 @@ ROOTFINDER_INLINE long double ApplyBinary(TFormulaOp op, long double a, long dou
       return Checked(a * b);
     case TFormulaOp::Divide:
       if (b == 0) {
-        throw TDivisionByZeroError();
+        throw rootfinder::TDivisionByZeroError();
       }
       return Checked(a / b);
     default:
       if (a == 0 && b < 0) {
-        throw TDivisionByZeroError();
+        throw rootfinder::TDivisionByZeroError();
       }
       return Checked(std::pow(a, b));
   }
@@ -79,7 +79,7 @@ long double ApplyUnary(TFormulaOp op, long double a) {
     case TFormulaOp::Ln:
     case TFormulaOp::Lg:
       if (a == 0) {
-        throw TDivisionByZeroError();
+        throw rootfinder::TDivisionByZeroError();
       }
       return Checked(op == TFormulaOp::Ln ? std::log(a) : std::log10(a));
     case TFormulaOp::Sin:
@@ -103,7 +103,7 @@ long double ApplyUnary(TFormulaOp op, long double a) {
     case TFormulaOp::Cot: {
       const long double sine = std::sin(a);
       if (sine == 0) {
-        throw TDivisionByZeroError();
+        throw rootfinder::TDivisionByZeroError();
       }
       return Checked(std::cos(a) / sine);
     }
@@ -135,14 +135,14 @@ long double PowerDerivative(const TExtendedDual& u, const TExtendedDual& v, long
       throw TInvalidOperationError();
     }
     if (u.Value == 0) {
-      throw TDivisionByZeroError();
+      throw rootfinder::TDivisionByZeroError();
     }
     byExponent = Checked(Checked(w * std::log(u.Value)) * v.Derivative);
   }
   long double byBase = 0;
   if (u.Derivative != 0 && v.Value != 0) {
     if (u.Value == 0 && v.Value < 1) {
-      throw TDivisionByZeroError();
+      throw rootfinder::TDivisionByZeroError();
     }
     byBase = Checked(Checked(v.Value * Checked(std::pow(u.Value, v.Value - 1))) * u.Derivative);
   }
@@ -181,7 +181,7 @@ long double UnaryDerivative(TFormulaOp op, const TExtendedDual& u, long double w
   switch (op) {
     case TFormulaOp::Sqrt:
       if (w == 0) {
-        throw TDivisionByZeroError();
+        throw rootfinder::TDivisionByZeroError();
       }
       return dividedBy(2 * w);
     case TFormulaOp::Exp:
@@ -202,7 +202,7 @@ long double UnaryDerivative(TFormulaOp op, const TExtendedDual& u, long double w
     case TFormulaOp::Arccos: {
       const long double root = std::sqrt((1 - a) * (1 + a));
       if (root == 0) {
-        throw TDivisionByZeroError();
+        throw rootfinder::TDivisionByZeroError();
       }
       return op == TFormulaOp::Arcsin ? dividedBy(root) : dividedBy(-root);
     }
@@ -316,11 +316,11 @@ TDual TFormula::EvaluateWithDerivative(double x) const {
 
 namespace {
 
-TFormulaFault::TKind FaultKind(const TComputeError& error) {
-  if (dynamic_cast<const TDivisionByZeroError*>(&error) != nullptr) {
+TFormulaFault::TKind FaultKind(const rootfinder::TComputeError& error) {
+  if (dynamic_cast<const rootfinder::TDivisionByZeroError*>(&error) != nullptr) {
     return TFormulaFault::TKind::DivisionByZero;
   }
-  if (dynamic_cast<const TOverflowError*>(&error) != nullptr) {
+  if (dynamic_cast<const rootfinder::TOverflowError*>(&error) != nullptr) {
     return TFormulaFault::TKind::Overflow;
   }
   return TFormulaFault::TKind::InvalidOperation;
@@ -329,7 +329,7 @@ TFormulaFault::TKind FaultKind(const TComputeError& error) {
 }  // namespace
 
 std::optional<TFormulaFault> TFormula::FindFault(double x) const {
-  const auto fault = [this](const TComputeError& error, std::size_t instruction) {
+  const auto fault = [this](const rootfinder::TComputeError& error, std::size_t instruction) {
     const TFormulaSpan span = Spans_[instruction];
     return TFormulaFault{FaultKind(error),
                          std::string_view(Text_).substr(span.Begin, span.End - span.Begin)};
@@ -358,16 +358,16 @@ std::optional<TFormulaFault> TFormula::FindFault(double x) const {
       } else {
         stack.back() = ApplyUnary(instruction.Op, stack.back());
       }
-    } catch (const TComputeError& error) {
+    } catch (const rootfinder::TComputeError& error) {
       return fault(error, i);
     }
   }
   try {
     (void)Rounded(stack.back());
-  } catch (const TComputeError& error) {
+  } catch (const rootfinder::TComputeError& error) {
     return TFormulaFault{FaultKind(error), whole()};
   }
   return std::nullopt;
 }
 
-}  // namespace rootfinder
+}  // namespace equation

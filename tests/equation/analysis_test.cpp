@@ -1,20 +1,20 @@
-#include "rootfinder/analysis.h"
+#include "equation/analysis.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "equation/formula.h"
 #include "rootfinder/errors.h"
-#include "rootfinder/formula.h"
 #include "run_steps.h"
 
 namespace {
 
-using rootfinder::AnalyseConvergence;
-using rootfinder::TConvergenceAnalysis;
+using equation::AnalyseConvergence;
+using equation::TConvergenceAnalysis;
+using equation::TFormula;
 using rootfinder::TDecimalSeparator;
-using rootfinder::TFormula;
 using rootfinder::TIterationInput;
 using rootfinder::TIterationStep;
 
@@ -39,7 +39,7 @@ class AnalysisTest : public testing::TestWithParam<TAprioriCase> {};
 TEST_P(AnalysisTest, FindsQTheMappingAndTheAprioriCount) {
   const TAprioriCase& row = GetParam();
   const TConvergenceAnalysis analysis = Analyse(row.Formula, row.Input);
-  EXPECT_EQ(analysis.SampleCount, rootfinder::AnalysisGridSize);
+  EXPECT_EQ(analysis.SampleCount, equation::AnalysisGridSize);
   EXPECT_EQ(analysis.FailedCount, 0);
   ASSERT_TRUE(analysis.Q.has_value());
   EXPECT_EQ(*analysis.Q, row.Q);
@@ -93,14 +93,14 @@ TEST(Analysis, UsesTheRunsLastStep) {
   ASSERT_TRUE(analysis.LastDerivative.has_value());
   EXPECT_NEAR(*analysis.LastDerivative, 0.7691963548410085, 1e-15);
   // The grid and both iterates, which lie in [0, 1].
-  EXPECT_EQ(analysis.SampleCount, rootfinder::AnalysisGridSize + 2);
+  EXPECT_EQ(analysis.SampleCount, equation::AnalysisGridSize + 2);
   // Without a run there is neither.
   const TConvergenceAnalysis none = Analyse("cos(x)", {0, 1, 1e-6, 0.5});
   EXPECT_FALSE(none.AposterioriBound.has_value());
   EXPECT_FALSE(none.LastDerivative.has_value());
   // Iterates outside [a, b] are not sampled; q >= 1 has no bound.
   const TConvergenceAnalysis wide = Analyse("10 - 24/x", {3, 7, 0.01, 3}, {{1, 3, 2, 1}});
-  EXPECT_EQ(wide.SampleCount, rootfinder::AnalysisGridSize + 1);
+  EXPECT_EQ(wide.SampleCount, equation::AnalysisGridSize + 1);
   EXPECT_FALSE(wide.AposterioriBound.has_value());
   EXPECT_EQ(wide.LastDerivative, 6);  // 24/2^2
 }
@@ -122,7 +122,7 @@ TEST(Analysis, CountsThePointsWherePhiOrItsDerivativeFails) {
   EXPECT_FALSE(log.ConditionHolds);
   // Nowhere at all: no q.
   const TConvergenceAnalysis nowhere = Analyse("sqrt(x)", {-2, -1, 0.01, -1.5});
-  EXPECT_EQ(nowhere.FailedCount, rootfinder::AnalysisGridSize);
+  EXPECT_EQ(nowhere.FailedCount, equation::AnalysisGridSize);
   EXPECT_FALSE(nowhere.Q.has_value());
   EXPECT_FALSE(nowhere.AprioriSteps.has_value());
   EXPECT_FALSE(nowhere.ConditionHolds);
@@ -143,7 +143,7 @@ TEST(AnalysisLines, ReadAsTheReport) {
   analysis.AprioriSteps = 83;
   analysis.AposterioriBound = 0.0123;
   analysis.LastDerivative = 0.67;
-  EXPECT_EQ(rootfinder::FormatAnalysis(analysis, TDecimalSeparator()),
+  EXPECT_EQ(equation::FormatAnalysis(analysis, TDecimalSeparator()),
             (std::vector<std::string>{
                 "q = max |φ′(x)| на [a, b] (по 2001 точке): 0.96",
                 "φ отображает [a, b] в себя: да",
@@ -159,7 +159,7 @@ TEST(AnalysisLines, SayWhatIsMissingAndAgreeWithTheirCounts) {
   analysis.SampleCount = 2012;
   analysis.FailedCount = 11;
   analysis.Q = 2.6666666666666665;
-  EXPECT_EQ(rootfinder::FormatAnalysis(analysis, TDecimalSeparator(U',')),
+  EXPECT_EQ(equation::FormatAnalysis(analysis, TDecimalSeparator(U',')),
             (std::vector<std::string>{
                 "q = max |φ′(x)| на [a, b] (по 2012 точкам): 2,666667",
                 "φ или φ′ не вычисляется в 11 точках из 2012",
@@ -171,12 +171,12 @@ TEST(AnalysisLines, SayWhatIsMissingAndAgreeWithTheirCounts) {
             }));
   analysis.FailedCount = 21;
   analysis.Q.reset();
-  const std::vector<std::string> lines = rootfinder::FormatAnalysis(analysis, TDecimalSeparator());
+  const std::vector<std::string> lines = equation::FormatAnalysis(analysis, TDecimalSeparator());
   EXPECT_EQ(lines[0], "q = max |φ′(x)| на [a, b]: не вычисляется");
   EXPECT_EQ(lines[1], "φ или φ′ не вычисляется в 21 точке из 2012");
   analysis.SampleCount = 0;
   analysis.FailedCount = 0;
-  EXPECT_EQ(rootfinder::FormatAnalysis(analysis, TDecimalSeparator())[0],
+  EXPECT_EQ(equation::FormatAnalysis(analysis, TDecimalSeparator())[0],
             "Отрезок [a, b] пуст: a > b");
 }
 

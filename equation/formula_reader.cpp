@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "rootfinder/errors.h"
-#include "rootfinder/formula.h"
+#include "equation/errors.h"
+#include "equation/formula.h"
 #include "rootfinder/utf8.h"
 #include "rootfinder/visible_text.h"
 
-namespace rootfinder {
+namespace equation {
 
 namespace {
 
@@ -52,7 +52,7 @@ bool IsNamePart(char c) { return IsNameStart(c) || IsDigit(c); }
 std::string DescribeCharacter(char32_t codePoint, std::string_view bytes) {
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(codePoint));
-  if (IsHiddenCharacter(codePoint)) {
+  if (rootfinder::IsHiddenCharacter(codePoint)) {
     return code;
   }
   std::string text = "«" + std::string(bytes) + "»";
@@ -67,7 +67,7 @@ std::string DescribeCharacter(char32_t codePoint, std::string_view bytes) {
 // Splits the text into tokens, keeping the code-point position of each.
 class TLexer {
  public:
-  TLexer(std::string_view text, const TDecimalSeparator& separator)
+  TLexer(std::string_view text, const rootfinder::TDecimalSeparator& separator)
       : Text_(text), Separator_(separator) {}
 
   TToken Next() {
@@ -122,7 +122,7 @@ class TLexer {
   // character that is not UTF-8 or no token begins with.
   std::size_t MinusSignSize() const {
     char32_t codePoint = 0;
-    const std::size_t size = DecodeUtf8(Text_.substr(At_), codePoint);
+    const std::size_t size = rootfinder::DecodeUtf8(Text_.substr(At_), codePoint);
     if (size == 0) {
       throw TFormulaError("последовательность байтов не в кодировке UTF-8", Position_);
     }
@@ -213,9 +213,9 @@ class TLexer {
     const std::string_view text = Text_.substr(begin, At_ - begin);
     try {
       char32_t codePoint = U'.';
-      DecodeUtf8(separator, codePoint);
-      token.Number = ParseNumberText(text, TDecimalSeparator(codePoint));
-    } catch (const TComputeError&) {
+      rootfinder::DecodeUtf8(separator, codePoint);
+      token.Number = rootfinder::ParseNumberText(text, rootfinder::TDecimalSeparator(codePoint));
+    } catch (const rootfinder::TComputeError&) {
       // Beyond the double range, or an exponent too long to read.
       throw TFormulaError("число «" + std::string(text) + "» вне допустимого диапазона",
                           token.Position);
@@ -224,7 +224,7 @@ class TLexer {
   }
 
   std::string_view Text_;
-  const TDecimalSeparator& Separator_;
+  const rootfinder::TDecimalSeparator& Separator_;
   std::size_t At_ = 0;
   int Position_ = 1;
 };
@@ -374,7 +374,7 @@ TFormulaSpan Span(const TToken& token) { return {token.Begin, token.Begin + toke
 
 }  // namespace
 
-TFormula TFormula::Read(std::string_view text, const TDecimalSeparator& separator) {
+TFormula TFormula::Read(std::string_view text, const rootfinder::TDecimalSeparator& separator) {
   TLexer lexer(text, separator);
   TEmitter emitter;
   std::vector<TPendingOp> pending;
@@ -496,4 +496,4 @@ bool TFormula::IsBuiltIn() const {
   return Program_ == BuiltIn;
 }
 
-}  // namespace rootfinder
+}  // namespace equation

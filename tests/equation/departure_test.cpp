@@ -1,4 +1,4 @@
-#include "rootfinder/departure.h"
+#include "equation/departure.h"
 
 #include <gtest/gtest.h>
 
@@ -8,19 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "rootfinder/analysis.h"
-#include "rootfinder/equation_command.h"
+#include "equation/analysis.h"
+#include "equation/equation_command.h"
+#include "equation/formula.h"
 #include "rootfinder/errors.h"
-#include "rootfinder/formula.h"
 
 namespace {
 
+using equation::TMethod;
 using rootfinder::TDecimalSeparator;
-using rootfinder::TMethod;
 
 // The run of a press of the own-equation command, as the window and the
 // companion keep it.
-class TRunKeeper final : public rootfinder::TEquationView {
+class TRunKeeper final : public equation::TEquationView {
  public:
   explicit TRunKeeper(std::array<std::string, 4> fields) : Fields_(std::move(fields)) {}
 
@@ -30,13 +30,13 @@ class TRunKeeper final : public rootfinder::TEquationView {
   void ClearReport() override {}
   void AppendReportLine(const std::string& /*line*/) override {}
   void SetResultText(const std::string& text) override { Result = text; }
-  void BeginEquation(const std::shared_ptr<const rootfinder::TEquationRun>& equation) override {
+  void BeginEquation(const std::shared_ptr<const equation::TEquationRun>& equation) override {
     Equation = equation;
   }
   void BeginRun(const rootfinder::TIterationInput& input) override { Input = input; }
   void RecordStep(const rootfinder::TIterationStep& step) override { Steps.push_back(step); }
 
-  std::shared_ptr<const rootfinder::TEquationRun> Equation;
+  std::shared_ptr<const equation::TEquationRun> Equation;
   rootfinder::TIterationInput Input;
   std::vector<rootfinder::TIterationStep> Steps;
   std::string Result;
@@ -47,7 +47,7 @@ class TRunKeeper final : public rootfinder::TEquationView {
 
 struct TDepartureCase {
   const char* Name;
-  rootfinder::TEquationChoice Choice;
+  equation::TEquationChoice Choice;
   std::array<std::string, 4> Fields;
   // The lines the analysis ends with after "|φ′(xn)|…", with the separator
   // ','; none for a run that did not leave.
@@ -106,27 +106,27 @@ TEST_P(DepartureTest, TheAnalysisSaysWhereTheRunLeftAndWhy) {
   const TDecimalSeparator comma(U',');
   TRunKeeper run(row.Fields);
   try {
-    rootfinder::ExecuteEquationCommand(run, row.Choice, comma);
+    equation::ExecuteEquationCommand(run, row.Choice, comma);
   } catch (const rootfinder::TStepLimitError&) {
     // The step bound's row: the steps before it are analysed.
   }
   ASSERT_NE(run.Equation, nullptr);
-  const rootfinder::TConvergenceAnalysis analysis =
-      rootfinder::AnalyseConvergence(*run.Equation, run.Input, run.Steps);
+  const equation::TConvergenceAnalysis analysis =
+      equation::AnalyseConvergence(*run.Equation, run.Input, run.Steps);
   EXPECT_EQ(analysis.Departure.has_value(), !row.Lines.empty());
   if (!row.Lines.empty()) {
     // The result stays the one the run ends with.
     EXPECT_EQ(run.Result, "На заданном интервале корня нет");
   }
-  const std::vector<std::string> lines = rootfinder::FormatAnalysis(analysis, comma);
+  const std::vector<std::string> lines = equation::FormatAnalysis(analysis, comma);
   const auto last = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
     return line.starts_with("|φ′(xn)");
   });
   ASSERT_NE(last, lines.end());
   EXPECT_EQ(std::vector<std::string>(last + 1, lines.end()), row.Lines);
   // The analysis of phi alone never looks.
-  EXPECT_FALSE(rootfinder::AnalyseConvergence(run.Equation->Phi, run.Input, run.Steps)
-                   .Departure.has_value());
+  EXPECT_FALSE(
+      equation::AnalyseConvergence(run.Equation->Phi, run.Input, run.Steps).Departure.has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DepartureTest, testing::ValuesIn(DepartureCases),
@@ -135,16 +135,16 @@ INSTANTIATE_TEST_SUITE_P(Rows, DepartureTest, testing::ValuesIn(DepartureCases),
 // A slope the report would round to 1 is not called steeper than 1.
 TEST(Departure, ASlopeThatReadsAsOneIsNotSteep) {
   const TDecimalSeparator dot;
-  const auto equation = std::make_shared<const rootfinder::TEquationRun>(rootfinder::TEquationRun{
-      rootfinder::TFormula::Read("1.00000001*x", dot), TMethod::Simple, {}});
+  const auto equation = std::make_shared<const equation::TEquationRun>(
+      equation::TEquationRun{equation::TFormula::Read("1.00000001*x", dot), TMethod::Simple, {}});
   const rootfinder::TIterationInput input{0, 1, 0.001, 0.5};
   const std::vector<rootfinder::TIterationStep> steps = {{1, 0.5, 1.5, 1}};
-  const auto departure = rootfinder::FindDeparture(*equation, input, steps);
+  const auto departure = equation::FindDeparture(*equation, input, steps);
   ASSERT_TRUE(departure.has_value());
   EXPECT_FALSE(departure->Steep.has_value());
-  const auto steeper = std::make_shared<const rootfinder::TEquationRun>(
-      rootfinder::TEquationRun{rootfinder::TFormula::Read("1.000001*x", dot), TMethod::Simple, {}});
-  ASSERT_TRUE(rootfinder::FindDeparture(*steeper, input, steps)->Steep.has_value());
+  const auto steeper = std::make_shared<const equation::TEquationRun>(
+      equation::TEquationRun{equation::TFormula::Read("1.000001*x", dot), TMethod::Simple, {}});
+  ASSERT_TRUE(equation::FindDeparture(*steeper, input, steps)->Steep.has_value());
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-#include "rootfinder/run_table.h"
+#include "equation/run_table.h"
 
 #include <charconv>
 
-namespace rootfinder {
+namespace equation {
 
 namespace {
 
@@ -16,7 +16,7 @@ void AppendShortest(std::string& out, double value) {
 
 std::string CsvHeader() { return "step,x0,x1,deviation\n"; }
 
-void AppendCsvRow(std::string& out, const TIterationStep& step) {
+void AppendCsvRow(std::string& out, const rootfinder::TIterationStep& step) {
   char number[16];
   const auto end = std::to_chars(number, number + sizeof number, step.Number);
   out.append(number, end.ptr);
@@ -29,13 +29,13 @@ void AppendCsvRow(std::string& out, const TIterationStep& step) {
   out += '\n';
 }
 
-std::string FormatCsv(std::span<const TIterationStep> steps) {
+std::string FormatCsv(std::span<const rootfinder::TIterationStep> steps) {
   std::string table = CsvHeader();
   table.reserve(table.size() + steps.size() * 64);
-  for (const TIterationStep& step : steps) {
+  for (const rootfinder::TIterationStep& step : steps) {
     AppendCsvRow(table, step);
   }
   return table;
 }
 
-}  // namespace rootfinder
+}  // namespace equation

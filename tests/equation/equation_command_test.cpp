@@ -1,4 +1,4 @@
-#include "rootfinder/equation_command.h"
+#include "equation/equation_command.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +17,11 @@
 
 namespace {
 
-using rootfinder::ExecuteEquationCommand;
+using equation::ExecuteEquationCommand;
+using equation::TEquationChoice;
+using equation::TEquationRun;
+using equation::TMethod;
 using rootfinder::TDecimalSeparator;
-using rootfinder::TEquationChoice;
-using rootfinder::TEquationRun;
-using rootfinder::TMethod;
 
 const TDecimalSeparator Dot;
 const TDecimalSeparator Comma(U',');
@@ -29,7 +29,7 @@ const TDecimalSeparator Comma(U',');
 // The built-in command's recording view, seen through the equation view's
 // door: every call goes to it, and the calls it does not log itself
 // (the equation, the input and each step) are logged in its list too.
-class TEquationRecorder final : public rootfinder::TEquationView {
+class TEquationRecorder final : public equation::TEquationView {
  public:
   explicit TEquationRecorder(std::array<std::string, 4> fields) : Inner(std::move(fields)) {}
 
@@ -92,8 +92,8 @@ std::array<std::string, 4> Fields(const TComputeRow& row) {
 const char* const SameFormulas[] = {"10 - 24/x", "0 + 10 - 24/x"};
 
 TEST(EquationCommand, OnlyTheFirstSpellingIsTheBuiltInFormula) {
-  EXPECT_TRUE(rootfinder::TFormula::Read(SameFormulas[0], Dot).IsBuiltIn());
-  EXPECT_FALSE(rootfinder::TFormula::Read(SameFormulas[1], Dot).IsBuiltIn());
+  EXPECT_TRUE(equation::TFormula::Read(SameFormulas[0], Dot).IsBuiltIn());
+  EXPECT_FALSE(equation::TFormula::Read(SameFormulas[1], Dot).IsBuiltIn());
 }
 
 std::string ClassOf(const std::string& failure) { return failure.substr(0, failure.find(": ")); }

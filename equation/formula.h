@@ -6,9 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "equation/errors.h"
 #include "rootfinder/number_text.h"
 
-namespace rootfinder {
+namespace equation {
 
 // THE FORMULA LANGUAGE
 //
@@ -135,7 +136,7 @@ class TFormula {
   // Reads and compiles the text. Throws TFormulaError for any text outside
   // the language or past the limits, for a number beyond the double range
   // too; the message names the first problem from the left and its place.
-  static TFormula Read(std::string_view text, const TDecimalSeparator& separator);
+  static TFormula Read(std::string_view text, const rootfinder::TDecimalSeparator& separator);
 
   // phi(x). Throws TDivisionByZeroError, TInvalidOperationError or
   // TOverflowError as described above; TInvalidOperationError for a NaN x.
@@ -176,4 +177,4 @@ class TFormula {
   std::size_t StackSize_ = 0;        // the most values the program holds at once
 };
 
-}  // namespace rootfinder
+}  // namespace equation

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "rootfinder/errors.h"
+
+namespace equation {
+
+// The errors of the own equation, besides the core's: all of them are
+// rootfinder::TComputeError, so that whatever ends a press is reported alike.
+
+// "Invalid floating point operation": a value that is not a number, such as
+// the square root or the logarithm of a negative number.
+class TInvalidOperationError : public rootfinder::TComputeError {
+ public:
+  TInvalidOperationError();
+  // The same failure told in other words, such as where it happened.
+  explicit TInvalidOperationError(const std::string& message)
+      : rootfinder::TComputeError(message) {}
+};
+
+// A formula that cannot be read: "Ошибка в формуле: " and what is wrong, then,
+// when the problem is at a place in the text, " (позиция N)" with N the
+// 1-based position of that character counted in Unicode code points (one
+// past the last character for the end of the text).
+// "Ошибка в формуле: ожидалось число или «(» (позиция 7)".
+class TFormulaError : public rootfinder::TComputeError {
+ public:
+  // A problem of the whole text: "формула пуста".
+  explicit TFormulaError(std::string_view problem);
+  TFormulaError(std::string_view problem, int position);
+
+  // The position the message names, or 0 when it names none.
+  [[nodiscard]] int Position() const noexcept { return Position_; }
+
+ private:
+  int Position_ = 0;
+};
+
+// A setting of a solver outside its range, such as a step limit of 0; the
+// message names the setting and its range.
+class TMethodOptionsError : public rootfinder::TComputeError {
+ public:
+  explicit TMethodOptionsError(const std::string& message) : rootfinder::TComputeError(message) {}
+};
+
+}  // namespace equation
