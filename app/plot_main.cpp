@@ -23,8 +23,8 @@
 #endif
 #include "regional/regional_settings.h"
 #include "rootfinder/floating_point.h"
-#include "window/PlotView.h"
 #include "window/plot_export.h"
+#include "window/plot_view.h"
 
 namespace {
 
@@ -42,11 +42,12 @@ std::string ScaleText(double scale) {
 
 // Why the picture asked for is not drawn: its texts do not fit it, and the
 // largest scale at which they fit its size, if any.
-std::string DoesNotFit(TPlotView& plot, const cli::TPictureRequest& request) {
+std::string DoesNotFit(window::TPlotView& plot, const cli::TPictureRequest& request) {
   const std::string size = std::to_string(request.Width) + "x" + std::to_string(request.Height);
   std::string message = "rootfinder-cli: the texts of this run do not fit a picture of " + size +
                         " at scale " + ScaleText(request.Scale) + "; ";
-  if (const auto largest = LargestFittingScale(plot, QSize(request.Width, request.Height))) {
+  if (const auto largest =
+          window::LargestFittingScale(plot, QSize(request.Width, request.Height))) {
     message += "the largest scale that fits " + size + " is " + ScaleText(*largest) + "\n";
   } else {
     message += "no scale fits " + size + ", choose a larger size\n";
@@ -81,14 +82,15 @@ int DrawRun(int argc, char* argv[], const cli::TCommandLine& line) {
         }
       });
   const QApplication application(argc, argv);
-  TPlotView plot;
-  const TPictureSize size{QSize(request.Width, request.Height), request.Scale};
-  plot.resize(PictureLayout(size));
+  window::TPlotView plot;
+  const window::TPictureSize size{QSize(request.Width, request.Height), request.Scale};
+  plot.resize(window::PictureLayout(size));
   plot.ShowRun(std::make_shared<const rootfinder::TIterationRecord>(std::move(record)),
                regional::ReadDecimalSeparator());
   // The file name is used as the bytes it is.
   bool fits = true;
-  const QString reason = SavePlotPicture(plot, request.File, request.Format, size, &fits);
+  const QString reason = window::SavePlotPicture(
+      plot, request.File, *window::PictureFormatOf(request.Format), size, &fits);
   if (!fits) {
     cli::WriteStderr(DoesNotFit(plot, request));
     return 2;
@@ -105,7 +107,8 @@ int DrawRun(int argc, char* argv[], const cli::TCommandLine& line) {
 int RunHelper(int argc, char* argv[]) {
   rootfinder::EnsureFloatingPointEnvironment();
   const auto line = cli::ParseCommandLine(argc, argv);
-  if (!line || !line->Picture) {
+  // The companion hands over pictures only.
+  if (!line || !line->Picture || !window::PictureFormatOf(line->Picture->Format)) {
     cli::WriteStderr(cli::OptionUsage);
     return 2;
   }

@@ -25,7 +25,7 @@
 #include "window/EquationUnit.h"
 #include "window/MainUnit.h"
 #include "window/PlotUnit.h"
-#include "window/PlotView.h"
+#include "window/plot_view.h"
 #include "window/plot_window_import.h"
 
 namespace {
@@ -143,7 +143,7 @@ void BM_ReplotCappedRunAfterZoom(benchmark::State& state) {
   window.Tolerance->setText(QStringLiteral("-1"));
   window.Form.ShowPlot();
   QTest::mouseClick(window.Button, Qt::LeftButton);
-  auto* view = window.Form.findChild<TPlotView*>();
+  auto* view = window.Form.findChild<window::TPlotView*>();
   view->replot(QCustomPlot::rpImmediateRefresh);
   double factor = 0.9;
   for (auto _ : state) {
@@ -226,8 +226,8 @@ BENCHMARK(BM_PressLongRunPlotOpen)
 // What one action of the plot window does to the long run's plot, undone by
 // its counterpart between the timed ones so that every view is alike.
 struct TPlotAction {
-  std::function<void(TForm2& plot, TPlotView& view)> Do;
-  std::function<void(TForm2& plot, TPlotView& view)> Undo;
+  std::function<void(TForm2& plot, window::TPlotView& view)> Do;
+  std::function<void(TForm2& plot, window::TPlotView& view)> Undo;
 };
 
 void Trigger(TForm2& plot, const char* name) {
@@ -235,7 +235,7 @@ void Trigger(TForm2& plot, const char* name) {
 }
 
 // A notch of the wheel at the cobweb panel's centre, in or out.
-void Wheel(TPlotView& view, int notches) {
+void Wheel(window::TPlotView& view, int notches) {
   const QPointF at = view.Parts().Cobweb->rect().center();
   QWheelEvent event(at, view.mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
                     Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -249,7 +249,7 @@ void PlotActionOnLongRun(benchmark::State& state, const TPlotAction& action) {
   window.Form.ShowPlot();
   auto* plot = window.Form.findChild<TForm2*>();
   PressEquation(equation);
-  auto* view = plot->findChild<TPlotView*>();
+  auto* view = plot->findChild<window::TPlotView*>();
   if (view->StepCount() != state.range(0)) {
     state.SkipWithError("the run did not make the steps asked for");
   }
@@ -269,19 +269,20 @@ void PlotActionOnLongRun(benchmark::State& state, const TPlotAction& action) {
   equation.close();
 }
 
-const TPlotAction StepBack{[](TForm2& plot, TPlotView&) { Trigger(plot, "StepBackAction"); },
-                           [](TForm2& plot, TPlotView&) { Trigger(plot, "StepForwardAction"); }};
-const TPlotAction ZoomIn{[](TForm2& plot, TPlotView&) { Trigger(plot, "ZoomInAction"); },
-                         [](TForm2& plot, TPlotView&) { Trigger(plot, "ZoomOutAction"); }};
-const TPlotAction WheelIn{[](TForm2&, TPlotView& view) { Wheel(view, 1); },
-                          [](TForm2&, TPlotView& view) { Wheel(view, -1); }};
+const TPlotAction StepBack{
+    [](TForm2& plot, window::TPlotView&) { Trigger(plot, "StepBackAction"); },
+    [](TForm2& plot, window::TPlotView&) { Trigger(plot, "StepForwardAction"); }};
+const TPlotAction ZoomIn{[](TForm2& plot, window::TPlotView&) { Trigger(plot, "ZoomInAction"); },
+                         [](TForm2& plot, window::TPlotView&) { Trigger(plot, "ZoomOutAction"); }};
+const TPlotAction WheelIn{[](TForm2&, window::TPlotView& view) { Wheel(view, 1); },
+                          [](TForm2&, window::TPlotView& view) { Wheel(view, -1); }};
 // The long run's path fills its interval, so that both views are one: each
 // is shown again after a zoom.
 const TPlotAction WholeInterval{
-    [](TForm2& plot, TPlotView&) { Trigger(plot, "WholeIntervalAction"); },
-    [](TForm2& plot, TPlotView&) { Trigger(plot, "ZoomInAction"); }};
-const TPlotAction FitPath{[](TForm2& plot, TPlotView&) { Trigger(plot, "FitPathAction"); },
-                          [](TForm2& plot, TPlotView&) { Trigger(plot, "ZoomInAction"); }};
+    [](TForm2& plot, window::TPlotView&) { Trigger(plot, "WholeIntervalAction"); },
+    [](TForm2& plot, window::TPlotView&) { Trigger(plot, "ZoomInAction"); }};
+const TPlotAction FitPath{[](TForm2& plot, window::TPlotView&) { Trigger(plot, "FitPathAction"); },
+                          [](TForm2& plot, window::TPlotView&) { Trigger(plot, "ZoomInAction"); }};
 
 // Each plot action at 100,000 and 1,000,000 steps, five times.
 void OnLongRuns(benchmark::internal::Benchmark* benchmark) {
@@ -330,7 +331,7 @@ void BM_SaveDialogWorkedExample(benchmark::State& state) {
   };
   press();
   auto* plot = window.Form.findChild<TForm2*>();
-  if (plot->findChild<TPlotView*>()->StepCount() > 100) {
+  if (plot->findChild<window::TPlotView*>()->StepCount() > 100) {
     state.SkipWithError("the plot does not show the worked example");
   }
   OpenSaveDialog(state, *plot, press);
@@ -344,7 +345,7 @@ void BM_SaveDialogLongRun(benchmark::State& state) {
   window.Form.ShowPlot();
   auto* plot = window.Form.findChild<TForm2*>();
   PressEquation(equation);
-  if (plot->findChild<TPlotView*>()->StepCount() != state.range(0)) {
+  if (plot->findChild<window::TPlotView*>()->StepCount() != state.range(0)) {
     state.SkipWithError("the run did not make the steps asked for");
   }
   OpenSaveDialog(state, *plot, [&equation] { PressEquation(equation); });

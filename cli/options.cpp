@@ -1,7 +1,6 @@
 #include "cli/options.h"
 
 #include <charconv>
-#include <cmath>
 #include <iterator>
 #include <string>
 #include <tuple>
@@ -10,6 +9,7 @@
 #include "cli/console_run.h"
 #include "cli/plot_helper.h"
 #include "equation/run_table.h"
+#include "plot/picture_bounds.h"
 #include "regional/regional_settings.h"
 #include "rootfinder/compute_command.h"
 #include "rootfinder/errors.h"
@@ -86,8 +86,8 @@ std::optional<int> ParseSide(std::string_view text) {
   }
   int side = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), side);
-  if (error != std::errc() || end != text.data() + text.size() || side < MinPictureSide ||
-      side > MaxPictureSide) {
+  if (error != std::errc() || end != text.data() + text.size() || side < plot::MinPictureSide ||
+      side > plot::MaxPictureSide) {
     return std::nullopt;
   }
   return side;
@@ -239,8 +239,8 @@ std::optional<double> ParsePictureScale(std::string_view text) {
   double scale = 0;
   const auto [end, error] =
       std::from_chars(text.data(), text.data() + text.size(), scale, std::chars_format::fixed);
-  if (error != std::errc() || end != text.data() + text.size() || !(scale >= MinPictureScale) ||
-      !(scale <= MaxPictureScale)) {
+  if (error != std::errc() || end != text.data() + text.size() ||
+      !(scale >= plot::MinPictureScale) || !(scale <= plot::MaxPictureScale)) {
     return std::nullopt;
   }
   return scale;
@@ -290,8 +290,8 @@ std::optional<TCommandLine> ParseCommandLine(int argc, char* argv[]) {
     // As the plot window lays the picture out: its size divided by the
     // scale, rounded.
     const TPictureRequest& picture = *line.Picture;
-    if (std::lround(picture.Width / picture.Scale) < MinLayoutWidth ||
-        std::lround(picture.Height / picture.Scale) < MinLayoutHeight) {
+    if (plot::LayoutSide(picture.Width, picture.Scale) < plot::MinLayoutWidth ||
+        plot::LayoutSide(picture.Height, picture.Scale) < plot::MinLayoutHeight) {
       return std::nullopt;
     }
   }

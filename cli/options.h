@@ -35,19 +35,10 @@ namespace cli {
 // "run.csv", "png" and ".png" included, -> nothing.
 std::optional<files::TFileFormat> PictureFormatOf(std::string_view fileName);
 
-// What --size and --scale may be: each side of the picture within
-// MinPictureSide..MaxPictureSide, the scale within MinPictureScale..
-// MaxPictureScale, and the size divided by the scale no smaller than
-// MinLayoutWidth by MinLayoutHeight, where the plots still fit. The picture
-// helper draws with the plot window's own bounds, which are these; it also
-// refuses, with status 2 after the report, a size and scale whose picture
-// cannot hold the run's texts, naming the largest scale that fits.
-inline constexpr int MinPictureSide = 16;
-inline constexpr int MaxPictureSide = 8192;
-inline constexpr double MinPictureScale = 0.25;
-inline constexpr double MaxPictureScale = 8;
-inline constexpr int MinLayoutWidth = 320;
-inline constexpr int MinLayoutHeight = 200;
+// What --size and --scale may be: the bounds of plot/picture_bounds.h, which
+// the plot window's save keeps to as well. The picture helper also refuses,
+// with status 2 after the report, a size and scale whose picture cannot
+// hold the run's texts, naming the largest scale that fits.
 
 // The picture --plot asks for.
 struct TPictureRequest {

@@ -14,13 +14,12 @@
 #include "equation/equation_command.h"
 #include "rootfinder/errors.h"
 #include "ui_EquationUnit.h"
+#include "window/qt_text.h"
 #include "window/report_buffer.h"
 
 namespace {
 
-QString ToQString(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+using window::ToQString;
 
 // The methods in the order of the method box's entries.
 equation::TMethod MethodAt(int index) {
@@ -38,8 +37,7 @@ equation::TMethod MethodAt(int index) {
 // the separator they are read with, so that the first press computes.
 void WriteDefaultsWith(const rootfinder::TDecimalSeparator& separator,
                        std::initializer_list<QLineEdit*> edits) {
-  const std::string_view utf8 = separator.Utf8();
-  const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  const QString text = ToQString(separator.Utf8());
   for (QLineEdit* edit : edits) {
     edit->setText(edit->text().replace(u'.', text));
   }

@@ -17,14 +17,13 @@
 #include "window/EquationUnit.h"
 #include "window/form_font.h"
 #include "window/plot_window_loader.h"
+#include "window/qt_text.h"
 #include "window/report_buffer.h"
 #include "window/window_placement.h"
 
 namespace {
 
-QString ToQString(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+using window::ToQString;
 
 // The compute command's view of the window. Report lines are gathered and
 // handed to the memo in one step: nothing repaints during a click, and one
@@ -106,7 +105,7 @@ TForm1::TForm1(window::TSeparatorSource separatorSource, window::TErrorReporter 
       Ui_(std::make_unique<Ui::TForm1>()),
       SeparatorSource_(std::move(separatorSource)),
       ReportError_(std::move(reportError)),
-      PlotModuleFile_(DefaultPlotModuleFile()) {
+      PlotModuleFile_(window::DefaultPlotModuleFile()) {
   // A .ui font has no pixel size; the form is designed at 11 pixels. Set
   // before the controls exist, they are made with it instead of each being
   // told of a change.
@@ -191,7 +190,7 @@ void TForm1::ShowPlot() { OpenPlot(LastPress_); }
 
 void TForm1::OpenPlot(const std::shared_ptr<const rootfinder::TIterationRecord>& record) {
   if (Form2_ == nullptr) {
-    const TPlotModuleLoad load = LoadPlotWindowModule(PlotModuleFile_);
+    const window::TPlotModuleLoad load = window::LoadPlotWindowModule(PlotModuleFile_);
     if (load.Module == nullptr) {
       ReportError_("Не удалось открыть окно графика: " + load.Error);
       return;

@@ -13,7 +13,9 @@
 
 #include "ui_PlotUnit.h"
 #include "window/plot_export.h"
+#include "window/plot_view.h"
 #include "window/plot_window_module.h"
+#include "window/run_table_file.h"
 
 namespace {
 
@@ -25,6 +27,17 @@ std::string FileNameBytes(const QString& path) {
 #else
   return QFile::encodeName(path).toStdString();
 #endif
+}
+
+// Writes what the choice asks for: the picture of both plots, or the run as
+// a table. The reason of a failure, else an empty text.
+QString SaveChosen(window::TPlotView& plot, const window::TSaveChoice& choice) {
+  const std::string path = FileNameBytes(choice.Path);
+  if (const auto picture = window::PictureFormatOf(choice.Format)) {
+    return window::SavePlotPicture(plot, path, *picture,
+                                   window::ChosenPictureSize(plot, choice.Pixels, choice.Scale));
+  }
+  return window::SaveRunTable(plot.Run(), path);
 }
 
 }  // namespace
@@ -65,7 +78,7 @@ QAction* TForm2::AddAction(const char* name, const QString& text, const QList<QK
 }
 
 void TForm2::SetUpActions() {
-  TPlotView* plot = Ui_->Plot;
+  window::TPlotView* plot = Ui_->Plot;
   const auto replotAfter = [plot](const std::function<void()>& change) {
     return [plot, change] {
       change();
@@ -115,7 +128,7 @@ void TForm2::ShowPlotMenu(const QPoint& position) {
 }
 
 void TForm2::ShowSteps(std::int32_t count) {
-  TPlotView* plot = Ui_->Plot;
+  window::TPlotView* plot = Ui_->Plot;
   plot->ShowSteps(count);
   Ui_->StepValue->setText(
       QStringLiteral("%1 из %2").arg(plot->ShownSteps()).arg(plot->StepCount()));
@@ -166,25 +179,25 @@ std::pair<window::TPictureFit, window::TPictureFitsAhead> TForm2::PictureFits() 
   // every scale is one layout), and asked anew the next time.
   auto answers = std::make_shared<std::map<std::pair<int, int>, bool>>();
   window::TPictureFit fits = [this, answers](const std::optional<QSize>& pixels, double scale) {
-    const TPictureSize size = ChosenPictureSize(*Ui_->Plot, pixels, scale);
-    if (!CheckPictureSize(size).isEmpty()) {
+    const window::TPictureSize size = window::ChosenPictureSize(*Ui_->Plot, pixels, scale);
+    if (!window::CheckPictureSize(size).isEmpty()) {
       return false;
     }
-    const QSize layout = PictureLayout(size);
+    const QSize layout = window::PictureLayout(size);
     const auto key = std::make_pair(layout.width(), layout.height());
     if (const auto known = answers->find(key); known != answers->end()) {
       return known->second;
     }
-    return answers->emplace(key, ::PictureFits(*Ui_->Plot, size)).first->second;
+    return answers->emplace(key, window::PictureFits(*Ui_->Plot, size)).first->second;
   };
   window::TPictureFitsAhead ahead =
       [this, answers](const std::vector<std::pair<std::optional<QSize>, double>>& pictures) {
         answers->clear();
-        std::vector<TPictureSize> sizes;
+        std::vector<window::TPictureSize> sizes;
         for (const auto& [pixels, scale] : pictures) {
-          sizes.push_back(ChosenPictureSize(*Ui_->Plot, pixels, scale));
+          sizes.push_back(window::ChosenPictureSize(*Ui_->Plot, pixels, scale));
         }
-        PreparePictureFits(*Ui_->Plot, sizes);
+        window::PreparePictureFits(*Ui_->Plot, sizes);
       };
   return {std::move(fits), std::move(ahead)};
 }
@@ -200,8 +213,7 @@ void TForm2::SaveButtonClick() {
   const QString reason =
       choice.Path.contains(QChar::ReplacementCharacter)
           ? QStringLiteral("имя содержит байты, которые не читаются как UTF-8; выберите другое имя")
-          : SavePlotPicture(*Ui_->Plot, FileNameBytes(choice.Path), choice.Format,
-                            ChosenPictureSize(*Ui_->Plot, choice.Pixels, choice.Scale));
+          : SaveChosen(*Ui_->Plot, choice);
   if (!reason.isEmpty()) {
     const std::string message =
         ("Не удалось сохранить «" + choice.Path + "»: " + reason).toStdString();

@@ -15,15 +15,18 @@ namespace Ui {
 class TForm2;
 }
 
-// The plot window: the cobweb diagram and the convergence plot of the main
-// window's last press, laid out in PlotUnit.ui, with a button that saves them
-// as a picture or the run as a table. It is a separate, non-modal window
-// that follows every press while it is open; before the first press it
-// shows a hint. A step control walks the path and the deviations step by
-// step, for a lecture; keys save, zoom, fit the path or show the whole
-// interval, walk the steps and close the window. What it needs of the program comes in through the
-// constructor, as for the main window: the separator of the caption's
-// numbers, asked at each press, and the reporter of a save that failed.
+// The plot window: the cobweb diagram and the convergence plot of the last
+// press, in the main window or in «Своё уравнение», laid out in PlotUnit.ui,
+// with a button that saves them as a picture or the run as a table. It is a
+// separate, non-modal window that follows every press while it is open;
+// before the first press it shows a hint, and for a press that made no step
+// a note instead of the plot. A step control walks the path and the
+// deviations step by step, for a lecture; keys save, zoom, fit the path or
+// show the whole interval, walk the steps and close the window, and the
+// plot's context menu offers the views and saving. What it needs of the
+// program comes in through the constructor, as for the main window: the
+// separator of the title's and the caption's numbers, asked at each press,
+// and the reporter of a save that failed.
 class TForm2 : public QWidget {
   Q_OBJECT
 

@@ -14,9 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "equation/run_table.h"
-#include "files/replace_file.h"
+#include "plot/picture_bounds.h"
+#include "window/file_writing.h"
 #include "window/svg_text.h"
+
+namespace window {
 
 namespace {
 
@@ -227,14 +229,29 @@ class TUnclippedLegendSymbols {
   std::vector<QCPLegend*> Legends_;
 };
 
+// The picture's bytes in the format, drawn in memory.
+QByteArray DrawIn(TPlotView& plot, TPictureFormat format, const TPictureSize& size, QSize layout) {
+  const int dpi = LayoutDpi();
+  switch (format) {
+    case TPictureFormat::Png:
+      return DrawPng(plot, size, layout, dpi);
+    case TPictureFormat::Svg: {
+      const TUnclippedLegendSymbols symbols(plot);
+      return DrawSvg(plot, size, layout, dpi);
+    }
+    case TPictureFormat::Pdf:
+      break;
+  }
+  return DrawPdf(plot, size, layout, dpi);
+}
+
 // The picture's bytes, drawn in memory: the encoders do not all report a
 // failed write to their device, and memory does not fail part-way. Empty
 // when it could not be drawn, or, with fits, when the layout does not hold
 // the run's texts, which *fits then says.
-QByteArray DrawPicture(TPlotView& plot, files::TFileFormat format, const TPictureSize& size,
+QByteArray DrawPicture(TPlotView& plot, TPictureFormat format, const TPictureSize& size,
                        bool* fits) {
   const QSize layout = PictureLayout(size);
-  const int dpi = LayoutDpi();
   QByteArray picture;
   {
     // Every format is laid out and drawn with the same fonts, so that they
@@ -244,25 +261,13 @@ QByteArray DrawPicture(TPlotView& plot, files::TFileFormat format, const TPictur
     // is cut at the views themselves for it; a long run is reduced to the
     // picture's own pixels, in the vector formats too, which keeps them
     // faithful at the size they are made for.
-    plot.PrepareGeometry(format == files::TFileFormat::Svg ? 0 : 1, size.Scale);
+    plot.PrepareGeometry(format == TPictureFormat::Svg ? 0 : 1, size.Scale);
     plot.LayOutFor(layout);
     if (fits != nullptr) {
       *fits = plot.TextsFit();
     }
-    switch (fits == nullptr || *fits ? format : files::TFileFormat::Csv) {
-      case files::TFileFormat::Png:
-        picture = DrawPng(plot, size, layout, dpi);
-        break;
-      case files::TFileFormat::Svg: {
-        const TUnclippedLegendSymbols symbols(plot);
-        picture = DrawSvg(plot, size, layout, dpi);
-        break;
-      }
-      case files::TFileFormat::Pdf:
-        picture = DrawPdf(plot, size, layout, dpi);
-        break;
-      case files::TFileFormat::Csv:
-        break;
+    if (fits == nullptr || *fits) {
+      picture = DrawIn(plot, format, size, layout);
     }
   }
   // Back to the screen's fonts, layout and cut.
@@ -286,56 +291,55 @@ bool LaidOutTextsFit(TPlotView& plot, const TPictureSize& size) {
   return fits;
 }
 
-// Writes bytes to the file named, whole or not at all; the reason of a
-// failure, else an empty text.
-QString Replace(const std::string& path, std::string_view contents) {
-  try {
-    files::ReplaceFile(path, contents);
-  } catch (const files::TFileError& error) {
-#ifdef _WIN32
-    return QString::fromUtf8(error.what());
-#else
-    return QString::fromLocal8Bit(error.what());
-#endif
-  }
-  return {};
-}
-
 }  // namespace
 
+std::optional<TPictureFormat> PictureFormatOf(files::TFileFormat format) {
+  switch (format) {
+    case files::TFileFormat::Png:
+      return TPictureFormat::Png;
+    case files::TFileFormat::Svg:
+      return TPictureFormat::Svg;
+    case files::TFileFormat::Pdf:
+      return TPictureFormat::Pdf;
+    case files::TFileFormat::Csv:
+      break;
+  }
+  return std::nullopt;
+}
+
 QSize PictureLayout(const TPictureSize& size) {
-  return {static_cast<int>(std::lround(size.Pixels.width() / size.Scale)),
-          static_cast<int>(std::lround(size.Pixels.height() / size.Scale))};
+  return {static_cast<int>(plot::LayoutSide(size.Pixels.width(), size.Scale)),
+          static_cast<int>(plot::LayoutSide(size.Pixels.height(), size.Scale))};
 }
 
 QString CheckPictureSize(const TPictureSize& size) {
   const auto within = [](int pixels) {
-    return pixels >= MinPicturePixels && pixels <= MaxPicturePixels;
+    return pixels >= plot::MinPictureSide && pixels <= plot::MaxPictureSide;
   };
   if (!within(size.Pixels.width()) || !within(size.Pixels.height())) {
     return QStringLiteral("размер картинки %1×%2 вне допустимого: от %3 до %4 по каждой стороне")
         .arg(size.Pixels.width())
         .arg(size.Pixels.height())
-        .arg(MinPicturePixels)
-        .arg(MaxPicturePixels);
+        .arg(plot::MinPictureSide)
+        .arg(plot::MaxPictureSide);
   }
   // Written so that NaN fails too.
-  if (!(size.Scale >= MinPictureScale && size.Scale <= MaxPictureScale)) {
+  if (!(size.Scale >= plot::MinPictureScale && size.Scale <= plot::MaxPictureScale)) {
     return QStringLiteral("масштаб %1 вне допустимого: от %2 до %3")
         .arg(size.Scale)
-        .arg(MinPictureScale)
-        .arg(MaxPictureScale);
+        .arg(plot::MinPictureScale)
+        .arg(plot::MaxPictureScale);
   }
   const QSize layout = PictureLayout(size);
-  if (layout.width() < MinPictureLayout.width() || layout.height() < MinPictureLayout.height()) {
+  if (layout.width() < plot::MinLayoutWidth || layout.height() < plot::MinLayoutHeight) {
     return QStringLiteral(
                "картинка %1×%2 в масштабе %3 слишком мала: размер, делённый на масштаб, "
                "должен быть не меньше %4×%5")
         .arg(size.Pixels.width())
         .arg(size.Pixels.height())
         .arg(size.Scale)
-        .arg(MinPictureLayout.width())
-        .arg(MinPictureLayout.height());
+        .arg(plot::MinLayoutWidth)
+        .arg(plot::MinLayoutHeight);
   }
   return {};
 }
@@ -367,11 +371,11 @@ std::optional<double> LargestFittingScale(TPlotView& plot, QSize pixels) {
   // holds the texts at least as well as a smaller one, so this finds the
   // largest; whatever it finds fits.
   const auto fits = [&](int hundredths) { return PictureFits(plot, {pixels, hundredths / 100.0}); };
-  int low = static_cast<int>(std::lround(MinPictureScale * 100));
+  int low = static_cast<int>(std::lround(plot::MinPictureScale * 100));
   if (!fits(low)) {
     return std::nullopt;
   }
-  int high = static_cast<int>(std::lround(MaxPictureScale * 100)) + 1;
+  int high = static_cast<int>(std::lround(plot::MaxPictureScale * 100)) + 1;
   while (high - low > 1) {
     const int middle = (low + high) / 2;
     (fits(middle) ? low : high) = middle;
@@ -384,16 +388,13 @@ TPictureSize ChosenPictureSize(const QWidget& plot, const std::optional<QSize>& 
   return {pixels.value_or(plot.size() * scale), scale};
 }
 
-QString SavePlotPicture(TPlotView& plot, const std::string& path, files::TFileFormat format,
+QString SavePlotPicture(TPlotView& plot, const std::string& path, TPictureFormat format,
                         const TPictureSize& size) {
   return SavePlotPicture(plot, path, format, size, nullptr);
 }
 
-QString SavePlotPicture(TPlotView& plot, const std::string& path, files::TFileFormat format,
+QString SavePlotPicture(TPlotView& plot, const std::string& path, TPictureFormat format,
                         const TPictureSize& size, bool* fits) {
-  if (format == files::TFileFormat::Csv) {
-    return SaveRunTable(plot.Run(), path);
-  }
   if (QString reason = CheckPictureSize(size); !reason.isEmpty()) {
     return reason;
   }
@@ -404,10 +405,8 @@ QString SavePlotPicture(TPlotView& plot, const std::string& path, files::TFileFo
   if (picture.isEmpty()) {
     return QStringLiteral("картинку не удалось нарисовать");
   }
-  return Replace(path,
-                 std::string_view(picture.constData(), static_cast<std::size_t>(picture.size())));
+  return WriteWholeFile(
+      path, std::string_view(picture.constData(), static_cast<std::size_t>(picture.size())));
 }
 
-QString SaveRunTable(const rootfinder::TIterationRecord& run, const std::string& path) {
-  return Replace(path, equation::FormatCsv(run.Steps));
-}
+}  // namespace window

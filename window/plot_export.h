@@ -7,11 +7,17 @@
 #include <string>
 
 #include "files/file_format.h"
-#include "rootfinder/iteration.h"
-#include "window/PlotView.h"
+#include "window/plot_view.h"
 
-// Saving what the plot window shows: the picture of both plots, or the run
-// as a table.
+// Saving what the plot window shows as a picture of both plots. The run's
+// table is saved by run_table_file.h.
+namespace window {
+
+// The kinds of picture: the picture kinds of files::TFileFormat.
+enum class TPictureFormat { Png, Svg, Pdf };
+
+// The picture kind a saved file's format is; none for a table.
+std::optional<TPictureFormat> PictureFormatOf(files::TFileFormat format);
 
 // How large a picture is. Pixels is its size in pixels for PNG, in points
 // for PDF and in user units for SVG; Scale magnifies every line, marker and
@@ -22,15 +28,8 @@ struct TPictureSize {
   double Scale = 1;
 };
 
-// What a picture may be: each side of Pixels, the scale, and the least
-// layout (Pixels / Scale) in which both plots and their texts still fit.
-inline constexpr int MinPicturePixels = 16;
-inline constexpr int MaxPicturePixels = 8192;
-inline constexpr double MinPictureScale = 0.25;
-inline constexpr double MaxPictureScale = 8;
-inline constexpr QSize MinPictureLayout(320, 200);
-
-// An empty text when the size can be drawn, else why not.
+// An empty text when the size can be drawn (within plot/picture_bounds.h),
+// else why not.
 QString CheckPictureSize(const TPictureSize& size);
 
 // The size the layout is made at: Pixels / Scale, rounded.
@@ -67,15 +66,14 @@ std::optional<double> LargestFittingScale(TPlotView& plot, QSize pixels);
 // leaves the old file as it was, no temporary file behind and the plot as it
 // was. SVG and PDF keep their texts as text, in the font the screen draws
 // with.
-QString SavePlotPicture(TPlotView& plot, const std::string& path, files::TFileFormat format,
+QString SavePlotPicture(TPlotView& plot, const std::string& path, TPictureFormat format,
                         const TPictureSize& size);
 
 // The same, but only a picture that holds every text of the run, as
 // PictureFits tells, checked on the very layout it would be drawn at: *fits
 // says whether it did, and one that does not is not written (the text
 // returned is then empty). A size out of bounds leaves *fits as it was.
-QString SavePlotPicture(TPlotView& plot, const std::string& path, files::TFileFormat format,
+QString SavePlotPicture(TPlotView& plot, const std::string& path, TPictureFormat format,
                         const TPictureSize& size, bool* fits);
 
-// Writes the run as the core's CSV table, the same way.
-QString SaveRunTable(const rootfinder::TIterationRecord& run, const std::string& path);
+}  // namespace window

@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <algorithm>
 
+namespace window {
+
 namespace {
 
 // QCustomPlot measures tick labels a twentieth of a point larger, against
@@ -201,3 +203,5 @@ std::vector<TDrawnText> DrawnTexts(const QCustomPlot& plot) {
   }
   return texts;
 }
+
+}  // namespace window

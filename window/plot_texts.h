@@ -6,6 +6,8 @@
 #include <QVector>
 #include <vector>
 
+namespace window {
+
 // Where QCustomPlot puts every text of a laid-out plot, measured as it draws
 // them: the text elements in their rectangles by their flags, each legend
 // entry beside its icon, each axis's label along it (turned on a left axis)
@@ -31,3 +33,5 @@ std::vector<TDrawnText> TickLabelTexts(const QCPAxis& axis);
 
 // The size QCustomPlot gives one tick label of the axis.
 QSize TickLabelSize(const QCPAxis& axis, const QString& label);
+
+}  // namespace window

@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+namespace window {
+
 namespace {
 
 // The most digits a label needs: 17 significant digits tell any two
@@ -94,3 +96,5 @@ QSharedPointer<QCPAxisTicker> MakeLogTicker() {
   ticker->setSubTickCount(0);
   return ticker;
 }
+
+}  // namespace window

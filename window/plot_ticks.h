@@ -3,6 +3,8 @@
 #include <qcustomplot.h>
 #include <QSharedPointer>
 
+namespace window {
+
 // Tickers whose labels never repeat: a label reads one tick only, at any
 // zoom. QCustomPlot writes every label of an axis at one precision, so two
 // nearby ticks can read the same (a logarithmic axis zoomed within a decade
@@ -27,3 +29,5 @@ QString TypesetPowerLabel(const QString& label, double tick, const QLocale& loca
 
 // Whether two of the labels are the same text.
 bool HasRepeatedLabel(const QVector<QString>& labels);
+
+}  // namespace window

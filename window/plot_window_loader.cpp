@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QPluginLoader>
 
+namespace window {
+
 namespace {
 
 // A program linked with a static Qt holds the module linked in, as a static
@@ -54,3 +56,5 @@ QString DefaultPlotModuleFile() {
          QStringLiteral("/" ROOTFINDER_PLOT_MODULE_DIR "/") +
          QString::fromLatin1(plot_window_module::FileName);
 }
+
+}  // namespace window

@@ -5,6 +5,8 @@
 
 #include "window/plot_window_module.h"
 
+namespace window {
+
 // The plot window module linked into the program as a static plugin (so on
 // Windows, where Qt is linked statically), else the one in the file, loaded
 // and checked; or why it cannot be used: missing, not a module of this
@@ -20,3 +22,5 @@ TPlotModuleLoad LoadPlotWindowModule(const QString& file);
 // Where the program finds the module: beside it as installed, and the same
 // in the build tree.
 QString DefaultPlotModuleFile();
+
+}  // namespace window

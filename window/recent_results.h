@@ -8,6 +8,8 @@
 #include <list>
 #include <utility>
 
+namespace window {
+
 // The last few results of a costly computation, each kept with the numbers
 // it was computed from: asked again for the same numbers, it gives the
 // result it kept instead of computing it anew. The plot keeps so what it
@@ -71,3 +73,5 @@ class TRecentResults {
   std::size_t Capacity_;
   std::list<std::pair<TKey, TValue>> Entries_;
 };
+
+}  // namespace window

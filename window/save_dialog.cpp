@@ -15,13 +15,11 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "window/qt_text.h"
+
 namespace window {
 
 namespace {
-
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The sizes offered besides the one on screen, in pixels (points for PDF).
 constexpr std::array<QSize, 3> OfferedSizes = {{{1920, 1080}, {1280, 720}, {3840, 2160}}};
@@ -206,7 +204,7 @@ QFileDialog* MakeDialog() {
 QStringList FileFilters() {
   QStringList filters;
   for (const files::TFileKind& kind : files::FileKinds) {
-    filters << FromUtf8(kind.Filter);
+    filters << ToQString(kind.Filter);
   }
   return filters;
 }
@@ -267,7 +265,7 @@ TSaveChoice ChoiceFor(const QString& path, const QString& selectedFilter) {
   }
   const files::TFileKind kind =
       files::KindOfFilter(selectedFilter.toStdString()).value_or(files::FileKinds.front());
-  return {path + u'.' + FromUtf8(kind.Extension), kind.Format, {}, 1};
+  return {path + u'.' + ToQString(kind.Extension), kind.Format, {}, 1};
 }
 
 }  // namespace window

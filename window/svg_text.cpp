@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+namespace window {
+
 namespace {
 
 // One text element as Qt's SVG writer writes it: its style, its x and y,
@@ -73,3 +75,5 @@ QByteArray WithGenericFamily(const QByteArray& svg) {
   named += QStringView(text).mid(copied);
   return named.toUtf8();
 }
+
+}  // namespace window

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+namespace window {
+
 // Qt's SVG writer gives every piece of a text that QTextEngine shapes on its
 // own (it cuts a line wherever the script changes: "Итерации ", "x ← ",
 // "φ(", "x) = 10 − 24/x") a <text> element of its own, so an editor shows a
@@ -17,3 +19,5 @@ QByteArray JoinTextRuns(const QByteArray& svg);
 // becomes font-family="'DejaVu Sans', sans-serif". The plot's texts are all
 // set in a sans-serif face, so that is the generic family.
 QByteArray WithGenericFamily(const QByteArray& svg);
+
+}  // namespace window

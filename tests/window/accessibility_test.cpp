@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "form_fixture.h"
-#include "window/PlotView.h"
+#include "window/plot_view.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ TEST_F(Accessibility, TheResultIsReadAsItsText) {
 // THE PLOT
 
 TEST(PlotAccessibility, EachPanelIsAChartNamedByItsTitleWhereItIsDrawn) {
-  TPlotView plot;
+  window::TPlotView plot;
   plot.resize(1200, 640);
   plot.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&plot));

@@ -446,7 +446,7 @@ TEST_F(EquationPlot, ThePlotFollowsAPressAndDrawsTheUsersCurve) {
   ASSERT_NE(View()->Run().Equation, nullptr) << "the plot did not follow the press";
   EXPECT_EQ(PlottedLines(), Report()->toPlainText().split(u'\n', Qt::SkipEmptyParts));
   View()->replot();
-  const TPlotView::TParts& parts = View()->Parts();
+  const window::TPlotView::TParts& parts = View()->Parts();
   ASSERT_GT(parts.CurveBranches[0]->dataCount(), 1000);
   // A piece ends where the curve leaves the box: at most its two ends are
   // off the curve.
@@ -481,7 +481,7 @@ TEST_F(EquationPlot, RelaxationDrawsTheMapItsStepsFollow) {
   Field("LambdaEdit")->setText("0.5");
   PressEquation();
   View()->replot();
-  const TPlotView::TParts& parts = View()->Parts();
+  const window::TPlotView::TParts& parts = View()->Parts();
   ASSERT_GT(parts.CurveBranches[0]->dataCount(), 1000);
   EXPECT_LE(PointsOffTheMap(*parts.CurveBranches[0],
                             [](double x) { return 0.5 * x + 0.5 * std::cos(x); }),

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "plot_fixture.h"
-#include "window/PlotView.h"
 #include "window/plot_export.h"
+#include "window/plot_view.h"
 #include "window/svg_text.h"
 
 namespace {
@@ -107,9 +107,10 @@ class PlotExport : public PlotFixture {
   }
 
   // Saves the plot as the file name in the directory; the path.
-  QString Save(const QString& name, files::TFileFormat format, const TPictureSize& size) {
+  QString Save(const QString& name, window::TPictureFormat format,
+               const window::TPictureSize& size) {
     const QString path = Directory.filePath(name);
-    const QString reason = SavePlotPicture(*View(), path.toStdString(), format, size);
+    const QString reason = window::SavePlotPicture(*View(), path.toStdString(), format, size);
     EXPECT_TRUE(reason.isEmpty()) << name.toStdString() << ": " << reason.toStdString();
     return path;
   }
@@ -126,10 +127,10 @@ class PlotExport : public PlotFixture {
 // by a program of its own, against the PNG.
 TEST_F(PlotExport, SvgAndPdfLookLikeThePng) {
   const QSize size(1200, 640);
-  const QImage png(Save("run.png", files::TFileFormat::Png, {size, 1}));
+  const QImage png(Save("run.png", window::TPictureFormat::Png, {size, 1}));
   ASSERT_EQ(png.size(), size);
-  const QString svg = Save("run.svg", files::TFileFormat::Svg, {size, 1});
-  const QString pdf = Save("run.pdf", files::TFileFormat::Pdf, {size, 1});
+  const QString svg = Save("run.svg", window::TPictureFormat::Svg, {size, 1});
+  const QString pdf = Save("run.pdf", window::TPictureFormat::Pdf, {size, 1});
   const QString width = QString::number(size.width());
   const QString height = QString::number(size.height());
   const QString svgRaster = Directory.filePath("svg.png");
@@ -153,10 +154,10 @@ TEST_F(PlotExport, ALongRunsSvgAndPdfLookLikeItsPng) {
   PressWith("0", "10", "-1", "5");
   ASSERT_EQ(View()->StepCount(), rootfinder::MaxStepCount);
   const QSize size(1200, 640);
-  const QImage png(Save("run.png", files::TFileFormat::Png, {size, 1}));
+  const QImage png(Save("run.png", window::TPictureFormat::Png, {size, 1}));
   ASSERT_EQ(png.size(), size);
-  const QString svg = Save("run.svg", files::TFileFormat::Svg, {size, 1});
-  const QString pdf = Save("run.pdf", files::TFileFormat::Pdf, {size, 1});
+  const QString svg = Save("run.svg", window::TPictureFormat::Svg, {size, 1});
+  const QString pdf = Save("run.pdf", window::TPictureFormat::Pdf, {size, 1});
   // Reduced, the SVG holds a few segments, not the 20000 of the run.
   EXPECT_LT(QFileInfo(svg).size(), 300'000);
   const QString svgRaster = Directory.filePath("svg.png");
@@ -191,7 +192,7 @@ QStringList SvgTexts(const QByteArray& svg) {
 // mixes: the panel titles, the run's title, the legends' entries.
 TEST_F(PlotExport, SvgKeepsEachTextWhole) {
   const QStringList texts =
-      SvgTexts(Read(Save("run.svg", files::TFileFormat::Svg, {QSize(1200, 640), 1})));
+      SvgTexts(Read(Save("run.svg", window::TPictureFormat::Svg, {QSize(1200, 640), 1})));
   for (const char* whole :
        {"Итерации x ← φ(x) = 10 − 24/x", "a = 0; b = 10; ε = 0.01; x0 = 5: x=5.984703",
         "путь x0 → x1 → …", "допуск ε = 0.01", "интервал [a, b]"}) {
@@ -215,7 +216,7 @@ TEST_F(PlotExport, ThePictureSaysHowTheRunEnded) {
   for (const TCase& row : cases) {
     PressWith(row.Fields[0], row.Fields[1], row.Fields[2], row.Fields[3]);
     const QStringList texts =
-        SvgTexts(Read(Save("run.svg", files::TFileFormat::Svg, {QSize(1200, 640), 1})));
+        SvgTexts(Read(Save("run.svg", window::TPictureFormat::Svg, {QSize(1200, 640), 1})));
     EXPECT_TRUE(texts.contains(QString::fromUtf8(row.Title)))
         << texts.join(QStringLiteral(" | ")).toStdString();
   }
@@ -230,7 +231,7 @@ struct TJoinCase {
 class SvgTextJoin : public testing::TestWithParam<TJoinCase> {};
 
 TEST_P(SvgTextJoin, JoinsAdjacentPiecesOfOneStyleOnOneBaseline) {
-  EXPECT_EQ(JoinTextRuns(QByteArray(GetParam().Svg)).toStdString(), GetParam().Joined);
+  EXPECT_EQ(window::JoinTextRuns(QByteArray(GetParam().Svg)).toStdString(), GetParam().Joined);
 }
 
 const TJoinCase JoinCases[] = {
@@ -269,7 +270,7 @@ struct TFamilyCase {
 class SvgGenericFamily : public testing::TestWithParam<TFamilyCase> {};
 
 TEST_P(SvgGenericFamily, FollowsEveryFamilyNamed) {
-  EXPECT_EQ(WithGenericFamily(QByteArray(GetParam().Svg)).toStdString(), GetParam().Named);
+  EXPECT_EQ(window::WithGenericFamily(QByteArray(GetParam().Svg)).toStdString(), GetParam().Named);
 }
 
 const TFamilyCase GenericFamilyCases[] = {
@@ -293,7 +294,7 @@ TEST_F(PlotExport, SvgNamesTheFamiliesDrawnWithThenTheGenericOne) {
   const QFont legendFont = View()->legend->font();
   const QFont labelFont = View()->Parts().Cobweb->axis(QCPAxis::atBottom)->labelFont();
   const QString svg =
-      QString::fromUtf8(Read(Save("run.svg", files::TFileFormat::Svg, {QSize(1200, 640), 1})));
+      QString::fromUtf8(Read(Save("run.svg", window::TPictureFormat::Svg, {QSize(1200, 640), 1})));
   const QRegularExpression attribute(QStringLiteral("font-family=\"([^\"]*)\""));
   const QRegularExpression list(QStringLiteral("^'([^'\\\\]+)', sans-serif$"));
   int named = 0;
@@ -319,7 +320,8 @@ class PlotExportSize : public PlotExport, public testing::WithParamInterface<TSi
 
 // Exactly the pixels asked for, whatever the rounding of Pixels / Scale.
 TEST_P(PlotExportSize, ThePngHasExactlyThePixels) {
-  const QImage png(Save("run.png", files::TFileFormat::Png, {GetParam().Pixels, GetParam().Scale}));
+  const QImage png(
+      Save("run.png", window::TPictureFormat::Png, {GetParam().Pixels, GetParam().Scale}));
   EXPECT_EQ(png.size(), GetParam().Pixels);
   // Drawn, not blank: a tenth of it at least is not the white background.
   int drawn = 0;
@@ -345,9 +347,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, PlotExportSize, testing::ValuesIn(SizeCases),
 // scale 1; at twice the size without the scale the texts are half as large
 // and it is not.
 TEST_F(PlotExport, ScaleMagnifiesEverything) {
-  const QImage reference(Save("one.png", files::TFileFormat::Png, {QSize(900, 500), 1}));
+  const QImage reference(Save("one.png", window::TPictureFormat::Png, {QSize(900, 500), 1}));
   const auto halved = [&](double scale) {
-    return QImage(Save("two.png", files::TFileFormat::Png, {QSize(1800, 1000), scale}))
+    return QImage(Save("two.png", window::TPictureFormat::Png, {QSize(1800, 1000), scale}))
         .scaled(900, 500, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   };
   const double scaled = WorstTileDifference(reference, halved(2));
@@ -365,11 +367,11 @@ struct TBoundsCase {
 class PlotExportBounds : public PlotExport, public testing::WithParamInterface<TBoundsCase> {};
 
 TEST_P(PlotExportBounds, IsRefusedWithAReasonAndWritesNothing) {
-  for (const files::TFileFormat format :
-       {files::TFileFormat::Png, files::TFileFormat::Svg, files::TFileFormat::Pdf}) {
+  for (const window::TPictureFormat format :
+       {window::TPictureFormat::Png, window::TPictureFormat::Svg, window::TPictureFormat::Pdf}) {
     const QString path = Directory.filePath("run");
-    const QString reason =
-        SavePlotPicture(*View(), path.toStdString(), format, {GetParam().Pixels, GetParam().Scale});
+    const QString reason = window::SavePlotPicture(*View(), path.toStdString(), format,
+                                                   {GetParam().Pixels, GetParam().Scale});
     EXPECT_FALSE(reason.isEmpty());
     EXPECT_FALSE(QFile::exists(path));
   }

@@ -11,7 +11,7 @@
 #include "rootfinder/compute_command.h"
 #include "window/EquationUnit.h"
 #include "window/PlotUnit.h"
-#include "window/PlotView.h"
+#include "window/plot_view.h"
 
 // The main window with its plot window, and typed access to the plot
 // window's parts.
@@ -19,7 +19,9 @@ class PlotFixture : public FormFixture {
  protected:
   // The plot window, once the main window has made it.
   TForm2* Plot() const { return Form->findChild<TForm2*>(); }
-  TPlotView* View() const { return Plot()->findChild<TPlotView*>(QStringLiteral("Plot")); }
+  window::TPlotView* View() const {
+    return Plot()->findChild<window::TPlotView*>(QStringLiteral("Plot"));
+  }
   QLabel* Hint() const { return Plot()->findChild<QLabel*>(QStringLiteral("Hint")); }
   QPushButton* SaveButton() const {
     return Plot()->findChild<QPushButton*>(QStringLiteral("SaveButton"));

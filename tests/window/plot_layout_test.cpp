@@ -23,9 +23,9 @@
 #include "plot/text_layout.h"
 #include "rootfinder/compute_command.h"
 #include "rootfinder/errors.h"
-#include "window/PlotView.h"
 #include "window/plot_export.h"
 #include "window/plot_texts.h"
+#include "window/plot_view.h"
 
 namespace {
 
@@ -69,7 +69,8 @@ rootfinder::TDecimalSeparator SeparatorOf(const TRunCase& run) {
 }
 
 // The view of a run as the plot window shows it in the run's locale.
-void ShowIn(TPlotView& view, const TRunCase& run, const rootfinder::TIterationRecord& record) {
+void ShowIn(window::TPlotView& view, const TRunCase& run,
+            const rootfinder::TIterationRecord& record) {
   if (run.Russian) {
     view.setLocale(QLocale(QLocale::Russian, QLocale::Russia));
   }
@@ -152,7 +153,7 @@ const TSizeCase Sizes[] = {
     {"TinyAtATwentieth", QSize(16, 16), 0.05},
 };
 
-std::string Describe(const TDrawnText& text) {
+std::string Describe(const window::TDrawnText& text) {
   const QRect& box = text.Box;
   const QRect& area = text.Area;
   return "«" + text.Text.toStdString() + "» at " + std::to_string(box.x()) + "," +
@@ -170,25 +171,25 @@ plot::TPixelRect Pixels(const QRect& rect) {
 class PlotLayout : public testing::TestWithParam<std::tuple<TRunCase, TSizeCase>> {
  protected:
   void SetUp() override {
-    View = std::make_unique<TPlotView>();
+    View = std::make_unique<window::TPlotView>();
     View->resize(ScreenSize);
     Record = Press(std::get<0>(GetParam()));
     ShowIn(*View, std::get<0>(GetParam()), Record);
     View->replot(QCustomPlot::rpImmediateRefresh);
   }
 
-  [[nodiscard]] TPictureSize Size() const {
+  [[nodiscard]] window::TPictureSize Size() const {
     const TSizeCase& size = std::get<1>(GetParam());
-    return ChosenPictureSize(*View, size.Pixels, size.Scale);
+    return window::ChosenPictureSize(*View, size.Pixels, size.Scale);
   }
 
   // Every text as the layout at the picture's size places it, and where
   // each goes wrong, if anywhere.
   void ExpectEveryTextFits() const {
-    const std::vector<TDrawnText> texts = DrawnTexts(*View);
+    const std::vector<window::TDrawnText> texts = window::DrawnTexts(*View);
     const QRect picture = View->viewport();
     for (std::size_t i = 0; i < texts.size(); ++i) {
-      const TDrawnText& text = texts[i];
+      const window::TDrawnText& text = texts[i];
       EXPECT_TRUE(picture.contains(text.Box)) << Describe(text) << " leaves the picture";
       EXPECT_TRUE(text.Area.contains(text.Box)) << Describe(text) << " leaves its area";
       for (std::size_t j = 0; j < i; ++j) {
@@ -203,7 +204,7 @@ class PlotLayout : public testing::TestWithParam<std::tuple<TRunCase, TSizeCase>
   // legend's entries.
   void ExpectEveryTextListed() const {
     QStringList listed;
-    for (const TDrawnText& text : DrawnTexts(*View)) {
+    for (const window::TDrawnText& text : window::DrawnTexts(*View)) {
       listed << QString(text.Text).replace(QChar::LineSeparator, u' ');
     }
     QStringList expected = {View->Title(), View->PanelTitle(0), View->PanelTitle(1)};
@@ -212,8 +213,8 @@ class PlotLayout : public testing::TestWithParam<std::tuple<TRunCase, TSizeCase>
     }
     for (QCPAxisRect* panel : {View->Parts().Cobweb, View->Parts().Convergence}) {
       expected << panel->axis(QCPAxis::atBottom)->label() << panel->axis(QCPAxis::atLeft)->label();
-      EXPECT_FALSE(TickLabelTexts(*panel->axis(QCPAxis::atBottom)).empty());
-      EXPECT_FALSE(TickLabelTexts(*panel->axis(QCPAxis::atLeft)).empty());
+      EXPECT_FALSE(window::TickLabelTexts(*panel->axis(QCPAxis::atBottom)).empty());
+      EXPECT_FALSE(window::TickLabelTexts(*panel->axis(QCPAxis::atLeft)).empty());
     }
     for (QCPLegend* legend : {View->Parts().CobwebLegend, View->Parts().ConvergenceLegend}) {
       for (int i = 0; i < legend->itemCount(); ++i) {
@@ -242,7 +243,7 @@ class PlotLayout : public testing::TestWithParam<std::tuple<TRunCase, TSizeCase>
         // Its hit box spans the data area's length: the label at an end,
         // centred on it, is looked for just inside.
         const QRect inner = panel->rect();
-        for (const TDrawnText& tick : TickLabelTexts(*axis)) {
+        for (const window::TDrawnText& tick : window::TickLabelTexts(*axis)) {
           const QPoint centre = tick.Box.center();
           const QPointF inside(std::clamp(centre.x(), inner.left(), inner.right()),
                                std::clamp(centre.y(), inner.top(), inner.bottom()));
@@ -252,8 +253,8 @@ class PlotLayout : public testing::TestWithParam<std::tuple<TRunCase, TSizeCase>
                     QCPAxis::spTickLabels)
               << Describe(tick);
         }
-        const std::vector<TDrawnText> texts = DrawnTexts(*View);
-        for (const TDrawnText& text : texts) {
+        const std::vector<window::TDrawnText> texts = window::DrawnTexts(*View);
+        for (const window::TDrawnText& text : texts) {
           if (text.Text == axis->label() && text.Area == panel->outerRect()) {
             EXPECT_EQ(axis->getPartAt(QPointF(text.Box.center())), QCPAxis::spAxisLabel)
                 << Describe(text);
@@ -263,14 +264,14 @@ class PlotLayout : public testing::TestWithParam<std::tuple<TRunCase, TSizeCase>
     }
   }
 
-  std::unique_ptr<TPlotView> View;
+  std::unique_ptr<window::TPlotView> View;
   rootfinder::TIterationRecord Record;
 };
 
 TEST_P(PlotLayout, APictureThatFitsCutsNoText) {
-  const TPictureSize size = Size();
-  const bool fits = PictureFits(*View, size);
-  if (!CheckPictureSize(size).isEmpty()) {
+  const window::TPictureSize size = Size();
+  const bool fits = window::PictureFits(*View, size);
+  if (!window::CheckPictureSize(size).isEmpty()) {
     EXPECT_FALSE(fits) << "a size out of bounds fits nothing";
     return;
   }
@@ -278,7 +279,7 @@ TEST_P(PlotLayout, APictureThatFitsCutsNoText) {
     GTEST_SKIP() << "refused: " << size.Pixels.width() << "x" << size.Pixels.height() << " at "
                  << size.Scale;
   }
-  View->LayOutFor(PictureLayout(size));
+  View->LayOutFor(window::PictureLayout(size));
   EXPECT_TRUE(View->TextsFit());
   ExpectEveryTextFits();
   ExpectEveryTextListed();
@@ -305,10 +306,10 @@ struct TSlideCase {
 class PlotLayoutSlide : public testing::TestWithParam<TSlideCase> {};
 
 TEST_P(PlotLayoutSlide, Fits) {
-  TPlotView view;
+  window::TPlotView view;
   view.resize(ScreenSize);
   ShowIn(view, GetParam().Run, Press(GetParam().Run));
-  EXPECT_TRUE(PictureFits(view, {GetParam().Pixels, GetParam().Scale}));
+  EXPECT_TRUE(window::PictureFits(view, {GetParam().Pixels, GetParam().Scale}));
   // The screen's layout is back, and fits too.
   view.replot(QCustomPlot::rpImmediateRefresh);
   EXPECT_EQ(view.viewport(), view.rect());
@@ -339,18 +340,18 @@ INSTANTIATE_TEST_SUITE_P(Rows, PlotLayoutSlide, testing::ValuesIn(Slides),
 TEST(PlotLayoutCheck, ASaveThatMustFitWritesOnlyAPictureThatFits) {
   const QTemporaryDir directory;
   ASSERT_TRUE(directory.isValid());
-  TPlotView view;
+  window::TPlotView view;
   view.resize(ScreenSize);
   view.ShowRun(std::make_shared<const rootfinder::TIterationRecord>(Press(Runs[4])),
                rootfinder::TDecimalSeparator(U'.'));
-  for (const files::TFileFormat format :
-       {files::TFileFormat::Png, files::TFileFormat::Svg, files::TFileFormat::Pdf}) {
+  for (const window::TPictureFormat format :
+       {window::TPictureFormat::Png, window::TPictureFormat::Svg, window::TPictureFormat::Pdf}) {
     const std::string path = directory.filePath(QStringLiteral("run")).toStdString();
     bool fits = true;
-    EXPECT_EQ(SavePlotPicture(view, path, format, {QSize(320, 200), 1}, &fits), QString());
+    EXPECT_EQ(window::SavePlotPicture(view, path, format, {QSize(320, 200), 1}, &fits), QString());
     EXPECT_FALSE(fits);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
-    EXPECT_EQ(SavePlotPicture(view, path, format, {QSize(1200, 640), 1}, &fits), QString());
+    EXPECT_EQ(window::SavePlotPicture(view, path, format, {QSize(1200, 640), 1}, &fits), QString());
     EXPECT_TRUE(fits);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(path)));
     QFile::remove(QString::fromStdString(path));
@@ -360,18 +361,18 @@ TEST(PlotLayoutCheck, ASaveThatMustFitWritesOnlyAPictureThatFits) {
 // A text wider than its room makes the fit check fail: the check is not one
 // that passes everything.
 TEST(PlotLayoutCheck, AnOverlongTitleDoesNotFit) {
-  TPlotView view;
+  window::TPlotView view;
   view.resize(ScreenSize);
   rootfinder::TIterationRecord record = Press(Runs[0]);
   record.Ending = std::string(400, 'W');
   view.ShowRun(std::make_shared<const rootfinder::TIterationRecord>(std::move(record)),
                rootfinder::TDecimalSeparator(U'.'));
-  EXPECT_FALSE(PictureFits(view, {QSize(1200, 640), 1}));
-  EXPECT_TRUE(PictureFits(view, {QSize(8192, 2000), 1}));
+  EXPECT_FALSE(window::PictureFits(view, {QSize(1200, 640), 1}));
+  EXPECT_TRUE(window::PictureFits(view, {QSize(8192, 2000), 1}));
   view.LayOutFor(QSize(1200, 640));
-  const std::vector<TDrawnText> texts = DrawnTexts(view);
+  const std::vector<window::TDrawnText> texts = window::DrawnTexts(view);
   std::vector<plot::TTextBox> boxes;
-  for (const TDrawnText& text : texts) {
+  for (const window::TDrawnText& text : texts) {
     boxes.push_back({Pixels(text.Box), Pixels(text.Area)});
   }
   const auto fault = plot::FindTextFault(boxes, Pixels(view.viewport()));

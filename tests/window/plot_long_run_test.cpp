@@ -17,7 +17,7 @@
 #include "plot/reduce.h"
 #include "plot_fixture.h"
 #include "window/EquationUnit.h"
-#include "window/PlotView.h"
+#include "window/plot_view.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ class PlotLongRun : public PlotFixture {
   }
 
   void ExpectLegendsHideNothing(const std::string& where) const {
-    const TPlotView::TParts& parts = View()->Parts();
+    const window::TPlotView::TParts& parts = View()->Parts();
     for (const auto& [panel, legend] : {std::pair{parts.Cobweb, parts.CobwebLegend},
                                         std::pair{parts.Convergence, parts.ConvergenceLegend}}) {
       if (legend->layout() != panel->insetLayout()) {
@@ -132,8 +132,8 @@ class PlotLongRun : public PlotFixture {
 // deviation drawn as they are: the solid pixels of either colour lie where
 // the other's do.
 TEST_F(PlotLongRun, DrawsWhereTheWholeRunDraws) {
-  TPlotView* view = View();
-  const TPlotView::TParts& parts = view->Parts();
+  window::TPlotView* view = View();
+  const window::TPlotView::TParts& parts = view->Parts();
   const std::vector<plot::TPoint> path = plot::CobwebPath(
       view->Run().Steps,
       plot::DrawingBox(RangeOf(parts.Path->keyAxis()), RangeOf(parts.Path->valueAxis())));
@@ -176,7 +176,7 @@ TEST_F(PlotLongRun, DrawsWhereTheWholeRunDraws) {
 }
 
 TEST_F(PlotLongRun, WhatIsDrawnFollowsThePlotsSize) {
-  TPlotView* view = View();
+  window::TPlotView* view = View();
   for (const QSize size : {QSize(1400, 900), QSize(700, 450)}) {
     Plot()->resize(size);
     QApplication::processEvents();
@@ -192,7 +192,7 @@ TEST_F(PlotLongRun, WhatIsDrawnFollowsThePlotsSize) {
 }
 
 TEST_F(PlotLongRun, TheLegendsHideNothingAtAnyStepAndZoom) {
-  TPlotView* view = View();
+  window::TPlotView* view = View();
   ExpectLegendsHideNothing("opening view");
   for (const int steps : {1, 300, 15000, LongRunSteps}) {
     view->ShowSteps(steps);

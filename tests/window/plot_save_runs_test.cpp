@@ -25,8 +25,8 @@
 
 #include "plot_fixture.h"
 #include "window/EquationUnit.h"
-#include "window/PlotView.h"
 #include "window/plot_export.h"
+#include "window/plot_view.h"
 #include "window/save_dialog.h"
 
 namespace {
@@ -328,7 +328,7 @@ class PlotSave : public PlotFixture {
 // The cobweb's legend below its panel, in rows of three entries with a cell
 // of its last row empty: QCustomPlot counts that cell among the legend's
 // items, as a null one.
-bool CobwebLegendHasAnEmptyCell(const TPlotView& view) {
+bool CobwebLegendHasAnEmptyCell(const window::TPlotView& view) {
   const QCPLegend& legend = *view.Parts().CobwebLegend;
   if (legend.layout() == view.Parts().Cobweb->insetLayout() || legend.columnCount() < 2) {
     return false;
@@ -464,8 +464,8 @@ TEST_P(PlotSaveOffer, TheDialogOffersWhatFitsAsEachPictureWouldTell) {
   for (std::size_t size = 0; size < offer.Pixels.size(); ++size) {
     bool any = false;
     for (std::size_t scale = 0; scale < offer.Scales.size(); ++scale) {
-      const bool fits =
-          PictureFits(*View(), ChosenPictureSize(*View(), offer.Pixels[size], offer.Scales[scale]));
+      const bool fits = window::PictureFits(
+          *View(), window::ChosenPictureSize(*View(), offer.Pixels[size], offer.Scales[scale]));
       any = any || fits;
       if (offer.Sizes[size]) {
         EXPECT_EQ(offer.ScalesBySize[size][scale], fits)

@@ -21,7 +21,7 @@
 #include "plot_fixture.h"
 #include "rootfinder/compute_command.h"
 #include "window/PlotUnit.h"
-#include "window/PlotView.h"
+#include "window/plot_view.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "plot_fixture.h"
 #include "rootfinder/compute_command.h"
 #include "window/PlotUnit.h"
-#include "window/PlotView.h"
+#include "window/plot_view.h"
 
 namespace {
 
@@ -175,10 +175,10 @@ QList<QCPAxis*> ShownAxes(QCPAxisRect* rect) {
 }
 
 // The pixels of the plot in the curve's colour.
-int CurvePixels(TPlotView* view) {
+int CurvePixels(window::TPlotView* view) {
   view->replot(QCustomPlot::rpImmediateRefresh);
   const QImage image = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  const QRgb curve = TPlotView::CurveColour.rgb();
+  const QRgb curve = window::TPlotView::CurveColour.rgb();
   int count = 0;
   for (int y = 0; y < image.height(); ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
@@ -195,7 +195,7 @@ TEST_P(PlotExtremeTest, DrawsWithinTheLibrarysLimitsAndSaysWhatWasClamped) {
   OpenWithShortcut();
   const auto& fields = GetParam().Fields;
   PressWith(fields[0], fields[1], fields[2], fields[3]);
-  TPlotView* view = View();
+  window::TPlotView* view = View();
   ASSERT_TRUE(view->isVisible());
   const std::size_t steps = view->Run().Steps.size();
   ASSERT_GT(steps, 0U);
@@ -359,7 +359,7 @@ TEST_F(PlotInteraction, TheCoreKnowsWhichRangesTheLibraryAccepts) {
 TEST_F(PlotInteraction, WheelZoomsDragPansAndADoubleClickFitsAgain) {
   OpenWithShortcut();
   Press();
-  TPlotView* view = View();
+  window::TPlotView* view = View();
   view->replot(QCustomPlot::rpImmediateRefresh);
   QCPAxis* x = view->Parts().Cobweb->axis(QCPAxis::atBottom);
   const QCPRange fitted = x->range();

@@ -13,7 +13,7 @@
 
 #include "plot_fixture.h"
 #include "window/PlotUnit.h"
-#include "window/PlotView.h"
+#include "window/plot_view.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ToleranceEntryInView, testing::ValuesIn(Tolerance
 // entry follows each: it names the line exactly when the line is drawn.
 TEST_F(PlotTexts, TheToleranceEntryFollowsEveryZoomAndPan) {
   Open("0", "10", "0.01", "5");
-  TPlotView* view = View();
+  window::TPlotView* view = View();
   QCPGraph* tolerance = view->Parts().Tolerance;
   const QPoint centre = view->Parts().Convergence->rect().center();
   std::vector<QString> seen;

@@ -18,9 +18,9 @@
 
 #include "plot_fixture.h"
 #include "window/PlotUnit.h"
-#include "window/PlotView.h"
 #include "window/plot_export.h"
 #include "window/plot_ticks.h"
+#include "window/plot_view.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ class PlotView : public PlotFixture {
   // Each legend hides nothing: inside its panel it touches nothing drawn;
   // otherwise it lies outside the panel's data area.
   void ExpectLegendsHideNothing(const std::string& where) const {
-    const TPlotView::TParts& parts = View()->Parts();
+    const window::TPlotView::TParts& parts = View()->Parts();
     for (const auto& [panel, legend] : {std::pair{parts.Cobweb, parts.CobwebLegend},
                                         std::pair{parts.Convergence, parts.ConvergenceLegend}}) {
       const QRect box = legend->outerRect();
@@ -86,7 +86,7 @@ class PlotViewRuns : public PlotView, public testing::WithParamInterface<TRunCas
 TEST_P(PlotViewRuns, TheLegendsHideNothingAtTheOpeningViewAndAfterZoomAndPan) {
   Open(GetParam());
   ExpectLegendsHideNothing("opening view");
-  TPlotView* view = View();
+  window::TPlotView* view = View();
   for (QCPAxisRect* panel : {view->Parts().Cobweb, view->Parts().Convergence}) {
     const QPoint centre = panel->rect().center();
     for (int notch = 0; notch < 4; ++notch) {
@@ -109,7 +109,7 @@ TEST_P(PlotViewRuns, TheLegendsHideNothingAtTheOpeningViewAndAfterZoomAndPan) {
 
 TEST_P(PlotViewRuns, NoTwoTicksShareALabelAtAnyZoom) {
   Open(GetParam());
-  TPlotView* view = View();
+  window::TPlotView* view = View();
   std::vector<QCPAxis*> axes;
   for (QCPAxisRect* panel : {view->Parts().Cobweb, view->Parts().Convergence}) {
     axes.push_back(panel->axis(QCPAxis::atBottom));
@@ -123,7 +123,7 @@ TEST_P(PlotViewRuns, NoTwoTicksShareALabelAtAnyZoom) {
       if (i % 7 == 0) {
         view->replot(QCustomPlot::rpImmediateRefresh);
         for (QCPAxis* axis : axes) {
-          ASSERT_FALSE(HasRepeatedLabel(axis->tickVectorLabels()))
+          ASSERT_FALSE(window::HasRepeatedLabel(axis->tickVectorLabels()))
               << axis->label().toStdString() << " " << axis->range().lower << ".."
               << axis->range().upper << ": "
               << axis->tickVectorLabels().join(QStringLiteral(" | ")).toStdString();
@@ -192,10 +192,10 @@ TEST_F(PlotView, TheSaveDialogOffersWhatHoldsThePlotsTexts) {
       }
       const QVariant pixels = sizes->itemData(size);
       for (int scale = 0; scale < scales->count(); ++scale) {
-        const TPictureSize picture = ChosenPictureSize(
+        const window::TPictureSize picture = window::ChosenPictureSize(
             *View(), pixels.isValid() ? std::optional<QSize>(pixels.toSize()) : std::nullopt,
             scales->itemData(scale).toInt());
-        const bool fits = PictureFits(*View(), picture);
+        const bool fits = window::PictureFits(*View(), picture);
         EXPECT_EQ(sizeOffered && scaleItems->item(scale)->isEnabled(), fits)
             << sizes->itemText(size).toStdString() << " " << scales->itemText(scale).toStdString();
         (fits ? offered : refused) += 1;

@@ -15,7 +15,10 @@
 #include "plot/legend.h"
 #include "plot/reduce.h"
 #include "rootfinder/number_text.h"
+#include "window/plot_accessible.h"
 #include "window/recent_results.h"
+
+namespace window {
 
 // The two plots of one run, side by side, drawn by QCustomPlot: over both a
 // title line with the run's input and how it ended; on the left the cobweb
@@ -33,14 +36,15 @@
 // fit the room the layout gives: the titles and the caption break into
 // lines, a legend below takes as many columns as the width holds, and an
 // axis shows fewer ticks where their labels would meet. Every view stays
-// within what QCustomPlot can map (the core's clamps), and what is drawn is
+// within what QCustomPlot can map (plot/'s clamps), and what is drawn is
 // cut to the view's neighbourhood whenever it changes, so any run and any
 // zoom draw without overflowing a pixel coordinate; a long path and series
 // are reduced to what the panels' pixels can show (plot/reduce.h), on the
 // screen and in every picture at its own resolution. The colours are told
 // apart under every common colour-vision deficiency, and the path and its
-// start differ by line and shape as well.
-class TPlotView : public QCustomPlot {
+// start differ by line and shape as well. A screen reader finds the two
+// panels as charts of their own (plot_accessible.h).
+class TPlotView : public QCustomPlot, public TChartPanels {
   Q_OBJECT
 
  public:
@@ -73,9 +77,9 @@ class TPlotView : public QCustomPlot {
 
   // The panels, left to right: 0 the cobweb, 1 the deviations. A screen
   // reader names each by its title and finds it at its title and axes.
-  static constexpr int PanelCount = 2;
-  [[nodiscard]] QString PanelTitle(int panel) const;
-  [[nodiscard]] QRect PanelRect(int panel) const;
+  [[nodiscard]] int PanelCount() const override { return PanelColumns; }
+  [[nodiscard]] QString PanelTitle(int panel) const override;
+  [[nodiscard]] QRect PanelRect(int panel) const override;
 
   // What is drawn, for tests and benchmarks.
   struct TParts {
@@ -131,12 +135,15 @@ class TPlotView : public QCustomPlot {
   // and marker of its plottables. The legends are placed against it.
   [[nodiscard]] plot::TDrawnPixels DrawnPixels(const QCPAxisRect* panel) const;
 
-  // How a changed view is brought back within what can be drawn: the core's
-  // clamps, unless a test gives another.
+  // How a changed view is brought back within what can be drawn: plot/'s
+  // clamps (plot/geometry.h), unless a test gives another.
   using TViewClamp = std::function<plot::TRange(const QCPAxis& axis, plot::TRange)>;
   void SetViewClamp(TViewClamp clamp);
 
  private:
+  // The panels stand in two columns, the cobweb's on the left.
+  static constexpr int PanelColumns = 2;
+
   // The constructor's parts: the layout of title, panel titles, panels and
   // caption, each panel's plottables and legend, and the mouse.
   void SetUpLayout();
@@ -145,6 +152,9 @@ class TPlotView : public QCustomPlot {
   void SetUpInteractions();
 
   void OnRangeChanged(QCPAxis* axis, const QCPRange& range);
+  // Puts the cobweb's two axes on one view and the deviation panel's on
+  // its steps and deviations.
+  void SetViews(plot::TRange cobweb, plot::TRange steps, plot::TRange deviations);
   void UpdateCobweb();
   void UpdateConvergence();
   void UpdateCaption();
@@ -176,6 +186,22 @@ class TPlotView : public QCustomPlot {
   };
   [[nodiscard]] TReductionInputs ReductionInputs() const;
   [[nodiscard]] double Resolution() const;
+  // The shown deviations as reduced: the line, its marks and dots, and the
+  // zeros' markers thinned out.
+  struct TReducedDeviations {
+    plot::TReducedSeries Series;
+    std::vector<plot::TPoint> Zeros;
+  };
+  // The shown path and deviations reduced for the inputs: as kept, or
+  // reduced now and kept.
+  [[nodiscard]] std::shared_future<std::vector<plot::TPoint>> ReducedPath(
+      const TReductionInputs& inputs);
+  [[nodiscard]] std::shared_future<TReducedDeviations> ReducedDeviations(
+      const TReductionInputs& inputs);
+  // Starts, each on a thread of its own, the reductions of the shown path
+  // and deviations for each of the given inputs, and keeps them.
+  void ReducePathsAhead(const std::vector<TReductionInputs>& layouts);
+  void ReduceDeviationsAhead(const std::vector<TReductionInputs>& layouts);
 
   std::shared_ptr<const rootfinder::TIterationRecord> Run_ =
       std::make_shared<const rootfinder::TIterationRecord>();
@@ -188,7 +214,7 @@ class TPlotView : public QCustomPlot {
   TParts Parts_;
   QCPLayoutGrid* Panels_ = nullptr;
   QCPLayoutGrid* Legends_ = nullptr;
-  QCPLayoutElement* LegendPlaces_[PanelCount] = {nullptr, nullptr};
+  QCPLayoutElement* LegendPlaces_[PanelColumns] = {nullptr, nullptr};
   QCPTextElement* RunTitle_ = nullptr;
   QCPTextElement* CobwebTitle_ = nullptr;
   QCPTextElement* ConvergenceTitle_ = nullptr;
@@ -220,10 +246,8 @@ class TPlotView : public QCustomPlot {
   // What the shown path and deviations were reduced to for the last few
   // views and pixel grids: a picture's layout and the screen's again then
   // cost what their pixels hold. A new run forgets them.
-  struct TReducedDeviations {
-    plot::TReducedSeries Series;
-    std::vector<plot::TPoint> Zeros;
-  };
   TRecentResults<13, std::shared_future<std::vector<plot::TPoint>>> ReducedPaths_{12};
   TRecentResults<16, std::shared_future<TReducedDeviations>> ReducedDeviations_{12};
 };
+
+}  // namespace window

@@ -1,0 +1,20 @@
+#include "window/file_writing.h"
+
+#include "files/replace_file.h"
+
+namespace window {
+
+QString WriteWholeFile(const std::string& path, std::string_view contents) {
+  try {
+    files::ReplaceFile(path, contents);
+  } catch (const files::TFileError& error) {
+#ifdef _WIN32
+    return QString::fromUtf8(error.what());
+#else
+    return QString::fromLocal8Bit(error.what());
+#endif
+  }
+  return {};
+}
+
+}  // namespace window

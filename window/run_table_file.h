@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+#include "rootfinder/iteration.h"
+
+namespace window {
+
+// Writes the run's steps as the CSV table (equation/run_table.h) to the file
+// path names, as bytes, through a temporary file renamed into place only
+// when complete (a FIFO or a device is written in place). Returns an empty
+// text on success, else the reason; a failure leaves the old file as it was
+// and no temporary file behind.
+QString SaveRunTable(const rootfinder::TIterationRecord& run, const std::string& path);
+
+}  // namespace window
