@@ -90,11 +90,6 @@ TRange FittedView(TSpan span, double marginShare) {
 }  // namespace
 
 TCobwebFit FitCobweb(const rootfinder::TIterationInput& input,
-                     std::span<const rootfinder::TIterationStep> steps) {
-  return FitCobweb(input, steps, TCobwebTarget::BuiltInFixedPoint);
-}
-
-TCobwebFit FitCobweb(const rootfinder::TIterationInput& input,
                      std::span<const rootfinder::TIterationStep> steps, TCobwebTarget fitTarget) {
   TCobwebFit fit;
   const TRange limits{-LinearLimit, LinearLimit};

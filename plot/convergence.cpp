@@ -59,15 +59,10 @@ void CutAtSides(std::vector<TPoint>& line, double lower, double upper) {
   line = std::move(kept);
 }
 
-}  // namespace
-
-TConvergenceFit FitConvergence(std::span<const rootfinder::TIterationStep> steps,
-                               double tolerance) {
-  TConvergenceFit fit;
-  const auto count = static_cast<double>(steps.size());
-  fit.AllSteps = PaddedSteps(std::max(count, 1.0));
-  fit.Steps = fit.AllSteps;
-  // The tail of exactly zero deviations the run ends in.
+// A tail of exactly zero deviations the run ends in, when it is long and
+// most of the run, is left out of the opening view of the steps: that ends
+// a tenth past the last step before the tail, and the caption names it.
+void FitZeroTail(std::span<const rootfinder::TIterationStep> steps, TConvergenceFit& fit) {
   std::size_t tailStart = steps.size();
   while (tailStart > 0 && steps[tailStart - 1].Deviation == 0) {
     --tailStart;
@@ -76,11 +71,25 @@ TConvergenceFit FitConvergence(std::span<const rootfinder::TIterationStep> steps
   if (tail > MaxShortTail && tail * 10 > steps.size()) {
     fit.ZeroTail = TStepSpan{static_cast<std::int32_t>(tailStart + 1),
                              static_cast<std::int32_t>(steps.size())};
-    // The last step before the tail, and a tenth of it beyond.
     const auto before = static_cast<double>(tailStart);
+    const auto count = static_cast<double>(steps.size());
     const double last = std::min(before + std::max(std::ceil(before / 10), 3.0), count);
     fit.Steps = PaddedSteps(last);
   }
+}
+
+// The exponents of ten the deviation axis spans.
+struct TDecades {
+  double Low = -16;
+  double High = 0;
+};
+
+// The whole decades the positive deviations fill, with a twentieth of one
+// to spare at each end, and room for the tolerance's line on an end or in
+// the decade beyond it; [1e-16, 1] when none is positive. hasZero is set
+// when a deviation is zero.
+TDecades DeviationDecades(std::span<const rootfinder::TIterationStep> steps, double tolerance,
+                          bool& hasZero) {
   double smallest = std::numeric_limits<double>::infinity();
   double largest = 0;
   for (const rootfinder::TIterationStep& step : steps) {
@@ -88,25 +97,28 @@ TConvergenceFit FitConvergence(std::span<const rootfinder::TIterationStep> steps
       smallest = std::min(smallest, step.Deviation);
       largest = std::max(largest, step.Deviation);
     } else {
-      fit.HasZero = true;
+      hasZero = true;
     }
   }
-  double low = -16;
-  double high = 0;
+  TDecades decades;
   if (largest > 0) {
-    // Whole decades, with a twentieth of one to spare at each end.
-    low = std::floor(std::log10(smallest) - 0.05);
-    high = std::ceil(std::log10(largest) + 0.05);
-    // The tolerance's line, on an end or in the decade beyond it, gets room.
+    decades = {std::floor(std::log10(smallest) - 0.05), std::ceil(std::log10(largest) + 0.05)};
     if (tolerance > 0 && std::isfinite(tolerance)) {
       const double exponent = std::log10(tolerance);
-      if (exponent < low + 0.05 && exponent >= low - 0.95) {
-        low -= 1;
-      } else if (exponent > high - 0.05 && exponent <= high + 0.95) {
-        high += 1;
+      if (exponent < decades.Low + 0.05 && exponent >= decades.Low - 0.95) {
+        decades.Low -= 1;
+      } else if (exponent > decades.High - 0.05 && exponent <= decades.High + 0.95) {
+        decades.High += 1;
       }
     }
   }
+  return decades;
+}
+
+// The deviations' view over the decades, kept within what the axis can
+// draw; what that cuts off is noted for the caption.
+void FitDeviations(TDecades decades, TConvergenceFit& fit) {
+  auto [low, high] = decades;
   if (low < LogFloorExponent) {
     fit.BelowFloor = true;
     low = LogFloorExponent;
@@ -123,6 +135,57 @@ TConvergenceFit FitConvergence(std::span<const rootfinder::TIterationStep> steps
     high = low + 1;
   }
   fit.Deviations = ClampLogRange({Pow10(low), Pow10(high)});
+}
+
+// The box the deviations are cut to, on the logarithmic axis: the view's
+// decades and, beyond each end, a margin's share of them (of ten at most);
+// the zero markers stand just above the view's floor.
+struct TLogBox {
+  double Low;
+  double High;
+  double ZeroY;
+};
+
+TLogBox LogBoxAround(TRange deviationsView, double margin) {
+  const double viewLow = std::log10(deviationsView.Lower);
+  const double viewHigh = std::log10(deviationsView.Upper);
+  const double decades = viewHigh - viewLow;
+  const double extra = std::min(decades, 10.0) * margin;
+  return {viewLow - extra, viewHigh + extra, Pow10(viewLow + 0.03 * decades)};
+}
+
+// Adds to the line where the segment from previous to (key, level), with Y
+// as log10 of the deviation, crosses the box's bottom or top, in the order
+// it meets them.
+void AddCrossings(TPoint previous, double key, double level, const TLogBox& box,
+                  std::vector<TPoint>& line) {
+  double crossings[2][2];
+  int crossingCount = 0;
+  for (const double bound : {box.Low, box.High}) {
+    if ((previous.Y - bound) * (level - bound) < 0) {
+      const double t = (bound - previous.Y) / (level - previous.Y);
+      crossings[crossingCount][0] = t;
+      crossings[crossingCount][1] = bound;
+      ++crossingCount;
+    }
+  }
+  if (crossingCount == 2 && crossings[1][0] < crossings[0][0]) {
+    std::swap(crossings[0], crossings[1]);
+  }
+  for (int c = 0; c < crossingCount; ++c) {
+    line.push_back({previous.X + crossings[c][0] * (key - previous.X), Pow10(crossings[c][1])});
+  }
+}
+
+}  // namespace
+
+TConvergenceFit FitConvergence(std::span<const rootfinder::TIterationStep> steps,
+                               double tolerance) {
+  TConvergenceFit fit;
+  fit.AllSteps = PaddedSteps(std::max(static_cast<double>(steps.size()), 1.0));
+  fit.Steps = fit.AllSteps;
+  FitZeroTail(steps, fit);
+  FitDeviations(DeviationDecades(steps, tolerance, fit.HasZero), fit);
   return fit;
 }
 
@@ -146,14 +209,7 @@ TConvergenceSeries ConvergenceSeries(std::span<const rootfinder::TIterationStep>
   const double lastKey = std::min(std::floor(boxUpper), count);
   const auto first = static_cast<std::size_t>(std::max(firstKey - 2, 0.0));
   const auto last = static_cast<std::size_t>(std::min(lastKey, count - 1));
-
-  const double viewLow = std::log10(deviationsView.Lower);
-  const double viewHigh = std::log10(deviationsView.Upper);
-  const double decades = viewHigh - viewLow;
-  const double extra = std::min(decades, 10.0) * margin;
-  const double boxLow = viewLow - extra;
-  const double boxHigh = viewHigh + extra;
-  const double zeroY = Pow10(viewLow + 0.03 * decades);
+  const TLogBox box = LogBoxAround(deviationsView, margin);
 
   series.Line.reserve(last - first + 3);
   bool havePrevious = false;
@@ -163,7 +219,7 @@ TConvergenceSeries ConvergenceSeries(std::span<const rootfinder::TIterationStep>
     const auto key = static_cast<double>(step.Number);
     if (!(step.Deviation > 0)) {
       if (key >= boxLower && key <= boxUpper) {
-        series.Zeros.push_back({key, zeroY});
+        series.Zeros.push_back({key, box.ZeroY});
       }
       series.Line.push_back({key, NaN});
       havePrevious = false;
@@ -171,28 +227,10 @@ TConvergenceSeries ConvergenceSeries(std::span<const rootfinder::TIterationStep>
     }
     const double level = std::log10(step.Deviation);
     if (havePrevious) {
-      // Where the segment from the previous point crosses the box's bottom or
-      // top, in the order it meets them.
-      double crossings[2][2];
-      int crossingCount = 0;
-      for (const double bound : {boxLow, boxHigh}) {
-        if ((previous.Y - bound) * (level - bound) < 0) {
-          const double t = (bound - previous.Y) / (level - previous.Y);
-          crossings[crossingCount][0] = t;
-          crossings[crossingCount][1] = bound;
-          ++crossingCount;
-        }
-      }
-      if (crossingCount == 2 && crossings[1][0] < crossings[0][0]) {
-        std::swap(crossings[0], crossings[1]);
-      }
-      for (int c = 0; c < crossingCount; ++c) {
-        series.Line.push_back(
-            {previous.X + crossings[c][0] * (key - previous.X), Pow10(crossings[c][1])});
-      }
+      AddCrossings(previous, key, level, box, series.Line);
     }
     const double y =
-        level < boxLow ? Pow10(boxLow) : (level > boxHigh ? Pow10(boxHigh) : step.Deviation);
+        level < box.Low ? Pow10(box.Low) : (level > box.High ? Pow10(box.High) : step.Deviation);
     series.Line.push_back({key, y});
     previous = {key, level};
     havePrevious = true;

@@ -103,15 +103,14 @@ struct TCobwebFit {
   bool IntervalClamped = false;  // an end of the interval lies beyond +-LinearLimit
   TRange IntervalView{};
 };
-TCobwebFit FitCobweb(const rootfinder::TIterationInput& input,
-                     std::span<const rootfinder::TIterationStep> steps);
 
 // What a converged run's opening view adds to its iterates: the fixed point
 // 4 or 6 of x = 10 - 24/x nearest the last iterate (as above), or, for a
 // map of the user's, nothing, its last iterate standing for the fixed point.
 enum class TCobwebTarget { BuiltInFixedPoint, LastIterate };
 TCobwebFit FitCobweb(const rootfinder::TIterationInput& input,
-                     std::span<const rootfinder::TIterationStep> steps, TCobwebTarget fitTarget);
+                     std::span<const rootfinder::TIterationStep> steps,
+                     TCobwebTarget fitTarget = TCobwebTarget::BuiltInFixedPoint);
 
 // The path (x0, x0) -> (x0, x1) -> (x1, x1) -> (x1, x2) -> ..., 2n + 1
 // vertices for n steps, each coordinate clamped into the box. The segments

@@ -5,9 +5,9 @@
 #include "plot/map_plot.h"
 #include "rootfinder/errors.h"
 
-// The curve of the user's map on the cobweb diagram: sampled through the
-// core, refined where it is steep, broken at its poles and where it is not
-// defined, and cut at the box.
+// The curve of the user's map on the cobweb diagram: sampled point by point
+// as the run's steps evaluate it, refined where it is steep, broken at its
+// poles and where it is not defined, and cut at the box.
 
 namespace plot {
 

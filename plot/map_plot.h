@@ -16,9 +16,9 @@ namespace plot {
 
 // THE USER'S EQUATION
 // What the plots draw differently for an equation the user wrote: the curve
-// of any map, sampled through the core, the rate from the formula's own
-// derivative, and the texts that name the formula and the map the steps
-// follow.
+// of the map its steps follow, sampled point by point, the rate from the
+// formula's own derivative, and the texts that name the formula and the map
+// the steps follow.
 
 // A map of the plane's x to its y; it throws rootfinder::TComputeError where
 // it is not defined.

@@ -192,6 +192,43 @@ class TPieces {
 // lines of cells at a time: some 20 MB.
 constexpr std::size_t MaxJoinedCells = std::size_t{1} << 19;
 
+// The segments of a path that run along one axis, grouped by the band of
+// lines of cells they stand in, each band's in the path's order: band b's
+// are ByBand[FirstOfBand[b]] up to ByBand[FirstOfBand[b + 1]].
+struct TBandOrder {
+  std::vector<std::size_t> FirstOfBand;
+  std::vector<std::size_t> ByBand;
+};
+
+// lineOf(i) is the line of cells of the segment from point i, or -1 when it
+// does not run along the axis; band lines to a band, bands of them.
+template <class TLineOf>
+TBandOrder OrderByBand(std::size_t segments, int band, int bands, const TLineOf& lineOf) {
+  TBandOrder order;
+  order.FirstOfBand.assign(static_cast<std::size_t>(bands) + 1, 0);
+  for (std::size_t i = 0; i < segments; ++i) {
+    if (const int line = lineOf(i); line >= 0) {
+      ++order.FirstOfBand[static_cast<std::size_t>(line / band) + 1];
+    }
+  }
+  std::partial_sum(order.FirstOfBand.begin(), order.FirstOfBand.end(), order.FirstOfBand.begin());
+  order.ByBand.resize(order.FirstOfBand.back());
+  std::vector<std::size_t> next(order.FirstOfBand.begin(), order.FirstOfBand.end() - 1);
+  for (std::size_t i = 0; i < segments; ++i) {
+    if (const int line = lineOf(i); line >= 0) {
+      order.ByBand[next[static_cast<std::size_t>(line / band)]++] = i;
+    }
+  }
+  return order;
+}
+
+// The lines of cells joined at once: as many as MaxJoinedCells holds, one
+// at least, and all of them at most.
+int BandLines(const TAxisCells& lines, const TAxisCells& across) {
+  return static_cast<int>(std::clamp(MaxJoinedCells / static_cast<std::size_t>(across.Count()),
+                                     std::size_t{1}, static_cast<std::size_t>(lines.Count())));
+}
+
 // The path's vertical segments joined per pixel column, or its horizontal
 // ones per row: lines are the cells they stand in, across the cells they
 // span. A panel on a screen is one band of lines, joined in one pass over
@@ -218,28 +255,11 @@ void JoinAligned(const std::vector<TPoint>& path, bool vertical, const TAxisCell
     }
     return lines.Of(fixed(from));
   };
-  const int band =
-      static_cast<int>(std::clamp(MaxJoinedCells / static_cast<std::size_t>(across.Count()),
-                                  std::size_t{1}, static_cast<std::size_t>(lines.Count())));
+  const int band = BandLines(lines, across);
   const int bands = (lines.Count() + band - 1) / band;
   // With more than one band, the segments of each band in the path's order.
-  std::vector<std::size_t> firstOfBand(static_cast<std::size_t>(bands) + 1, 0);
-  std::vector<std::size_t> byBand;
-  if (bands > 1) {
-    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
-      if (const int line = lineOf(i); line >= 0) {
-        ++firstOfBand[static_cast<std::size_t>(line / band) + 1];
-      }
-    }
-    std::partial_sum(firstOfBand.begin(), firstOfBand.end(), firstOfBand.begin());
-    byBand.resize(firstOfBand.back());
-    std::vector<std::size_t> next(firstOfBand.begin(), firstOfBand.end() - 1);
-    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
-      if (const int line = lineOf(i); line >= 0) {
-        byBand[next[static_cast<std::size_t>(line / band)]++] = i;
-      }
-    }
-  }
+  const TBandOrder order =
+      bands > 1 ? OrderByBand(path.size() - 1, band, bands, lineOf) : TBandOrder{};
   TJoiner joiner(band, across.Count());
   const auto add = [&](std::size_t i, int line, int first) {
     const double low = std::min(along(path[i]), along(path[i + 1]));
@@ -260,12 +280,12 @@ void JoinAligned(const std::vector<TPoint>& path, bool vertical, const TAxisCell
       // few ahead of its turn, which takes the wait for memory off the pass.
       constexpr std::size_t Ahead = 16;
       const auto index = static_cast<std::size_t>(b);
-      const std::size_t last = firstOfBand[index + 1];
-      for (std::size_t k = firstOfBand[index]; k < last; ++k) {
+      const std::size_t last = order.FirstOfBand[index + 1];
+      for (std::size_t k = order.FirstOfBand[index]; k < last; ++k) {
         if (k + Ahead < last) {
-          __builtin_prefetch(&path[byBand[k + Ahead]]);
+          __builtin_prefetch(&path[order.ByBand[k + Ahead]]);
         }
-        add(byBand[k], lineOf(byBand[k]), first);
+        add(order.ByBand[k], lineOf(order.ByBand[k]), first);
       }
     }
     for (int line = first; line < end; ++line) {
@@ -277,6 +297,61 @@ void JoinAligned(const std::vector<TPoint>& path, bool vertical, const TAxisCell
       });
     }
   }
+}
+
+// The pixel column of a series being gathered: its segments' intervals,
+// joined for the line, and its points', joined for the markers, which all
+// stand at the X of its last point, between the segment that came in and
+// the one going on.
+class TSeriesColumn {
+ public:
+  TSeriesColumn(TReducedSeries& reduced, int rows, int markerGap)
+      : Line_(reduced.Line, true),
+        Marks_(reduced.Marks, true),
+        Dots_(reduced.Dots),
+        Segments_(1, rows),
+        Points_(1, rows, markerGap) {}
+
+  // The line between columns, and its breaks.
+  TPieces& Line() { return Line_; }
+
+  void AddSegment(int fromRow, int toRow, double low, double high) {
+    Segments_.Add(0, std::min(fromRow, toRow), std::max(fromRow, toRow), low, high, 0);
+  }
+  void AddPoint(const TPoint& point, int row) {
+    Points_.Add(0, row, row, point.Y, point.Y, 0);
+    Last_ = point.X;
+  }
+
+  // Draws what the column gathered and starts the next.
+  void Flush() {
+    Segments_.Flush(0, [&](const TInterval& interval) {
+      Line_.Segment({Last_, interval.Low}, {Last_, interval.High});
+    });
+    Points_.Flush(0, [&](const TInterval& interval) {
+      if (interval.Low == interval.High) {
+        Dots_.push_back({Last_, interval.Low});
+      } else {
+        Marks_.Segment({Last_, interval.Low}, {Last_, interval.High});
+      }
+    });
+  }
+
+ private:
+  TPieces Line_;
+  TPieces Marks_;
+  std::vector<TPoint>& Dots_;
+  TJoiner Segments_;
+  TJoiner Points_;
+  double Last_ = 0;
+};
+
+// Two markers of diameter d whose centres lie no more than 2 sqrt(d - 1)
+// apart cover the stroke between them but for less than a pixel; the rows
+// of two centres lie a pixel farther apart at most.
+int MarkerGap(double markerDiameter) {
+  const double joinable = markerDiameter > 1 ? 2 * std::sqrt(markerDiameter - 1) : 0;
+  return static_cast<int>(std::clamp(std::floor(joinable) - 1, 1.0, MaxGridPixels));
 }
 
 }  // namespace
@@ -313,31 +388,8 @@ TReducedSeries ReduceSeries(const std::vector<TPoint>& series, const TPixelGrid&
   }
   TReducedSeries reduced;
   reduced.Reduced = true;
-  TPieces line(reduced.Line, true);
-  TPieces marks(reduced.Marks, true);
-  TJoiner segments(1, rows.Count());
-  // Two markers of diameter d whose centres lie no more than 2 sqrt(d - 1)
-  // apart cover the stroke between them but for less than a pixel; the
-  // rows of two centres lie a pixel farther apart at most.
-  const double joinable = markerDiameter > 1 ? 2 * std::sqrt(markerDiameter - 1) : 0;
-  const int markerGap = static_cast<int>(std::clamp(std::floor(joinable) - 1, 1.0, MaxGridPixels));
-  TJoiner points(1, rows.Count(), markerGap);
-  // The column being gathered and the X of its last point, where its
-  // intervals stand: between the segment that came in and the one going on.
+  TSeriesColumn gathered(reduced, rows.Count(), MarkerGap(markerDiameter));
   int column = -1;
-  double last = 0;
-  const auto flush = [&] {
-    segments.Flush(0, [&](const TInterval& interval) {
-      line.Segment({last, interval.Low}, {last, interval.High});
-    });
-    points.Flush(0, [&](const TInterval& interval) {
-      if (interval.Low == interval.High) {
-        reduced.Dots.push_back({last, interval.Low});
-      } else {
-        marks.Segment({last, interval.Low}, {last, interval.High});
-      }
-    });
-  };
   const TPoint* previous = nullptr;
   int previousColumn = -1;
   int previousRow = -1;
@@ -349,25 +401,24 @@ TReducedSeries ReduceSeries(const std::vector<TPoint>& series, const TPixelGrid&
     const int cell = columns.Of(point.X);
     const int row = rows.Of(point.Y);
     if (cell != column) {
-      flush();
+      gathered.Flush();
       column = cell;
     }
     if (previous != nullptr) {
       if (previousColumn == cell) {
         const bool rising = previous->Y <= point.Y;
-        segments.Add(0, std::min(previousRow, row), std::max(previousRow, row),
-                     rising ? previous->Y : point.Y, rising ? point.Y : previous->Y, 0);
+        gathered.AddSegment(previousRow, row, rising ? previous->Y : point.Y,
+                            rising ? point.Y : previous->Y);
       } else {
-        line.Segment(*previous, point);
+        gathered.Line().Segment(*previous, point);
       }
     }
-    points.Add(0, row, row, point.Y, point.Y, 0);
-    last = point.X;
+    gathered.AddPoint(point, row);
     previous = &point;
     previousColumn = cell;
     previousRow = row;
   }
-  flush();
+  gathered.Flush();
   return reduced;
 }
 

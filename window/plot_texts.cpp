@@ -117,10 +117,6 @@ void AddAxisLabel(const QCPAxis& axis, std::vector<TDrawnText>& texts) {
 
 }  // namespace
 
-QSize TickLabelSize(const QCPAxis& axis, const QString& label) {
-  return TTickMeasure(axis).Size(label);
-}
-
 std::vector<TDrawnText> TickLabelTexts(const QCPAxis& axis) {
   std::vector<TDrawnText> texts;
   if (!axis.visible() || !axis.tickLabels() || axis.tickLabelSide() != QCPAxis::lsOutside) {

@@ -31,7 +31,4 @@ std::vector<TDrawnText> DrawnTexts(const QCustomPlot& plot);
 // The boxes of one axis's tick labels, in the order of its ticks.
 std::vector<TDrawnText> TickLabelTexts(const QCPAxis& axis);
 
-// The size QCustomPlot gives one tick label of the axis.
-QSize TickLabelSize(const QCPAxis& axis, const QString& label);
-
 }  // namespace window

@@ -132,36 +132,26 @@ void OfferFitting(const QFileDialog& dialog) {
   }
 }
 
-// Qt's widget dialog with one more row below the file name and type: the
-// picture's size and its scale.
-QFileDialog* MakeDialog() {
-  // No parent: the dialog outlives every window it is shown over.
-  auto* dialog = new QFileDialog;
-  // Before anything else, so that the widgets are made.
-  dialog->setOption(QFileDialog::DontUseNativeDialog);
-  dialog->setWindowTitle(QStringLiteral("Сохранить график"));
-  dialog->setAcceptMode(QFileDialog::AcceptSave);
-  dialog->setFileMode(QFileDialog::AnyFile);
-  dialog->setNameFilters(FileFilters());
-
-  auto* grid = qobject_cast<QGridLayout*>(dialog->layout());
+// The row below the file name and type: the picture's size and its scale.
+void AddSizeRow(QFileDialog& dialog) {
+  auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
   if (grid == nullptr) {
     throw std::logic_error("Qt's file dialog is not laid out on a grid");
   }
-  auto* sizeBox = new QComboBox(dialog);
+  auto* sizeBox = new QComboBox(&dialog);
   sizeBox->setObjectName(SizeBoxName);
   sizeBox->addItem(QStringLiteral("как на экране"));
   for (const QSize& size : OfferedSizes) {
     sizeBox->addItem(QStringLiteral("%1 × %2").arg(size.width()).arg(size.height()), size);
   }
-  auto* scaleBox = new QComboBox(dialog);
+  auto* scaleBox = new QComboBox(&dialog);
   scaleBox->setObjectName(ScaleBoxName);
   for (const int scale : OfferedScales) {
     scaleBox->addItem(QStringLiteral("%1×").arg(scale), scale);
   }
-  auto* sizeLabel = new QLabel(QStringLiteral("&Размер:"), dialog);
+  auto* sizeLabel = new QLabel(QStringLiteral("&Размер:"), &dialog);
   sizeLabel->setBuddy(sizeBox);
-  auto* scaleLabel = new QLabel(QStringLiteral("&Масштаб:"), dialog);
+  auto* scaleLabel = new QLabel(QStringLiteral("&Масштаб:"), &dialog);
   scaleLabel->setBuddy(scaleBox);
   auto* row = new QHBoxLayout;
   row->addWidget(sizeBox);
@@ -172,12 +162,25 @@ QFileDialog* MakeDialog() {
   const int last = grid->rowCount();
   grid->addWidget(sizeLabel, last, 0);
   grid->addLayout(row, last, 1);
-  if (auto* typeBox = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+  if (auto* typeBox = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
     QWidget::setTabOrder(typeBox, sizeBox);
   }
   QWidget::setTabOrder(sizeBox, scaleBox);
+}
 
-  QObject::connect(sizeBox, &QComboBox::currentIndexChanged, dialog,
+// Qt's widget dialog with the row of the picture's size and scale.
+QFileDialog* MakeDialog() {
+  // No parent: the dialog outlives every window it is shown over.
+  auto* dialog = new QFileDialog;
+  // Before anything else, so that the widgets are made.
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setWindowTitle(QStringLiteral("Сохранить график"));
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->setNameFilters(FileFilters());
+  AddSizeRow(*dialog);
+
+  QObject::connect(&Box(*dialog, SizeBoxName), &QComboBox::currentIndexChanged, dialog,
                    [dialog] { OfferFitting(*dialog); });
   QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
                    [dialog](const QString& filter) { OfferSizeFor(*dialog, filter); });
@@ -188,8 +191,8 @@ QFileDialog* MakeDialog() {
     }
   });
   // Shown over a window only while open, so that closing that window does
-  // not take the dialog with it.
-  // Nor does it keep asking the window what fits.
+  // not take the dialog with it, nor does it keep asking the window what
+  // fits.
   QObject::connect(dialog, &QDialog::finished, dialog, [dialog] {
     dialog->setParent(nullptr, dialog->windowFlags());
     SessionFits = nullptr;
