@@ -115,8 +115,58 @@ bool ApplyScale(TCommandLine& line, std::string_view text) {
   return scale.has_value();
 }
 
-// The option of each method that has one, after the others; it excludes
-// the options of the methods before it.
+bool ApplyCsv(TCommandLine& line, std::string_view /*value*/) {
+  line.Csv = true;
+  return true;
+}
+
+bool ApplyPhi(TCommandLine& line, std::string_view formula) {
+  EquationOf(line).Formula = formula;
+  return true;
+}
+
+bool ApplyMaxSteps(TCommandLine& line, std::string_view steps) {
+  EquationOf(line).MaxSteps = steps;
+  return true;
+}
+
+bool ApplyAnalyse(TCommandLine& line, std::string_view /*value*/) {
+  EquationOf(line);
+  line.Run.Analyse = true;
+  return true;
+}
+
+// Where the run goes: the picture and its settings, or the CSV table.
+std::vector<TOption> OutputOptions() {
+  return {
+      {.Name = "--plot",
+       .Value = "FILE",
+       .Help = "also write the picture of the run to FILE, as PNG, SVG or PDF by its extension "
+               "(.png, .svg, .pdf)",
+       .Apply = ApplyPlot},
+      {.Name = "--size",
+       .Value = "WxH",
+       .Needs = "--plot",
+       .Help = "the picture is W by H pixels (points in a PDF), each from 16 to 8192; 1200x640 "
+               "by default",
+       .Apply = ApplySize},
+      {.Name = "--scale",
+       .Value = "K",
+       .Needs = "--plot",
+       .Help = "lines, markers and texts are drawn K times as large (K from 0.25 to 8, with a "
+               "full stop: 1.5); 1 by default. The size divided by K is at least 320x200, and "
+               "the picture must hold the run's texts: else status 2 and the largest scale that "
+               "fits the size",
+       .Apply = ApplyScale},
+      {.Name = "--csv",
+       .NotWith = {"--plot"},
+       .Help = "print the run as a CSV table instead of the report",
+       .Apply = ApplyCsv},
+  };
+}
+
+// The option of each method that has one; it excludes the options of the
+// methods before it.
 void AddMethodOptions(std::vector<TOption>& options) {
   std::vector<std::string_view> before;
   for (const equation::TMethodRow& row : equation::Methods()) {
@@ -125,9 +175,11 @@ void AddMethodOptions(std::vector<TOption>& options) {
     }
     const equation::TMethod method = row.Method;
     const bool readsLambda = row.ReadsLambda;
-    options.push_back({row.Option, readsLambda ? "LAMBDA" : "", "", before,
-                       std::string(row.Description),
-                       [method, readsLambda](TCommandLine& line, std::string_view lambda) {
+    options.push_back({.Name = row.Option,
+                       .Value = readsLambda ? "LAMBDA" : "",
+                       .NotWith = before,
+                       .Help = std::string(row.Description),
+                       .Apply = [method, readsLambda](TCommandLine& line, std::string_view lambda) {
                          EquationOf(line).Method = method;
                          if (readsLambda) {
                            EquationOf(line).Lambda = lambda;
@@ -139,70 +191,24 @@ void AddMethodOptions(std::vector<TOption>& options) {
 }
 
 std::vector<TOption> MakeOptions() {
-  std::vector<TOption> options = {
-      {"--plot",
-       "FILE",
-       "",
-       {},
-       "also write the picture of the run to FILE, as PNG, SVG or PDF by its extension (.png, "
-       ".svg, .pdf)",
-       ApplyPlot},
-      {"--size",
-       "WxH",
-       "--plot",
-       {},
-       "the picture is W by H pixels (points in a PDF), each from 16 to 8192; 1200x640 by "
-       "default",
-       ApplySize},
-      {"--scale",
-       "K",
-       "--plot",
-       {},
-       "lines, markers and texts are drawn K times as large (K from 0.25 to 8, with a full stop: "
-       "1.5); 1 by default. The size divided by K is at least 320x200, and the picture must hold "
-       "the run's texts: else status 2 and the largest scale that fits the size",
-       ApplyScale},
-      {"--csv",
-       "",
-       "",
-       {"--plot"},
-       "print the run as a CSV table instead of the report",
-       [](TCommandLine& line, std::string_view /*value*/) {
-         line.Csv = true;
-         return true;
-       }},
-      {"--phi",
-       "FORMULA",
-       "",
-       {},
-       "solve x = FORMULA, written as below (10 - 24/x by default), " +
-           std::string(equation::MethodRow(equation::TMethod::Simple).Description) +
-           ", unless another method below is chosen",
-       [](TCommandLine& line, std::string_view formula) {
-         EquationOf(line).Formula = formula;
-         return true;
-       }},
-      {"--max-steps",
-       "N",
-       "",
-       {},
-       "at most N steps, 1 to 1000000 (10000 by default)",
-       [](TCommandLine& line, std::string_view steps) {
-         EquationOf(line).MaxSteps = steps;
-         return true;
-       }},
-  };
+  std::vector<TOption> options = OutputOptions();
+  options.push_back(
+      {.Name = "--phi",
+       .Value = "FORMULA",
+       .Help = "solve x = FORMULA, written as below (10 - 24/x by default), " +
+               std::string(equation::MethodRow(equation::TMethod::Simple).Description) +
+               ", unless another method below is chosen",
+       .Apply = ApplyPhi});
+  options.push_back({.Name = "--max-steps",
+                     .Value = "N",
+                     .Help = "at most N steps, 1 to 1000000 (10000 by default)",
+                     .Apply = ApplyMaxSteps});
   AddMethodOptions(options);
-  options.push_back({"--analyse",
-                     "",
-                     "",
-                     {"--csv"},
-                     "print the convergence analysis after the result of a run that did not fail",
-                     [](TCommandLine& line, std::string_view /*value*/) {
-                       EquationOf(line);
-                       line.Run.Analyse = true;
-                       return true;
-                     }});
+  options.push_back(
+      {.Name = "--analyse",
+       .NotWith = {"--csv"},
+       .Help = "print the convergence analysis after the result of a run that did not fail",
+       .Apply = ApplyAnalyse});
   return options;
 }
 

@@ -80,16 +80,16 @@ std::optional<double> ParsePictureScale(std::string_view text);
 // One option: what the usage says of it, which options it goes with, and
 // what it does to the command line.
 struct TOption {
-  std::string_view Name;   // "--plot"
-  std::string_view Value;  // its value's name in the usage, "FILE"; empty when it takes none
-  std::string_view Needs;  // the option it goes with only, if any
+  std::string_view Name;     // "--plot"
+  std::string_view Value{};  // its value's name in the usage, "FILE"; empty when it takes none
+  std::string_view Needs{};  // the option it goes with only, if any
   // The options it does not go with; each such pair is named at one of its
   // two options.
-  std::vector<std::string_view> NotWith;
-  std::string Help;  // what it does, for the usage
+  std::vector<std::string_view> NotWith{};
+  std::string Help{};  // what it does, for the usage
   // What it does to the command line with its value; false when it refuses
   // the value.
-  std::function<bool(TCommandLine& line, std::string_view value)> Apply;
+  std::function<bool(TCommandLine& line, std::string_view value)> Apply{};
 };
 
 // Every option, in the order of the usage: the options of the methods come
