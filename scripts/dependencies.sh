@@ -81,9 +81,10 @@ ensure_packages() {
 # line of progress and the whole output in build/apt-install.log. apt waits
 # up to ten minutes for a dpkg lock that another apt holds.
 install_packages() {
-  local log=build/apt-install.log start=$SECONDS
+  local log=build/apt-install.log start=$SECONDS noun=packages
+  [ $# -eq 1 ] && noun=package
   mkdir -p build
-  printf 'Installing %d Debian packages (the log: %s) … ' $# "$log"
+  printf 'Installing %d Debian %s (the log: %s) … ' $# "$noun" "$log"
   if {
     echo "+ apt-get update"
     apt-get -o DPkg::Lock::Timeout=600 update &&
