@@ -16,7 +16,7 @@ start_xvfb 1800x900x24
 start_main_window "$program"
 
 # The menu opens at the pointer; the keyboard picks its second entry.
-click 240 200 3
+click_report 3
 xdotool key Down Down Return
 equation=$(timeout 10 xdotool search --sync --onlyvisible --name '^Своё уравнение$' | head -n 1) ||
   fail "the context menu's second entry did not open the equation window: $(cat "$work/app.log")"
