@@ -73,6 +73,11 @@ type_into_field() {
   xdotool type --window "$window" -- "$2"
 }
 
+# clipboard_text: the clipboard's text without carriage returns, or nothing
+# when the clipboard holds no text (an empty report copies none), so that
+# the check that follows says what it found.
+clipboard_text() { { timeout 5 xclip -o -selection clipboard 2>/dev/null || true; } | tr -d '\r'; }
+
 # expect_worked_example: the press just made, read back from the report
 # (selected and copied to the clipboard), is the worked example's twelve
 # steps.
@@ -81,7 +86,7 @@ expect_worked_example() {
   click_report
   xdotool key --window "$window" ctrl+a ctrl+c
   sleep 0.5
-  text=$(timeout 5 xclip -o -selection clipboard | tr -d '\r')
+  text=$(clipboard_text)
   lines=$(printf '%s\n' "$text" | grep -c '^Итерация ' || true)
   [ "$lines" -eq 12 ] || fail "expected 12 report lines, got $lines: $text"
   printf '%s\n' "$text" | head -n 1 | grep -qx 'Итерация 1 x0=5; x1=5.2; погрешность 0.2' ||
