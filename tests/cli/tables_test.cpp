@@ -108,25 +108,27 @@ TEST(ManualPage, ListsEveryRowOfTheNames) {
   EXPECT_EQ(groups, TableGroups(false)) << region;
 }
 
-// Every name in backquotes between the markers is a name of the table, and
-// every name of the table but x is there.
-TEST(Readme, ListsEveryNameOfTheTable) {
+// README's list, one row of the table a line: "- `tg`, `tan` — the tangent",
+// the spellings in backquotes, the usual one first.
+TEST(Readme, ListsEveryRowOfTheNames) {
   const std::string region =
       Between(ReadSource("README.md"), "<!-- formula-names -->", "<!-- /formula-names -->");
-  std::set<std::string> listed;
+  TGroups groups;
   static const std::regex Quoted("`([^`]*)`");
-  for (auto match = std::sregex_iterator(region.begin(), region.end(), Quoted);
-       match != std::sregex_iterator(); ++match) {
-    for (const std::string& word : Words((*match)[1].str())) {
-      listed.insert(word);
+  std::istringstream lines(region);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("- ")) {
+      continue;
     }
+    std::vector<std::string> group;
+    for (auto match = std::sregex_iterator(line.begin(), line.end(), Quoted);
+         match != std::sregex_iterator(); ++match) {
+      const std::vector<std::string> words = Words((*match)[1].str());
+      group.insert(group.end(), words.begin(), words.end());
+    }
+    groups.insert(group);
   }
-  std::set<std::string> names;
-  for (const std::vector<std::string>& group : TableGroups(false)) {
-    names.insert(group.begin(), group.end());
-  }
-  listed.erase("x");
-  EXPECT_EQ(listed, names) << region;
+  EXPECT_EQ(groups, TableGroups(true)) << region;
 }
 
 // "\-\-max\-steps" in roff is "--max-steps".

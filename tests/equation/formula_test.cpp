@@ -11,7 +11,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "all_digits.h"
+#include "exact_double.h"
 #include "rootfinder/errors.h"
 #include "rootfinder/iteration.h"
 #include "thrown_failure.h"
@@ -41,8 +41,8 @@ struct TValueCase {
 // A row as a failure names it: its formula, x and expected value, every
 // digit of them.
 void PrintTo(const TValueCase& row, std::ostream* out) {
-  *out << "{\"" << row.Text << "\", x = " << AllDigits(row.X)
-       << ", expected = " << AllDigits(row.Expected) << "}";
+  *out << "{\"" << row.Text << "\", x = " << ExactText(row.X)
+       << ", expected = " << ExactText(row.Expected) << "}";
 }
 
 class FormulaValueTest : public testing::TestWithParam<TValueCase> {};
@@ -51,8 +51,8 @@ TEST_P(FormulaValueTest, IsTheExactValueRoundedOnce) {
   const TValueCase& row = GetParam();
   const double value = ValueOf(row.Text, row.X);
   EXPECT_TRUE(SameBits(value, row.Expected))
-      << row.Text << " at x = " << AllDigits(row.X) << " gives " << AllDigits(value) << ", not "
-      << AllDigits(row.Expected);
+      << row.Text << " at x = " << ExactText(row.X) << " gives " << ExactText(value) << ", not "
+      << ExactText(row.Expected);
 }
 
 const TValueCase PrecedenceCases[] = {
@@ -164,8 +164,8 @@ TEST_P(FormulaSeparatorTest, ReadsBothSeparatorsUnderAnyLocale) {
   const TSeparatorCase& row = GetParam();
   const double value = ValueOf(row.Text, row.X, TDecimalSeparator(row.Locale));
   EXPECT_TRUE(SameBits(value, row.Expected))
-      << row.Text << " at x = " << AllDigits(row.X) << " gives " << AllDigits(value) << ", not "
-      << AllDigits(row.Expected);
+      << row.Text << " at x = " << ExactText(row.X) << " gives " << ExactText(value) << ", not "
+      << ExactText(row.Expected);
 }
 
 const TSeparatorCase SeparatorCases[] = {
@@ -237,11 +237,11 @@ TEST(FormulaBuiltIn, AgreesWithPhiBitForBit) {
     for (const double x : xs) {
       const std::string phiFailure = ThrownFailure([&] { rootfinder::Phi(x); });
       EXPECT_EQ(ThrownFailure([&] { (void)formula.Evaluate(x); }), phiFailure)
-          << text << " at x = " << AllDigits(x);
+          << text << " at x = " << ExactText(x);
       if (phiFailure.empty()) {
         EXPECT_TRUE(SameBits(formula.Evaluate(x), rootfinder::Phi(x)))
-            << text << " at x = " << AllDigits(x) << ": " << AllDigits(formula.Evaluate(x))
-            << ", Phi " << AllDigits(rootfinder::Phi(x));
+            << text << " at x = " << ExactText(x) << ": " << ExactText(formula.Evaluate(x))
+            << ", Phi " << ExactText(rootfinder::Phi(x));
       }
     }
   }
@@ -251,8 +251,8 @@ TEST(FormulaBuiltIn, AgreesWithPhiBitForBit) {
   double x = 5.999;
   for (int i = 0; i < 20000; ++i, x = std::nextafter(x, 7.0)) {
     ASSERT_TRUE(SameBits(formula.Evaluate(x), rootfinder::Phi(x)))
-        << "x = " << AllDigits(x) << ": " << AllDigits(formula.Evaluate(x)) << ", Phi "
-        << AllDigits(rootfinder::Phi(x));
+        << "x = " << ExactText(x) << ": " << ExactText(formula.Evaluate(x)) << ", Phi "
+        << ExactText(rootfinder::Phi(x));
   }
 }
 
@@ -269,7 +269,7 @@ struct TEvaluationErrorCase {
 };
 
 void PrintTo(const TEvaluationErrorCase& row, std::ostream* out) {
-  *out << "{\"" << row.Text << "\", x = " << AllDigits(row.X) << ", \"" << row.Message << "\"}";
+  *out << "{\"" << row.Text << "\", x = " << ExactText(row.X) << ", \"" << row.Message << "\"}";
 }
 
 class FormulaEvaluationErrorTest : public testing::TestWithParam<TEvaluationErrorCase> {};
@@ -279,14 +279,14 @@ TEST_P(FormulaEvaluationErrorTest, EndsWithThisError) {
   const TFormula formula = TFormula::Read(row.Text, Dot);
   try {
     const double value = formula.Evaluate(row.X);
-    FAIL() << row.Text << " at x = " << AllDigits(row.X) << " gave " << AllDigits(value);
+    FAIL() << row.Text << " at x = " << ExactText(row.X) << " gave " << ExactText(value);
   } catch (const rootfinder::TComputeError& error) {
     EXPECT_EQ(error.Message(), row.Message) << row.Text;
   }
   // The value is formed the same way with the derivative, so it fails the same.
   try {
     (void)formula.EvaluateWithDerivative(row.X);
-    FAIL() << row.Text << " at x = " << AllDigits(row.X) << " gave a value with its derivative";
+    FAIL() << row.Text << " at x = " << ExactText(row.X) << " gave a value with its derivative";
   } catch (const rootfinder::TComputeError& error) {
     EXPECT_EQ(error.Message(), row.Message) << row.Text;
   }
@@ -436,8 +436,8 @@ struct TDerivativeCase {
 };
 
 void PrintTo(const TDerivativeCase& row, std::ostream* out) {
-  *out << "{\"" << row.Text << "\", x = " << AllDigits(row.X)
-       << ", expected derivative = " << AllDigits(row.Expected) << "}";
+  *out << "{\"" << row.Text << "\", x = " << ExactText(row.X)
+       << ", expected derivative = " << ExactText(row.Expected) << "}";
 }
 
 class FormulaDerivativeTest : public testing::TestWithParam<TDerivativeCase> {};
@@ -447,11 +447,11 @@ TEST_P(FormulaDerivativeTest, IsTheExactDerivativeRoundedOnce) {
   const TFormula formula = TFormula::Read(row.Text, Dot);
   const equation::TDual dual = formula.EvaluateWithDerivative(row.X);
   EXPECT_TRUE(SameBits(dual.Value, formula.Evaluate(row.X)))
-      << row.Text << " at x = " << AllDigits(row.X) << ": the value " << AllDigits(dual.Value)
-      << " is not Evaluate's " << AllDigits(formula.Evaluate(row.X));
+      << row.Text << " at x = " << ExactText(row.X) << ": the value " << ExactText(dual.Value)
+      << " is not Evaluate's " << ExactText(formula.Evaluate(row.X));
   EXPECT_TRUE(SameBits(dual.Derivative, row.Expected))
-      << row.Text << " at x = " << AllDigits(row.X) << ": the derivative "
-      << AllDigits(dual.Derivative) << ", not " << AllDigits(row.Expected);
+      << row.Text << " at x = " << ExactText(row.X) << ": the derivative "
+      << ExactText(dual.Derivative) << ", not " << ExactText(row.Expected);
 }
 
 // Derivatives in closed form, the irrational ones worked out with bc -l.

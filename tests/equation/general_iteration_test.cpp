@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "equation/formula.h"
+#include "exact_double.h"
 #include "rootfinder/errors.h"
 #include "run_steps.h"
 
@@ -131,16 +132,19 @@ TEST(RunIteration, RejectsOptionsOutOfRangeBeforeAnyStep) {
   const TIterationInput input{0, 10, 0.01, 5};
   for (const int steps : {0, -1, 1'000'001}) {
     for (const TMethod method : {TMethod::Simple, TMethod::Relaxation, TMethod::Steffensen}) {
+      SCOPED_TRACE("at most " + std::to_string(steps) + " steps, method " +
+                   std::to_string(static_cast<int>(method)));
       const TRun run = General(input, rootfinder::Phi, method, {steps, 1});
-      EXPECT_EQ(run.Failure, limit) << steps;
+      EXPECT_EQ(run.Failure, limit);
       EXPECT_TRUE(run.Steps.empty());
     }
   }
   EXPECT_EQ(General(input, rootfinder::Phi, TMethod::Simple, {1'000'000, 1}).Failure, "");
   for (const double value :
        {0.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+    SCOPED_TRACE("λ = " + ExactText(value));
     const TRun run = General(input, rootfinder::Phi, TMethod::Relaxation, {100, value});
-    EXPECT_EQ(run.Failure, lambda) << value;
+    EXPECT_EQ(run.Failure, lambda);
     EXPECT_TRUE(run.Steps.empty());
     // The other methods do not read lambda.
     EXPECT_EQ(General(input, rootfinder::Phi, TMethod::Steffensen, {100, value}).Failure, "");

@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include "all_digits.h"
 #include "equation/errors.h"
 #include "equation/formula.h"
 #include "equation/formula_failure.h"
 #include "equation/formula_names.h"
 #include "equation/general_iteration.h"
 #include "equation/methods.h"
+#include "exact_double.h"
 
 namespace {
 
@@ -86,8 +86,8 @@ TEST(FormulaNames, EveryFunctionHasItsDerivative) {
       const double difference = (formula.Evaluate(x + h) - formula.Evaluate(x - h)) / (2 * h);
       const double derivative = formula.EvaluateWithDerivative(x).Derivative;
       EXPECT_NEAR(derivative, difference, 1e-7 * (1 + std::fabs(difference)))
-          << name.Names()[0] << "'(" << AllDigits(x) << ") is " << AllDigits(derivative)
-          << ", its values' slope " << AllDigits(difference);
+          << name.Names()[0] << "'(" << ExactText(x) << ") is " << ExactText(derivative)
+          << ", its values' slope " << ExactText(difference);
     }
   }
 }
@@ -130,7 +130,7 @@ TEST(Methods, EveryRowIsItsMethod) {
       const double step = equation::MethodStep(row.Method, phi, 0.5, x);
       const TFormula map = TFormula::Read(MapAsFormula(row.Map, "0.5"), Dot);
       EXPECT_NEAR(map.Evaluate(x), step, 1e-12)
-          << row.Map << " at x = " << AllDigits(x) << " is not the step to " << AllDigits(step);
+          << row.Map << " at x = " << ExactText(x) << " is not the step to " << ExactText(step);
     }
     EXPECT_EQ(equation::MethodStep(row.Method, phi, 0.5, 1) !=
                   equation::MethodStep(row.Method, phi, 2, 1),

@@ -367,6 +367,7 @@ class PlotExportBounds : public PlotExport, public testing::WithParamInterface<T
 TEST_P(PlotExportBounds, IsRefusedWithAReasonAndWritesNothing) {
   for (const files::TFileFormat format :
        {files::TFileFormat::Png, files::TFileFormat::Svg, files::TFileFormat::Pdf}) {
+    SCOPED_TRACE(std::string(files::KindOf(format).Extension));
     const QString path = Directory.filePath("run");
     const QString reason =
         SavePlotPicture(*View(), path.toStdString(), format, {GetParam().Pixels, GetParam().Scale});

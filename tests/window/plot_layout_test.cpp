@@ -345,6 +345,7 @@ TEST(PlotLayoutCheck, ASaveThatMustFitWritesOnlyAPictureThatFits) {
                rootfinder::TDecimalSeparator(U'.'));
   for (const files::TFileFormat format :
        {files::TFileFormat::Png, files::TFileFormat::Svg, files::TFileFormat::Pdf}) {
+    SCOPED_TRACE(std::string(files::KindOf(format).Extension));
     const std::string path = directory.filePath(QStringLiteral("run")).toStdString();
     bool fits = true;
     EXPECT_EQ(SavePlotPicture(view, path, format, {QSize(320, 200), 1}, &fits), QString());
