@@ -16,6 +16,7 @@
 
 #include "cli/checked_output.h"
 #include "cli/console_run.h"
+#include "cli/help.h"
 #include "cli/options.h"
 #ifdef _WIN32
 #include "cli/console_windows.h"
@@ -109,7 +110,7 @@ int RunHelper(int argc, char* argv[]) {
   const auto line = cli::ParseCommandLine(argc, argv);
   // The companion hands over pictures only.
   if (!line || !line->Picture || !window::PictureFormatOf(line->Picture->Format)) {
-    cli::WriteStderr(cli::OptionUsage);
+    cli::WriteStderr(cli::OptionUsage());
     return 2;
   }
   // The report goes to stdout as the companion's does, every write checked.

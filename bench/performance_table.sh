@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# One run of every ratio the README quotes, printed as its table:
+# One run of every ratio in the first performance table of HACKING.md, printed
+# as that table:
 #   bench/performance_table.sh [BUILD_DIR]     (default build/release)
 # the report line against three std::to_chars, the capped press against one
 # setPlainText, the start-up against a bare Qt window (time and memory) and

@@ -1,7 +1,6 @@
 #include "equation/equation_command.h"
 
 #include <charconv>
-#include <functional>
 #include <string_view>
 
 #include "equation/errors.h"
@@ -12,8 +11,7 @@ namespace equation {
 void TEquationView::BeginEquation(const std::shared_ptr<const TEquationRun>& /*equation*/) {}
 
 double TEquationRun::Next(double x) const {
-  return MethodStep(
-      Method, [this](double value) { return Phi.Evaluate(value); }, Options.Lambda, x);
+  return MethodStep(Method, TFormulaMap(Phi), Options.Lambda, x);
 }
 
 namespace {
@@ -41,7 +39,7 @@ void ExecuteEquationCommand(TEquationView& view, const TEquationChoice& choice,
   const rootfinder::TIterationInput input = rootfinder::ReadInput(view, separator);
   TMethodOptions options;
   options.MaxSteps = ReadStepBound(choice.MaxSteps);
-  if (choice.Method == TMethod::Relaxation) {
+  if (MethodRow(choice.Method).ReadsLambda) {
     options.Lambda = rootfinder::ParseNumberText(choice.Lambda, separator);
   }
   // Every setting is checked before the view hears of the run.
@@ -52,13 +50,9 @@ void ExecuteEquationCommand(TEquationView& view, const TEquationChoice& choice,
   view.BeginRun(input);
   // Every formula, 10 - 24/x too, is run by the evaluator: its steps are
   // what the formula computes, not a shortcut's. Its failures say where.
-  const TFormula& formula = equation->Phi;
-  const std::function<double(double)> phiOfStep = [&formula, &separator](double x) {
-    return EvaluateTellingWhere(formula, x, separator);
-  };
   const rootfinder::TIterationOutcome outcome =
-      RunIteration(input, phiOfStep, equation->Method, equation->Options,
-                   [&](const rootfinder::TIterationStep& step) {
+      RunIteration(input, TFormulaMap(equation->Phi, &separator), equation->Method,
+                   equation->Options, [&](const rootfinder::TIterationStep& step) {
                      view.RecordStep(step);
                      view.AppendReportLine(rootfinder::FormatStepLine(step, separator));
                    });

@@ -26,43 +26,43 @@ void WriteCodes(QTextStream& out, const char* name, const std::map<QString, QStr
   out << "};\n\n";
 }
 
-}  // namespace
+// What the generated source holds: each code Qt reads mapped to the code it
+// writes, and the separator of each language, language_script and
+// territory variant that differs from the one above it.
+struct TTables {
+  std::map<QString, QString> LanguageCodes;
+  std::map<QString, QString> ScriptCodes;
+  std::map<QString, QString> TerritoryCodes;
+  std::map<QString, char32_t> Separators;
+  std::set<QLocale::Territory> Territories;
+};
 
-int main(int argc, char* argv[]) {
-  if (argc != 2) {
-    std::fputs("usage: make_separator_table OUTPUT.cpp\n", stderr);
-    return 2;
-  }
-
-  std::map<QString, QString> languageCodes;
-  std::map<QString, QString> scriptCodes;
-  std::map<QString, QString> territoryCodes;
-  std::map<QString, char32_t> separators;
-
-  std::set<QLocale::Territory> territories;
+void CollectTerritoriesAndScripts(TTables& tables) {
   for (int t = 1; t <= QLocale::LastTerritory; ++t) {
     const auto territory = static_cast<QLocale::Territory>(t);
     const QString code = QLocale::territoryToCode(territory);
     if (!code.isEmpty()) {
-      territoryCodes[code.toUpper()] = code;
-      territories.insert(territory);
+      tables.TerritoryCodes[code.toUpper()] = code;
+      tables.Territories.insert(territory);
     }
   }
   for (int s = 1; s <= QLocale::LastScript; ++s) {
     const QString code = QLocale::scriptToCode(static_cast<QLocale::Script>(s));
     if (!code.isEmpty()) {
-      scriptCodes[code] = code;
+      tables.ScriptCodes[code] = code;
     }
   }
+}
 
-  // Every two- and three-letter code Qt reads as a language, legacy codes
-  // ("no", "iw") included.
+// Every two- and three-letter code Qt reads as a language, legacy codes
+// ("no", "iw") included.
+void CollectLanguageCodes(TTables& tables) {
   for (const int length : {2, 3}) {
     QString code(length, u'a');
     while (true) {
       const QLocale::Language language = QLocale::codeToLanguage(code);
       if (language != QLocale::AnyLanguage && language != QLocale::C) {
-        languageCodes[code] = QLocale::languageToCode(language);
+        tables.LanguageCodes[code] = QLocale::languageToCode(language);
       }
       int i = length - 1;
       while (i >= 0 && code[i] == u'z') {
@@ -74,21 +74,35 @@ int main(int argc, char* argv[]) {
       code[i] = QChar(code[i].unicode() + 1);
     }
   }
+}
 
+// The separators of one language with a script (AnyScript for none) and its
+// territories, each kept only where it differs from the one above it.
+void CollectSeparators(TTables& tables, QLocale::Language language, QLocale::Script script,
+                       const QString& key, char32_t above) {
+  const char32_t own = SeparatorOf(QLocale(language, script, QLocale::AnyTerritory));
+  if (own != above) {
+    tables.Separators[key] = own;
+  }
+  for (const QLocale::Territory territory : tables.Territories) {
+    const char32_t separator = SeparatorOf(QLocale(language, script, territory));
+    if (separator != own) {
+      tables.Separators[key + '_' + QLocale::territoryToCode(territory)] = separator;
+    }
+  }
+}
+
+void CollectSeparators(TTables& tables) {
   for (int l = QLocale::C + 1; l <= QLocale::LastLanguage; ++l) {
     const auto language = static_cast<QLocale::Language>(l);
     const QString canonical = QLocale::languageToCode(language);
     if (canonical.isEmpty()) {
       continue;
     }
+    // A language's own separator is always kept.
     const char32_t own = SeparatorOf(QLocale(language, QLocale::AnyScript, QLocale::AnyTerritory));
-    separators[canonical] = own;
-    for (const QLocale::Territory territory : territories) {
-      const char32_t separator = SeparatorOf(QLocale(language, QLocale::AnyScript, territory));
-      if (separator != own) {
-        separators[canonical + '_' + QLocale::territoryToCode(territory)] = separator;
-      }
-    }
+    tables.Separators[canonical] = own;
+    CollectSeparators(tables, language, QLocale::AnyScript, canonical, own);
     std::set<QLocale::Script> scripts;
     for (const QLocale& locale :
          QLocale::matchingLocales(language, QLocale::AnyScript, QLocale::AnyTerritory)) {
@@ -96,35 +110,22 @@ int main(int argc, char* argv[]) {
     }
     scripts.erase(QLocale::AnyScript);
     for (const QLocale::Script script : scripts) {
-      const QString scriptKey = canonical + '_' + QLocale::scriptToCode(script);
-      const char32_t ofScript = SeparatorOf(QLocale(language, script, QLocale::AnyTerritory));
-      if (ofScript != own) {
-        separators[scriptKey] = ofScript;
-      }
-      for (const QLocale::Territory territory : territories) {
-        const char32_t separator = SeparatorOf(QLocale(language, script, territory));
-        if (separator != ofScript) {
-          separators[scriptKey + '_' + QLocale::territoryToCode(territory)] = separator;
-        }
-      }
+      CollectSeparators(tables, language, script, canonical + '_' + QLocale::scriptToCode(script),
+                        own);
     }
   }
+}
 
-  QFile file(QString::fromLocal8Bit(argv[1]));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-    std::fprintf(stderr, "make_separator_table: cannot write %s\n", argv[1]);
-    return 1;
-  }
-  QTextStream out(&file);
+void WriteTables(QTextStream& out, const TTables& tables) {
   out << "// Generated by make_separator_table from Qt " << QT_VERSION_STR
       << "'s regional data. Do not edit.\n\n"
       << "#include \"regional/separator_table.h\"\n\n"
       << "namespace regional::table {\n\nnamespace {\n\n";
-  WriteCodes(out, "LanguageTable", languageCodes);
-  WriteCodes(out, "ScriptTable", scriptCodes);
-  WriteCodes(out, "TerritoryTable", territoryCodes);
+  WriteCodes(out, "LanguageTable", tables.LanguageCodes);
+  WriteCodes(out, "ScriptTable", tables.ScriptCodes);
+  WriteCodes(out, "TerritoryTable", tables.TerritoryCodes);
   out << "constexpr TSeparator SeparatorTable[] = {\n";
-  for (const auto& [key, separator] : separators) {
+  for (const auto& [key, separator] : tables.Separators) {
     out << "    {\"" << key << "\", U'\\x" << QString::number(separator, 16) << "'},\n";
   }
   out << "};\n\n}  // namespace\n\n"
@@ -133,6 +134,27 @@ int main(int argc, char* argv[]) {
       << "std::span<const TCode> TerritoryCodes() { return TerritoryTable; }\n"
       << "std::span<const TSeparator> Separators() { return SeparatorTable; }\n\n"
       << "}  // namespace regional::table\n";
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc != 2) {
+    std::fputs("usage: make_separator_table OUTPUT.cpp\n", stderr);
+    return 2;
+  }
+  TTables tables;
+  CollectTerritoriesAndScripts(tables);
+  CollectLanguageCodes(tables);
+  CollectSeparators(tables);
+
+  QFile file(QString::fromLocal8Bit(argv[1]));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+    std::fprintf(stderr, "make_separator_table: cannot write %s\n", argv[1]);
+    return 1;
+  }
+  QTextStream out(&file);
+  WriteTables(out, tables);
   out.flush();
   return file.error() == QFileDevice::NoError ? 0 : 1;
 }

@@ -17,17 +17,24 @@
 
 namespace rootfinder {
 
-void AppendGeneralByExpansion(std::string& out, double value, const TDecimalSeparator& separator) {
-  if (value == 0) {
-    out += '0';
-    return;
-  }
+namespace {
+
+// |value| as 0.d1d2...dk x 10^E, rounded to at most 7 significant digits
+// with no trailing zero among them (K >= 1).
+struct TRoundedDigits {
+  char Digits[7] = {};
+  int K = 7;
+  int E = 0;
+};
+
+TRoundedDigits RoundToSevenDigits(double magnitude) {
   // 18 significant digits, "d.ddddddddddddddddde-xx", then rounded to 7 with
   // the carry running left.
   char expansion[40];
-  const auto written = std::to_chars(expansion, expansion + sizeof expansion, std::fabs(value),
+  const auto written = std::to_chars(expansion, expansion + sizeof expansion, magnitude,
                                      std::chars_format::scientific, 17);
-  char digits[7];
+  TRoundedDigits rounded;
+  char* digits = rounded.Digits;
   digits[0] = expansion[0];
   for (int j = 1; j < 7; ++j) {
     digits[j] = expansion[j + 1];
@@ -38,7 +45,7 @@ void AppendGeneralByExpansion(std::string& out, double value, const TDecimalSepa
   }
   int exponent10 = 0;
   std::from_chars(exponentText, written.ptr, exponent10);
-  int e = exponent10 + 1;  // |value| ~ 0.d1d2...d7 x 10^e
+  rounded.E = exponent10 + 1;
 
   if (expansion[8] >= '5') {
     int j = 6;
@@ -48,19 +55,24 @@ void AppendGeneralByExpansion(std::string& out, double value, const TDecimalSepa
     }
     if (j < 0) {
       digits[0] = '1';
-      ++e;
+      ++rounded.E;
     } else {
       ++digits[j];
     }
   }
-  int k = 7;
-  while (k > 1 && digits[k - 1] == '0') {
-    --k;
+  while (rounded.K > 1 && digits[rounded.K - 1] == '0') {
+    --rounded.K;
   }
+  return rounded;
+}
 
-  if (value < 0) {
-    out += '-';
-  }
+// Writes the rounded digits in fixed notation for exponents -3 to 7, else
+// as "d.ddddddE-x".
+void AppendSevenDigits(std::string& out, const TRoundedDigits& rounded,
+                       const TDecimalSeparator& separator) {
+  const char* digits = rounded.Digits;
+  const int k = rounded.K;
+  const int e = rounded.E;
   if (e >= -3 && e <= 7) {
     if (e > 0) {
       for (int j = 0; j < e; ++j) {
@@ -87,6 +99,19 @@ void AppendGeneralByExpansion(std::string& out, double value, const TDecimalSepa
   char exponentBuffer[8];
   const auto end = std::to_chars(exponentBuffer, exponentBuffer + sizeof exponentBuffer, e - 1);
   out.append(exponentBuffer, end.ptr);
+}
+
+}  // namespace
+
+void AppendGeneralByExpansion(std::string& out, double value, const TDecimalSeparator& separator) {
+  if (value == 0) {
+    out += '0';
+    return;
+  }
+  if (value < 0) {
+    out += '-';
+  }
+  AppendSevenDigits(out, RoundToSevenDigits(std::fabs(value)), separator);
 }
 
 namespace {

@@ -84,9 +84,18 @@ bool ConvertDecimal(const std::string& decimal, T& value) {
   return ec == std::errc{};
 }
 
-}  // namespace
+// The parts of a field's text in the form the conversion reads:
+// [spaces][sign]digits[separator digits][E[sign]digits][spaces].
+struct TNumberParts {
+  bool Negative = false;
+  std::string_view IntegerDigits;
+  std::string_view FractionDigits;
+  int Exponent = 0;
+};
 
-double ParseNumberText(std::string_view text, const TDecimalSeparator& separator) {
+// Splits the text into its parts. Throws TConversionError for a text that
+// is not of that form.
+TNumberParts ScanNumberText(std::string_view text, const TDecimalSeparator& separator) {
   const std::size_t size = text.size();
   std::size_t i = 0;
   const auto skipDigits = [&] {
@@ -96,43 +105,40 @@ double ParseNumberText(std::string_view text, const TDecimalSeparator& separator
     }
     return text.substr(begin, i - begin);
   };
+  const auto skipSign = [&] {
+    const bool negative = i < size && text[i] == '-';
+    if (i < size && (text[i] == '+' || text[i] == '-')) {
+      ++i;
+    }
+    return negative;
+  };
 
+  TNumberParts parts;
   while (i < size && text[i] == ' ') {
     ++i;
   }
-  bool negative = false;
-  if (i < size && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
-  const std::string_view integerDigits = skipDigits();
-  std::string_view fractionDigits;
+  parts.Negative = skipSign();
+  parts.IntegerDigits = skipDigits();
   bool hasSeparator = false;
   if (text.substr(i).starts_with(separator.Utf8())) {
     hasSeparator = true;
     i += separator.Utf8().size();
-    fractionDigits = skipDigits();
+    parts.FractionDigits = skipDigits();
   }
-  if (integerDigits.empty() && !hasSeparator) {
+  if (parts.IntegerDigits.empty() && !hasSeparator) {
     throw TConversionError(text);
   }
-
-  int exponent = 0;
   if (i < size && (text[i] == 'E' || text[i] == 'e')) {
     ++i;
-    bool exponentNegative = false;
-    if (i < size && (text[i] == '+' || text[i] == '-')) {
-      exponentNegative = text[i] == '-';
-      ++i;
-    }
+    const bool exponentNegative = skipSign();
     // Reading stops once the exponent reaches 500; a digit left over then
     // fails the end-of-text test below.
-    while (i < size && IsDigit(text[i]) && exponent < 500) {
-      exponent = exponent * 10 + (text[i] - '0');
+    while (i < size && IsDigit(text[i]) && parts.Exponent < 500) {
+      parts.Exponent = parts.Exponent * 10 + (text[i] - '0');
       ++i;
     }
     if (exponentNegative) {
-      exponent = -exponent;
+      parts.Exponent = -parts.Exponent;
     }
   }
   while (i < size && text[i] == ' ') {
@@ -141,15 +147,21 @@ double ParseNumberText(std::string_view text, const TDecimalSeparator& separator
   if (i != size) {
     throw TConversionError(text);
   }
+  return parts;
+}
 
+// The value of the parts rounded to double. Throws TConversionError (with
+// the text) beyond the extended range and TOverflowError beyond the double
+// range; a value under half the smallest subnormal is a zero of its sign.
+double ConvertNumberParts(const TNumberParts& parts, std::string_view text) {
   // The value is digits x 10^(exponent - fraction digits). Keep only the
   // significant digits, from the first to the last non-zero one.
   std::string decimal;
-  decimal.reserve(integerDigits.size() + fractionDigits.size() + 8);
-  decimal += integerDigits;
-  decimal += fractionDigits;
+  decimal.reserve(parts.IntegerDigits.size() + parts.FractionDigits.size() + 8);
+  decimal += parts.IntegerDigits;
+  decimal += parts.FractionDigits;
   const std::size_t first = decimal.find_first_not_of('0');
-  const double zero = negative ? -0.0 : 0.0;
+  const double zero = parts.Negative ? -0.0 : 0.0;
   if (first == std::string::npos) {
     return zero;
   }
@@ -157,8 +169,8 @@ double ParseNumberText(std::string_view text, const TDecimalSeparator& separator
   const std::size_t trailingZeros = decimal.size() - 1 - last;
   decimal.erase(last + 1);
   decimal.erase(0, first);
-  const long long scale = static_cast<long long>(exponent) -
-                          static_cast<long long>(fractionDigits.size()) +
+  const long long scale = static_cast<long long>(parts.Exponent) -
+                          static_cast<long long>(parts.FractionDigits.size()) +
                           static_cast<long long>(trailingZeros);
   const long long magnitude = static_cast<long long>(decimal.size()) + scale;
 
@@ -184,7 +196,13 @@ double ParseNumberText(std::string_view text, const TDecimalSeparator& separator
     }
     return zero;
   }
-  return negative ? -value : value;
+  return parts.Negative ? -value : value;
+}
+
+}  // namespace
+
+double ParseNumberText(std::string_view text, const TDecimalSeparator& separator) {
+  return ConvertNumberParts(ScanNumberText(text, separator), text);
 }
 
 }  // namespace rootfinder

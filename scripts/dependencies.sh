@@ -1,27 +1,69 @@
-# Sourced by run.sh and test.sh: the Debian packages the project builds,
-# tests and runs with, and the one function that installs what is missing.
+# Sourced by run.sh, test.sh and .ci/run: the Debian packages the project
+# builds, runs, tests and checks with, in three sets, and the function that
+# installs what is missing of them.
 
-RootfinderPackages=(
-  cmake ninja-build g++ pkg-config
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
-  libqcustomplot-dev qt6-svg-dev poppler-utils imagemagick librsvg2-bin
-  locales fonts-dejavu-core
-  xvfb xdotool xclip x11-utils libx11-dev
-  clang-14 libclang-rt-14-dev clang-format
-  hyperfine python3 python3-matplotlib
-  g++-mingw-w64-x86-64-posix wine64 wine
-  gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev xz-utils patch perl debian-archive-keyring nsis unzip fonts-wine
-  python3 dpkg-dev file lintian desktop-file-utils appstream xauth
-  qt6-wayland weston
-  dbus-daemon at-spi2-core python3-pyatspi
+# Building the release preset and running the program (run.sh): the
+# compiler and CMake; dpkg-buildflags (dpkg-dev), which gives the release
+# preset its hardening flags; GoogleTest and Google Benchmark, which the
+# preset builds against; Xlib for the end-to-end tests' and the start-up
+# benchmark's X clients; Python for the icons; Qt with its Russian texts,
+# Qt SVG and QCustomPlot; the Wayland platform, which a Wayland session
+# opens the window with; and the form's font.
+RootfinderBuildPackages=(
+  cmake ninja-build g++ pkg-config dpkg-dev
+  libgtest-dev libbenchmark-dev libx11-dev python3
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n qt6-svg-dev libqcustomplot-dev
+  qt6-wayland fonts-dejavu-core
 )
 
-# Installs the packages that are not installed yet. apt-get update runs only
-# when something is missing; without root it says what to install and fails.
+# What the Linux test suite adds (test.sh): the X server, the mouse, the
+# keys and the clipboard of the end-to-end tests; the headless compositor
+# of the Wayland runs; the private D-Bus session, the accessibility bus
+# and its Python client of the screen-reader test; the readers of the saved
+# PDF, SVG and PNG pictures; and the locale sources from which a test makes
+# a comma locale.
+RootfinderTestPackages=(
+  xvfb xdotool xclip
+  weston
+  dbus-daemon at-spi2-core python3-pyatspi
+  poppler-utils librsvg2-bin imagemagick
+  locales
+)
+
+# What CI adds (.ci/run): the format check (git, clang-format); the
+# sanitizer and fuzz presets' clang; the benchmarks' tools (hyperfine, and
+# matplotlib for bench/plot_bench.sh); the Debian package's checks
+# (.ci/package); the Windows build: MinGW-w64, GoogleTest's sources for it,
+# the source-package tools with which scripts/build-mingw-qt.sh builds its
+# Qt, Wine with its fonts, and NSIS and unzip for the installer and the
+# archive (.ci/windows-package).
+RootfinderCiPackages=(
+  git clang-format
+  clang-14 libclang-rt-14-dev
+  hyperfine python3-matplotlib
+  file lintian desktop-file-utils appstream
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev googletest
+  xz-utils patch perl debian-archive-keyring
+  wine64 wine fonts-wine
+  nsis unzip
+)
+
+# ensure_packages SET...: installs the packages of the sets named (build,
+# test, ci) that are not installed yet. apt-get runs only when something is
+# missing, and quietly: one line says what happens, apt's whole output goes
+# to build/apt-install.log, whose end is shown when it fails. Without root
+# it says what to install and fails.
 ensure_packages() {
-  local missing=() package
-  for package in "${RootfinderPackages[@]}"; do
+  local wanted=() missing=() set package
+  for set in "$@"; do
+    case "$set" in
+      build) wanted+=("${RootfinderBuildPackages[@]}") ;;
+      test) wanted+=("${RootfinderTestPackages[@]}") ;;
+      ci) wanted+=("${RootfinderCiPackages[@]}") ;;
+      *) echo "ensure_packages: no package set '$set' (build, test or ci)" >&2; return 2 ;;
+    esac
+  done
+  for package in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$package")
     fi
@@ -32,9 +74,31 @@ ensure_packages() {
     echo "Install them as root:  apt-get install ${missing[*]}" >&2
     return 1
   fi
-  echo "Installing: ${missing[*]}"
-  apt-get update -qq &&
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  install_packages "${missing[@]}"
+}
+
+# install_packages PACKAGE...: apt-get update and install, as root, with one
+# line of progress and the whole output in build/apt-install.log. apt waits
+# up to ten minutes for a dpkg lock that another apt holds.
+install_packages() {
+  local log=build/apt-install.log start=$SECONDS noun=packages
+  [ $# -eq 1 ] && noun=package
+  mkdir -p build
+  printf 'Installing %d Debian %s (the log: %s) … ' $# "$noun" "$log"
+  if {
+    echo "+ apt-get update"
+    apt-get -o DPkg::Lock::Timeout=600 update &&
+      echo "+ apt-get install $*" &&
+      DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y \
+        --no-install-recommends "$@"
+  } </dev/null >"$log" 2>&1; then
+    echo "done in $((SECONDS - start)) s"
+  else
+    echo "failed"
+    tail -n 30 "$log" >&2
+    echo "apt-get failed; its whole output is in $log" >&2
+    return 1
+  fi
 }
 
 # Configures and builds one preset.

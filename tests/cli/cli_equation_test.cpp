@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "compute_rows.h"
+#include "first_difference.h"
 #include "own_equation_errors.h"
 #include "run_process.h"
 
@@ -84,7 +85,7 @@ TEST_P(BuiltInFormulaTest, PrintsWhatThePlainRunPrints) {
   EXPECT_EQ(plain.Err, row.Error != nullptr ? std::string(row.Error) + ".\n" : "");
   const std::string ownError = OwnEquationError(row, spelling.Formula);
   EXPECT_EQ(own.Err, ownError.empty() ? "" : ownError + ".\n");
-  EXPECT_EQ(own.Out, plain.Out);
+  EXPECT_PRED_FORMAT2(SameText, own.Out, plain.Out);
   EXPECT_EQ(CountLines(own.Out), row.ReportLines + (row.Result != nullptr ? 1 : 0));
 }
 
@@ -441,7 +442,7 @@ TEST(OwnEquation, CsvOfTheBuiltInFormulaIsThePlainTable) {
     const TProcessOutput own = RunCli({"--phi", "10 - 24/x", "--csv", "0", "10", tolerance, "5"});
     EXPECT_EQ(own.ExitStatus, plain.ExitStatus) << tolerance;
     EXPECT_EQ(own.Err, plain.Err) << tolerance;
-    EXPECT_EQ(own.Out, plain.Out) << tolerance;
+    EXPECT_PRED_FORMAT2(SameText, own.Out, plain.Out) << tolerance;
     EXPECT_GT(CountLines(own.Out), 12) << tolerance;
   }
 }

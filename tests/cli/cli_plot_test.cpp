@@ -19,8 +19,10 @@
 
 #include "compute_rows.h"
 #include "device_node.h"
+#include "exact_double.h"
 #include "fifo_reader.h"
 #include "file_size_limit.h"
+#include "first_difference.h"
 #include "run_process.h"
 
 namespace {
@@ -129,7 +131,7 @@ TEST_P(CompanionPlotTest, WritesThePictureAndStillPrintsTheReport) {
   const TProcessOutput run = Run({"--plot", path, "0", "10", "0.01", "5"});
   EXPECT_EQ(run.ExitStatus, 0) << run.Err;
   EXPECT_EQ(run.Err, "");
-  EXPECT_EQ(run.Out, std::string(WorkedExampleReport) + "x=5.984703\n");
+  EXPECT_PRED_FORMAT2(SameText, run.Out, std::string(WorkedExampleReport) + "x=5.984703\n");
   EXPECT_EQ(Listing(), std::vector<std::string>{GetParam().File});
   ExpectPicture(path);
 }
@@ -190,7 +192,7 @@ TEST_P(CompanionSizeTest, ThePictureHasTheSizeAskedFor) {
   arguments.insert(arguments.end(), {"0", "10", "0.01", "5"});
   const TProcessOutput run = Run(arguments);
   ASSERT_EQ(run.ExitStatus, 0) << run.Err;
-  EXPECT_EQ(run.Out, std::string(WorkedExampleReport) + "x=5.984703\n");
+  EXPECT_PRED_FORMAT2(SameText, run.Out, std::string(WorkedExampleReport) + "x=5.984703\n");
   const std::string bytes = ReadWholeFile(path);
   const std::string name = GetParam().File;
   const int width = GetParam().Width;
@@ -262,7 +264,7 @@ TEST_P(CompanionMisfitTest, IsRefusedNamingTheLargestScaleThatFits) {
   const TProcessOutput plain = Run(row.Run);
   const TProcessOutput run = Draw(row.Scale);
   EXPECT_EQ(run.ExitStatus, 2) << run.Err;
-  EXPECT_EQ(run.Out, plain.Out);
+  EXPECT_PRED_FORMAT2(SameText, run.Out, plain.Out);
   EXPECT_TRUE(Listing().empty());
   const std::string size = row.Size;
   const std::string refusal = "rootfinder-cli: the texts of this run do not fit a picture of " +
@@ -279,7 +281,7 @@ TEST_P(CompanionMisfitTest, IsRefusedNamingTheLargestScaleThatFits) {
   double value = 0;
   ASSERT_EQ(std::from_chars(scale.data(), scale.data() + scale.size(), value).ec, std::errc())
       << scale;
-  EXPECT_LT(value, std::strtod(row.Scale, nullptr));
+  EXPECT_LT(Exact(value), Exact(std::strtod(row.Scale, nullptr)));
   const TProcessOutput fitting = Draw(scale);
   EXPECT_EQ(fitting.ExitStatus, plain.ExitStatus) << fitting.Err;
   EXPECT_EQ(fitting.Err, plain.Err);
@@ -458,7 +460,7 @@ TEST_F(CompanionFiles, AnUnwritablePathFailsAndLeavesNoFile) {
        {Pictures + "/missing/run.png", blocker + "/run.svg", std::string("/proc/run.pdf")}) {
     const TProcessOutput run = Run({"--plot", path, "0", "10", "0.01", "5"});
     EXPECT_EQ(run.ExitStatus, 1) << path;
-    EXPECT_EQ(run.Out, std::string(WorkedExampleReport) + "x=5.984703\n");
+    EXPECT_PRED_FORMAT2(SameText, run.Out, std::string(WorkedExampleReport) + "x=5.984703\n");
     EXPECT_TRUE(run.Err.starts_with("rootfinder-cli: cannot write " + path + ": ")) << run.Err;
     EXPECT_FALSE(fs::exists(path));
   }
@@ -549,7 +551,7 @@ TEST_P(CompanionFailedWriteTest, FailsWithTheReasonAndKeepsTheOldFile) {
     run = Run({"--plot", path, "0", "10", "0.01", "5"});
   }
   EXPECT_EQ(run.ExitStatus, 1);
-  EXPECT_EQ(run.Out, std::string(WorkedExampleReport) + "x=5.984703\n");
+  EXPECT_PRED_FORMAT2(SameText, run.Out, std::string(WorkedExampleReport) + "x=5.984703\n");
   EXPECT_EQ(run.Err, "rootfinder-cli: cannot write " + path + ": " +
                          std::strerror(GetParam().Reason) + "\n");
   EXPECT_EQ(ReadWholeFile(path), old);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "compute_rows.h"
+#include "first_difference.h"
 #include "run_process.h"
 
 namespace {
@@ -72,8 +73,9 @@ TEST_P(CompanionRowTest, PrintsTheReportAndTheResultOrTheError) {
   const int resultLines = row.Result != nullptr ? 1 : 0;
   ASSERT_EQ(CountLines(run.Out), row.ReportLines + resultLines);
   if (row.Report != nullptr) {
-    EXPECT_EQ(run.Out, std::string(row.Report) +
-                           (row.Result != nullptr ? row.Result + std::string("\n") : ""));
+    EXPECT_PRED_FORMAT2(
+        SameText, run.Out,
+        std::string(row.Report) + (row.Result != nullptr ? row.Result + std::string("\n") : ""));
   }
 }
 
@@ -153,6 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, CompanionLocaleTest, testing::ValuesIn(LocaleCase
 TEST(Companion, WrongArgumentCountPrintsUsage) {
   for (const auto& arguments : std::vector<std::vector<std::string>>{
            {}, {"0", "10", "0.01"}, {"0", "10", "0.01", "5", "6"}}) {
+    SCOPED_TRACE(std::to_string(arguments.size()) + " arguments");
     const TProcessOutput run = RunCli(arguments);
     EXPECT_EQ(run.ExitStatus, 2);
     EXPECT_EQ(run.Out, "");
@@ -170,7 +173,7 @@ TEST_P(CompanionHelpTest, PrintsUsageWithExitStatusesToStdout) {
   for (const char* status : {"\n  0  ", "\n  1  ", "\n  2  ", "\n  3  "}) {
     EXPECT_NE(run.Out.find(status), std::string::npos) << "exit status" << status << "missing";
   }
-  EXPECT_EQ(run.Out, RunCli({"--help"}).Out);
+  EXPECT_PRED_FORMAT2(SameText, run.Out, RunCli({"--help"}).Out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, CompanionHelpTest, testing::Values("--help", "-h"),

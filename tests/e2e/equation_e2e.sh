@@ -16,7 +16,7 @@ start_xvfb 1800x900x24
 start_main_window "$program"
 
 # The menu opens at the pointer; the keyboard picks its second entry.
-click 240 200 3
+click_report 3
 xdotool key Down Down Return
 equation=$(timeout 10 xdotool search --sync --onlyvisible --name '^Своё уравнение$' | head -n 1) ||
   fail "the context menu's second entry did not open the equation window: $(cat "$work/app.log")"
@@ -38,7 +38,7 @@ sleep 0.5
 kill -0 "$app_pid" 2>/dev/null || fail "the program died on the press: $(cat "$work/app.log")"
 xdotool key Tab ctrl+a ctrl+c
 sleep 0.5
-text=$(timeout 5 xclip -o -selection clipboard | tr -d '\r')
+text=$(clipboard_text)
 lines=$(printf '%s\n' "$text" | grep -c '^Итерация ' || true)
 [ "$lines" -gt 10 ] || fail "expected the report of cos(x), got $lines lines: $text"
 printf '%s\n' "$text" | head -n 1 | grep -qx 'Итерация 1 x0=5; x1=0.2836622; погрешность 4.716338' ||

@@ -12,18 +12,11 @@ source "$(dirname "$0")/xvfb_session.sh"
 start_xvfb 1800x900x24
 
 start_main_window "$program"
-# The four fields of the form, by their places in it.
-type_into() {
-  xdotool mousemove --window "$window" "$1" "$2" click --repeat 3 1
-  xdotool key ctrl+a
-  xdotool type --delay 5 -- "$3"
-}
-type_into 60 40 "-1E200"
-type_into 200 40 "1E200"
-type_into 60 96 "0.01"
-type_into 200 96 "5"
-xdotool mousemove --window "$window" 61 364 click 1
-sleep 0.3
+type_into_field 1 "-1E200"
+type_into_field 2 "1E200"
+type_into_field 3 "0.01"
+type_into_field 4 "5"
+press_compute
 xdotool key ctrl+g
 plot=$(timeout 10 xdotool search --sync --onlyvisible --name '^График итераций$' | head -n 1) ||
   fail "Ctrl+G did not open the plot window: $(cat "$work/app.log")"

@@ -18,14 +18,14 @@ start_main_window "$program"
 plotting='librootfinder-plotwindow|libQCustomPlot[^ /]*|libQt6Svg|libQt6PrintSupport'
 mapped() { grep -oE "$plotting" "/proc/$app_pid/maps" | sort -u | tr '\n' ' ' || true; }
 
-click 61 364
+press_compute
 echo "the click computed the default run"
 loaded=$(mapped)
 [ -z "$loaded" ] || fail "the plotting libraries are loaded before the plot is asked for: $loaded"
 
 # A right click in the report opens its menu at the pointer; the first entry
 # is the one just below and to the right of it.
-click 240 200 3
+click_report 3
 xdotool mousemove_relative 40 12 click 1
 plot=$(timeout 10 xdotool search --sync --onlyvisible --name '^График итераций$' | head -n 1) ||
   fail "the context menu's first entry did not open the plot window: $(cat "$work/app.log")"

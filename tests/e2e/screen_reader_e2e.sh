@@ -2,8 +2,7 @@
 # The real program under Xvfb, read over AT-SPI as a screen reader reads it:
 #   screen_reader_e2e.sh ROOTFINDER
 # first the main window's fields and report, then, after a press of the
-# button (at 24,352, 75 x 25) and Ctrl+G, the plot window's chart and its
-# two panels.
+# button and Ctrl+G, the plot window's chart and its two panels.
 # Runs itself again inside a private D-Bus session, where the accessibility
 # bus starts on demand, so nothing of the caller's desktop is touched.
 set -euo pipefail
@@ -26,7 +25,7 @@ start_xvfb 1024x768x24
 start_main_window "$program" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 /usr/bin/python3 "$here/screen_reader_names.py" main ||
   fail "the names read over AT-SPI differ: $(cat "$work/app.log")"
-xdotool mousemove --window "$window" 61 364 click 1
+press_compute
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool key --window "$window" ctrl+g
 /usr/bin/python3 "$here/screen_reader_names.py" plot ||

@@ -13,14 +13,11 @@ start_main_window "$program"
 echo "window $window mapped: $(xdotool getwindowgeometry "$window" | tr '\n' ' ')"
 xdotool getwindowgeometry "$window" | grep -q "Geometry: 498x391" || fail "window is not 498x391"
 
-# The button sits at (24, 352) and is 75 x 25.
-click 61 364
+press_compute
 expect_worked_example
 
-click 60 40
-xdotool key --window "$window" ctrl+a
-xdotool type --window "$window" abc
-click 61 364
+type_into_field 1 abc
+press_compute
 box=$(timeout 10 xdotool search --sync --onlyvisible --name '^rootfinder$' | head -n 1) ||
   fail "no error box titled rootfinder"
 echo "error box $box shown"

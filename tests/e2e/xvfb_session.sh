@@ -2,7 +2,8 @@
 # a scratch directory, a clean-up that stops the program and the X server
 # whatever happens, fail(), start_xvfb SCREEN, which starts an X server on a
 # free display and exports DISPLAY, the program's start and end, a click in
-# its window and the check of the worked example's report.
+# its window, its controls by name (the button, the report, the fields) and
+# the check of the worked example's report.
 work=$(mktemp -d)
 app_pid=""
 xvfb_pid=""
@@ -41,15 +42,51 @@ start_main_window() {
 # main window ($window).
 click() { xdotool mousemove --window "$window" "$1" "$2" click "${3:-1}"; sleep 0.4; }
 
+# Where the main window's controls lie, as the form places them in its
+# client area (498 x 391): a point well inside each.
+#   the button «Считать»: 24,352, 75 x 25; its middle
+#   the report: 8,112, 481 x 225
+#   the fields 1 to 4 (start, end, tolerance, x0): 8,30, 144,30, 8,86 and
+#   144,86, each 121 x 21
+compute_button_at=(61 364)
+report_at=(240 200)
+field_at=("" "60 40" "200 40" "60 96" "200 96")
+
+# press_compute: a click on the button «Считать».
+press_compute() { click "${compute_button_at[@]}"; }
+
+# click_report [BUTTON]: a click in the report (the right button opens its
+# context menu at the pointer).
+click_report() { click "${report_at[@]}" "${1:-1}"; }
+
+# focus_field N: a click into field N (1 start, 2 end, 3 tolerance, 4 x0).
+focus_field() {
+  local at
+  read -r -a at <<<"${field_at[$1]}"
+  click "${at[@]}"
+}
+
+# type_into_field N TEXT: TEXT typed over what field N holds.
+type_into_field() {
+  focus_field "$1"
+  xdotool key --window "$window" ctrl+a
+  xdotool type --window "$window" -- "$2"
+}
+
+# clipboard_text: the clipboard's text without carriage returns, or nothing
+# when the clipboard holds no text (an empty report copies none), so that
+# the check that follows says what it found.
+clipboard_text() { { timeout 5 xclip -o -selection clipboard 2>/dev/null || true; } | tr -d '\r'; }
+
 # expect_worked_example: the press just made, read back from the report
 # (selected and copied to the clipboard), is the worked example's twelve
 # steps.
 expect_worked_example() {
   local text lines
-  click 240 200
+  click_report
   xdotool key --window "$window" ctrl+a ctrl+c
   sleep 0.5
-  text=$(timeout 5 xclip -o -selection clipboard | tr -d '\r')
+  text=$(clipboard_text)
   lines=$(printf '%s\n' "$text" | grep -c '^Итерация ' || true)
   [ "$lines" -eq 12 ] || fail "expected 12 report lines, got $lines: $text"
   printf '%s\n' "$text" | head -n 1 | grep -qx 'Итерация 1 x0=5; x1=5.2; погрешность 0.2' ||

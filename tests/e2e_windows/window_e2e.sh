@@ -68,7 +68,7 @@ set_decimal_symbol .
 start_program
 echo "window $window mapped: $(xdotool getwindowgeometry "$window" | tr '\n' ' ')"
 
-click 61 364
+press_compute
 expect_worked_example
 
 # expect_on_screen WINDOW NAME: the window lies wholly on the 1280x800 screen.
@@ -91,7 +91,7 @@ expect_on_screen "$plot" "the plot window"
 xdotool windowmove --sync "$plot" 720 40 2>/dev/null || true
 sleep 0.5
 
-click 60 40
+focus_field 1
 xdotool key --window "$window" ctrl+e
 equation=$(timeout 20 xdotool search --sync --onlyvisible --name '^Своё уравнение$' | head -n 1) ||
   fail "Ctrl+E did not open «Своё уравнение»: $(cat "$work/app.log")"
@@ -101,10 +101,8 @@ expect_on_screen "$equation" "«Своё уравнение»"
 xdotool windowmove --sync "$equation" 720 200 2>/dev/null || true
 sleep 0.5
 
-click 60 40
-xdotool key --window "$window" ctrl+a
-xdotool type --window "$window" abc
-click 61 364
+type_into_field 1 abc
+press_compute
 message=$(error_box_text)
 [ "$message" = "'abc' is not a valid floating point value." ] || fail "error box says: $message"
 echo "the error box said: $message"
@@ -112,7 +110,7 @@ end_program
 
 set_decimal_symbol ,
 start_program
-click 61 364
+press_compute
 message=$(error_box_text)
 [ "$message" = "'0.01' is not a valid floating point value." ] ||
   fail "with the decimal symbol \",\" the error box says: $message"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "equation/formula.h"
+#include "exact_double.h"
 #include "rootfinder/errors.h"
 #include "run_steps.h"
 
@@ -42,8 +43,9 @@ TEST_P(AnalysisTest, FindsQTheMappingAndTheAprioriCount) {
   EXPECT_EQ(analysis.SampleCount, equation::AnalysisGridSize);
   EXPECT_EQ(analysis.FailedCount, 0);
   ASSERT_TRUE(analysis.Q.has_value());
-  EXPECT_EQ(*analysis.Q, row.Q);
-  EXPECT_EQ(analysis.QAt, row.QAt);
+  EXPECT_EQ(Exact(*analysis.Q), Exact(row.Q));
+  ASSERT_TRUE(analysis.QAt.has_value());
+  EXPECT_EQ(Exact(*analysis.QAt), Exact(row.QAt));
   EXPECT_EQ(analysis.MapsIntoItself, row.Maps);
   EXPECT_EQ(analysis.ConditionHolds, row.Holds);
   EXPECT_EQ(analysis.AprioriSteps, row.Apriori);

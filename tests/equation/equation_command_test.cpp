@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "compute_rows.h"
+#include "exact_double.h"
 #include "own_equation_errors.h"
 #include "recording_view.h"
 #include "rootfinder/errors.h"
@@ -259,7 +260,7 @@ TEST_P(EquationMethodTest, ReportsEveryStepOfTheMethod) {
   EXPECT_EQ(view.Equation->Options.MaxSteps, std::stoi(row.Choice.MaxSteps));
   ASSERT_EQ(view.Steps.size(), row.Report.size());
   for (const rootfinder::TIterationStep& step : view.Steps) {
-    EXPECT_EQ(view.Equation->Next(step.X0), step.X1) << "step " << step.Number;
+    EXPECT_EQ(Exact(view.Equation->Next(step.X0)), Exact(step.X1)) << "step " << step.Number;
   }
   std::vector<std::string> calls = {"clear",  "read 0",   "read 1", "read 2",
                                     "read 3", "equation", "begin"};

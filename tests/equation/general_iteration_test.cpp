@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
 #include "equation/formula.h"
+#include "exact_double.h"
 #include "rootfinder/errors.h"
 #include "run_steps.h"
 
@@ -23,6 +25,20 @@ using rootfinder::TIterationOutcome;
 using rootfinder::TIterationStep;
 
 using TPhi = std::function<double(double)>;
+
+// phi as a plain function, for the methods, none of which asks for phi'.
+class TFunctionMap final : public equation::TPhiMap {
+ public:
+  explicit TFunctionMap(const TPhi& phi) : Phi_(phi) {}
+  [[nodiscard]] double Value(double x) const override { return Phi_(x); }
+  [[nodiscard]] equation::TDual ValueAndDerivative(double x) const override {
+    ADD_FAILURE() << "a method asked for phi' at " << x;
+    return {Phi_(x), 0};
+  }
+
+ private:
+  const TPhi& Phi_;
+};
 
 // Everything a run leaves: its steps, and its outcome or the class and
 // message of the error that ended it.
@@ -46,7 +62,7 @@ TRun Record(TSolve solve) {
 TRun General(const TIterationInput& input, const TPhi& phi, TMethod method,
              const TMethodOptions& options = {}) {
   return Record([&](const rootfinder::TStepCallback& onStep) {
-    return RunIteration(input, phi, method, options, onStep);
+    return RunIteration(input, TFunctionMap(phi), method, options, onStep);
   });
 }
 
@@ -116,16 +132,19 @@ TEST(RunIteration, RejectsOptionsOutOfRangeBeforeAnyStep) {
   const TIterationInput input{0, 10, 0.01, 5};
   for (const int steps : {0, -1, 1'000'001}) {
     for (const TMethod method : {TMethod::Simple, TMethod::Relaxation, TMethod::Steffensen}) {
+      SCOPED_TRACE("at most " + std::to_string(steps) + " steps, method " +
+                   std::to_string(static_cast<int>(method)));
       const TRun run = General(input, rootfinder::Phi, method, {steps, 1});
-      EXPECT_EQ(run.Failure, limit) << steps;
+      EXPECT_EQ(run.Failure, limit);
       EXPECT_TRUE(run.Steps.empty());
     }
   }
   EXPECT_EQ(General(input, rootfinder::Phi, TMethod::Simple, {1'000'000, 1}).Failure, "");
   for (const double value :
        {0.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+    SCOPED_TRACE("λ = " + ExactText(value));
     const TRun run = General(input, rootfinder::Phi, TMethod::Relaxation, {100, value});
-    EXPECT_EQ(run.Failure, lambda) << value;
+    EXPECT_EQ(run.Failure, lambda);
     EXPECT_TRUE(run.Steps.empty());
     // The other methods do not read lambda.
     EXPECT_EQ(General(input, rootfinder::Phi, TMethod::Steffensen, {100, value}).Failure, "");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "exact_double.h"
 #include "geometry_checks.h"
 
 namespace {
@@ -73,8 +74,8 @@ TEST_P(ClampLinearTest, KeepsTheLibraryLimitsAndIsStable) {
   EXPECT_DOUBLE_EQ(clamped.Upper, row.Expected.Upper);
   EXPECT_TRUE(LibraryAccepts(clamped));
   const TRange again = plot::ClampLinearRange(clamped, row.MinSpan);
-  EXPECT_EQ(again.Lower, clamped.Lower);
-  EXPECT_EQ(again.Upper, clamped.Upper);
+  EXPECT_EQ(Exact(again.Lower), Exact(clamped.Lower));
+  EXPECT_EQ(Exact(again.Upper), Exact(clamped.Upper));
 }
 
 const TClampCase LinearCases[] = {
@@ -104,11 +105,11 @@ TEST_P(ClampLogTest, KeepsTheLibraryLimitsAndIsStable) {
   EXPECT_NEAR(std::log10(clamped.Lower), std::log10(row.Expected.Lower), 1e-9);
   EXPECT_NEAR(std::log10(clamped.Upper), std::log10(row.Expected.Upper), 1e-9);
   EXPECT_TRUE(LibraryAccepts(clamped));
-  EXPECT_GT(clamped.Lower, 0);
+  EXPECT_GT(Exact(clamped.Lower), Exact(0));
   EXPECT_TRUE(std::isfinite(clamped.Upper / clamped.Lower));
   const TRange again = plot::ClampLogRange(clamped);
-  EXPECT_EQ(again.Lower, clamped.Lower);
-  EXPECT_EQ(again.Upper, clamped.Upper);
+  EXPECT_EQ(Exact(again.Lower), Exact(clamped.Lower));
+  EXPECT_EQ(Exact(again.Upper), Exact(clamped.Upper));
 }
 
 const TClampCase LogCases[] = {
@@ -143,10 +144,10 @@ TEST_P(DrawingBoxTest, WidensTheViewByTheMarginTimesItsOwnSize) {
   const TDrawingBoxCase& row = GetParam();
   const TBox box =
       row.Margin ? plot::DrawingBox(row.X, row.Y, *row.Margin) : plot::DrawingBox(row.X, row.Y);
-  EXPECT_EQ(box.X.Lower, row.Expected.X.Lower);
-  EXPECT_EQ(box.X.Upper, row.Expected.X.Upper);
-  EXPECT_EQ(box.Y.Lower, row.Expected.Y.Lower);
-  EXPECT_EQ(box.Y.Upper, row.Expected.Y.Upper);
+  EXPECT_EQ(Exact(box.X.Lower), Exact(row.Expected.X.Lower));
+  EXPECT_EQ(Exact(box.X.Upper), Exact(row.Expected.X.Upper));
+  EXPECT_EQ(Exact(box.Y.Lower), Exact(row.Expected.Y.Lower));
+  EXPECT_EQ(Exact(box.Y.Upper), Exact(row.Expected.Y.Upper));
 }
 
 const TDrawingBoxCase DrawingBoxCases[] = {
@@ -200,9 +201,10 @@ TEST(Clamping, EveryShiftOfTheWidestViewSettlesAtOnce) {
   int unsettled = 0;
   for (int i = -1500; i <= 1500; ++i) {
     const double shift = i * (Limit / 1000);
+    SCOPED_TRACE("shifted by " + ExactText(shift));
     const TRange clamped = plot::ClampLinearRange({-Limit + shift, Limit + shift}, 0);
-    EXPECT_GE(clamped.Lower, -Limit);
-    EXPECT_LE(clamped.Upper, Limit);
+    EXPECT_GE(Exact(clamped.Lower), Exact(-Limit));
+    EXPECT_LE(Exact(clamped.Upper), Exact(Limit));
     EXPECT_GE(clamped.Upper - clamped.Lower, 2 * Limit * (1 - 1e-15)) << shift;
     if (!SameBits(plot::ClampLinearRange(clamped, 0), clamped)) {
       ++unsettled;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "exact_double.h"
 #include "geometry_checks.h"
 #include "run_steps.h"
 
@@ -87,7 +88,7 @@ TEST_P(CurveTest, BranchesStayOnTheirSideOfThePoleAndInsideTheBox) {
     for (std::size_t i = 0; i < branch.size(); ++i) {
       const TPoint& point = branch[i];
       ASSERT_TRUE(Inside(point, box)) << i << ": " << point.X << ", " << point.Y;
-      ASSERT_NE(point.X, 0);
+      ASSERT_NE(Exact(point.X), Exact(0)) << i;
       ASSERT_EQ(point.X > 0, right) << "a segment crosses the pole at " << i;
       const double curve = 10 - 24 / point.X;
       EXPECT_NEAR(point.Y, curve, 1e-12 * std::max(std::fabs(curve), 1.0)) << point.X;
@@ -95,10 +96,12 @@ TEST_P(CurveTest, BranchesStayOnTheirSideOfThePoleAndInsideTheBox) {
         // Sorted along x, and no gap wider than a sample's share of the box
         // in either direction.
         const TPoint& previous = branch[i - 1];
-        ASSERT_GT(point.X, previous.X);
-        EXPECT_LE(point.X - previous.X, (box.X.Upper / Samples - box.X.Lower / Samples) * 1.001)
+        ASSERT_GT(Exact(point.X), Exact(previous.X)) << i;
+        EXPECT_LE(Exact(point.X - previous.X),
+                  Exact((box.X.Upper / Samples - box.X.Lower / Samples) * 1.001))
             << i;
-        EXPECT_LE(point.Y - previous.Y, (box.Y.Upper / Samples - box.Y.Lower / Samples) * 1.001)
+        EXPECT_LE(Exact(point.Y - previous.Y),
+                  Exact((box.Y.Upper / Samples - box.Y.Lower / Samples) * 1.001))
             << i;
       }
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "exact_double.h"
 #include "geometry_checks.h"
 #include "run_steps.h"
 
@@ -35,8 +36,8 @@ TEST_P(ToleranceRoomTest, TheToleranceLineLiesInsideTheOpeningView) {
   EXPECT_DOUBLE_EQ(fit.Deviations.Upper, GetParam().Upper);
   // Without the tolerance, the deviations alone.
   const plot::TConvergenceFit alone = plot::FitConvergence(steps);
-  EXPECT_LE(fit.Deviations.Lower, alone.Deviations.Lower);
-  EXPECT_GE(fit.Deviations.Upper, alone.Deviations.Upper);
+  EXPECT_LE(Exact(fit.Deviations.Lower), Exact(alone.Deviations.Lower));
+  EXPECT_GE(Exact(fit.Deviations.Upper), Exact(alone.Deviations.Upper));
 }
 
 const TToleranceCase ToleranceCases[] = {
@@ -63,7 +64,7 @@ TEST(ConvergenceSeries, WorkedExampleDrawsEveryDeviationAsItIs) {
   ASSERT_EQ(series.Line.size(), steps.size());
   for (std::size_t i = 0; i < steps.size(); ++i) {
     EXPECT_EQ(series.Line[i].X, steps[i].Number);
-    EXPECT_EQ(series.Line[i].Y, steps[i].Deviation);
+    EXPECT_EQ(Exact(series.Line[i].Y), Exact(steps[i].Deviation)) << "step " << steps[i].Number;
   }
   EXPECT_TRUE(series.Zeros.empty());
 }
@@ -82,9 +83,10 @@ TEST(ConvergenceSeries, ZerosBreakTheLineAndSitJustAboveTheFloor) {
   EXPECT_EQ(series.Zeros.size(), zeros);
   EXPECT_EQ(series.Line.size(), steps.size());
   for (const TPoint& zero : series.Zeros) {
+    SCOPED_TRACE("step " + ExactText(zero.X));
     EXPECT_TRUE(std::isnan(series.Line[static_cast<std::size_t>(zero.X) - 1].Y));
-    EXPECT_GT(zero.Y, fit.Deviations.Lower);
-    EXPECT_LT(std::log10(zero.Y / fit.Deviations.Lower), 0.1 * 16);
+    EXPECT_GT(Exact(zero.Y), Exact(fit.Deviations.Lower));
+    EXPECT_LT(Exact(std::log10(zero.Y / fit.Deviations.Lower)), Exact(0.1 * 16));
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "exact_double.h"
 #include "geometry_checks.h"
 #include "run_steps.h"
 
@@ -325,6 +326,8 @@ TEST(FitCobweb, NoStepsShowTheInterval) {
       {{-DBL_MAX, DBL_MAX, 0.01, 0}, {-0.5, 10.5}, true},
   };
   for (const TRow& row : rows) {
+    SCOPED_TRACE("[" + ExactText(row.Input.IntervalStart) + ", " +
+                 ExactText(row.Input.IntervalEnd) + "]");
     const plot::TCobwebFit fit = plot::FitCobweb(row.Input, {});
     EXPECT_TRUE(Near(fit.View.Lower, row.View.Lower)) << fit.View.Lower;
     EXPECT_TRUE(Near(fit.View.Upper, row.View.Upper)) << fit.View.Upper;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
+#include "exact_double.h"
 #include "plot/geometry.h"
 #include "rootfinder/iteration.h"
 
@@ -32,9 +35,15 @@ inline bool LibraryAccepts(const plot::TRange& range) {
          !(range.Upper < 0 && std::isinf(range.Lower / range.Upper));
 }
 
-inline bool SameBits(const plot::TRange& a, const plot::TRange& b) {
-  return std::bit_cast<std::uint64_t>(a.Lower) == std::bit_cast<std::uint64_t>(b.Lower) &&
-         std::bit_cast<std::uint64_t>(a.Upper) == std::bit_cast<std::uint64_t>(b.Upper);
+// The two ranges bit for bit; a failure shows both with every digit.
+inline testing::AssertionResult SameBits(const plot::TRange& a, const plot::TRange& b) {
+  if (std::bit_cast<std::uint64_t>(a.Lower) == std::bit_cast<std::uint64_t>(b.Lower) &&
+      std::bit_cast<std::uint64_t>(a.Upper) == std::bit_cast<std::uint64_t>(b.Upper)) {
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure()
+         << "[" << ExactText(a.Lower) << ", " << ExactText(a.Upper) << "] is not ["
+         << ExactText(b.Lower) << ", " << ExactText(b.Upper) << "]";
 }
 
 }  // namespace geometry_test

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "equation/formula.h"
+#include "equation/formula_failure.h"
 #include "equation/general_iteration.h"
+#include "exact_double.h"
 #include "geometry_checks.h"
 #include "rootfinder/errors.h"
 #include "run_steps.h"
@@ -81,11 +83,12 @@ TEST_P(MapBranchTable, SplitsAtPolesAndStaysOnTheCurveInsideTheBox) {
     for (std::size_t i = 0; i < branch.size(); ++i) {
       const TPoint& point = branch[i];
       ASSERT_TRUE(Inside(point, row.Box)) << b << ", " << i << ": " << point.X << ", " << point.Y;
-      EXPECT_GE(point.X, row.DomainStart) << b << ", " << i;
+      EXPECT_GE(Exact(point.X), Exact(row.DomainStart)) << b << ", " << i;
       if (i > 0) {
-        EXPECT_LT(branch[i - 1].X, point.X) << b << ", " << i;
+        EXPECT_LT(Exact(branch[i - 1].X), Exact(point.X)) << b << ", " << i;
         // No segment runs across the box: steep parts are refined.
-        EXPECT_LE(std::fabs(point.Y - branch[i - 1].Y), height / 2 + 1e-9) << b << ", " << i;
+        EXPECT_LE(Exact(std::fabs(point.Y - branch[i - 1].Y)), Exact(height / 2 + 1e-9))
+            << b << ", " << i;
         for (const double pole : row.Poles) {
           EXPECT_FALSE(branch[i - 1].X < pole && point.X > pole)
               << "branch " << b << " crosses the pole at " << pole;
@@ -94,7 +97,7 @@ TEST_P(MapBranchTable, SplitsAtPolesAndStaysOnTheCurveInsideTheBox) {
       // A point off the box's edges is a point of the curve; one on an edge
       // is where the curve leaves the box.
       if (point.Y != row.Box.Y.Lower && point.Y != row.Box.Y.Upper) {
-        EXPECT_EQ(point.Y, phi.Evaluate(point.X)) << b << ", " << i;
+        EXPECT_EQ(Exact(point.Y), Exact(phi.Evaluate(point.X))) << b << ", " << i;
       }
     }
   }
@@ -172,9 +175,8 @@ TEST(DrawsBuiltInEquation, OnlyWithoutAnEquationOrForTheBuiltInFormulaIteratedSi
 std::vector<TIterationStep> CosineSteps() {
   const equation::TFormula phi = Formula("cos(x)");
   std::vector<TIterationStep> steps;
-  equation::RunIteration(
-      {0, 1, 1e-6, 1}, [&](double x) { return phi.Evaluate(x); }, equation::TMethod::Simple, {},
-      [&](const TIterationStep& step) { steps.push_back(step); });
+  equation::RunIteration({0, 1, 1e-6, 1}, equation::TFormulaMap(phi), equation::TMethod::Simple, {},
+                         [&](const TIterationStep& step) { steps.push_back(step); });
   return steps;
 }
 
@@ -187,8 +189,8 @@ TEST(FitCobwebOfAMap, FitsTheIteratesWithoutTheBuiltInFixedPoints) {
   // The built-in fit would reach out to the fixed point 4.
   EXPECT_GE(builtIn.View.Upper, 4);
   for (const TIterationStep& step : steps) {
-    EXPECT_GE(step.X1, map.View.Lower);
-    EXPECT_LE(step.X1, map.View.Upper);
+    EXPECT_GE(Exact(step.X1), Exact(map.View.Lower)) << "step " << step.Number;
+    EXPECT_LE(Exact(step.X1), Exact(map.View.Upper)) << "step " << step.Number;
   }
   EXPECT_GE(map.View.Lower, 0.4);
   EXPECT_LT(map.View.Upper, 1.1);

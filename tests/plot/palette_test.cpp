@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "exact_double.h"
 #include "plot/palette.h"
 
 namespace {
@@ -111,7 +112,8 @@ class PaletteTest : public testing::TestWithParam<TPair> {};
 
 TEST_P(PaletteTest, StaysApartUnderEveryDeficiency) {
   for (const TDeficiency& deficiency : Deficiencies) {
-    EXPECT_GE(Difference(GetParam().First, GetParam().Second, deficiency.Simulation), ClearlyApart)
+    EXPECT_GE(Exact(Difference(GetParam().First, GetParam().Second, deficiency.Simulation)),
+              Exact(ClearlyApart))
         << deficiency.Name;
   }
 }

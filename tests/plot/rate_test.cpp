@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "exact_double.h"
 #include "geometry_checks.h"
 #include "run_steps.h"
 
@@ -30,7 +31,7 @@ TEST(RateEstimate, TendsToTwoThirdsAsTheRunNearsSix) {
   double previousError = 1;
   for (const double tolerance : {1e-2, 1e-4, 1e-6, 1e-8}) {
     const auto estimate = plot::EstimateRate(StepsOf({0, 10, tolerance, 5}));
-    ASSERT_TRUE(estimate.ObservedRatio && estimate.Derivative);
+    ASSERT_TRUE(estimate.ObservedRatio && estimate.Derivative) << tolerance;
     const double error = std::fabs(*estimate.ObservedRatio - 2.0 / 3);
     EXPECT_LT(error, previousError) << tolerance;
     EXPECT_LT(std::fabs(*estimate.Derivative - 2.0 / 3), 2 * tolerance) << tolerance;
@@ -55,7 +56,7 @@ TEST_P(RateValueTest, IsTheLastQuotientAndTwentyFourOverXSquared) {
   ASSERT_TRUE(estimate.ObservedRatio && estimate.Derivative);
   EXPECT_DOUBLE_EQ(*estimate.ObservedRatio, GetParam().Ratio);
   EXPECT_DOUBLE_EQ(*estimate.Derivative, GetParam().Derivative);
-  EXPECT_EQ(estimate.LastX, GetParam().Steps.back().X1);
+  EXPECT_EQ(Exact(estimate.LastX), Exact(GetParam().Steps.back().X1));
 }
 
 const TRateValueCase RateValueCases[] = {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "exact_double.h"
 #include "geometry_checks.h"
 #include "run_steps.h"
 
@@ -443,8 +444,10 @@ TEST_P(ReduceSeriesTest, KeepsEachColumnsLowestAndHighestPoint) {
   ASSERT_EQ(kept.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(kept[i].first, expected[i].first) << i;
-    EXPECT_EQ(kept[i].second.Lower, expected[i].second.Lower) << "column " << expected[i].first;
-    EXPECT_EQ(kept[i].second.Upper, expected[i].second.Upper) << "column " << expected[i].first;
+    EXPECT_EQ(Exact(kept[i].second.Lower), Exact(expected[i].second.Lower))
+        << "column " << expected[i].first;
+    EXPECT_EQ(Exact(kept[i].second.Upper), Exact(expected[i].second.Upper))
+        << "column " << expected[i].first;
   }
 }
 

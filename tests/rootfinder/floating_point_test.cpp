@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "exact_double.h"
 #include "rootfinder/iteration.h"
 
 namespace {
@@ -60,7 +61,7 @@ TEST_P(EnsureFloatingPointEnvironmentTest, LeavesExtendedPrecisionRoundingToNear
   EXPECT_EQ(std::fegetround(), FE_TONEAREST);
   // The value 10 - 24/x takes through a 64-bit significand; 53 bits give
   // 2.2844332327432806.
-  EXPECT_EQ(rootfinder::Phi(3.1105945582443884), 2.2844332327432801);
+  EXPECT_EQ(Exact(rootfinder::Phi(3.1105945582443884)), Exact(2.2844332327432801));
 }
 
 const TStartCase StartCases[] = {

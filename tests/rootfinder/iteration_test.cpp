@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "exact_double.h"
 #include "rootfinder/errors.h"
 #include "run_steps.h"
 
@@ -67,7 +68,7 @@ struct TPhiCase {
 class ExtendedPhiTest : public testing::TestWithParam<TPhiCase> {};
 
 TEST_P(ExtendedPhiTest, IsTheDoubleNearestTheExtendedResult) {
-  EXPECT_EQ(Phi(GetParam().X), GetParam().Expected);
+  EXPECT_EQ(Exact(Phi(GetParam().X)), Exact(GetParam().Expected));
 }
 
 const TPhiCase ExtendedPhiCases[] = {
@@ -101,7 +102,7 @@ TEST_P(LiteralRunTest, MakesTheseStepsExactly) {
   EXPECT_EQ(run.Outcome.RootFound, row.RootFound);
   ASSERT_FALSE(run.Steps.empty());
   ExpectSameStep(run.Steps.back(), row.LastStep);
-  EXPECT_EQ(run.Outcome.LastX, row.LastStep.X1);
+  EXPECT_EQ(Exact(run.Outcome.LastX), Exact(row.LastStep.X1));
 }
 
 const TLiteralRunCase LiteralRunCases[] = {
@@ -151,15 +152,16 @@ TEST_P(RunSimpleIterationTest, EndsAsExpected) {
   EXPECT_EQ(run.Outcome.RootFound, row.RootFound);
   EXPECT_NEAR(run.Outcome.LastX, row.LastX, 1e-6);
   ASSERT_EQ(run.Steps.size(), static_cast<std::size_t>(row.StepCount));
-  EXPECT_EQ(run.Steps.back().X1, run.Outcome.LastX);
-  EXPECT_EQ(run.Steps.front().X0, row.Input.StartValue);
+  EXPECT_EQ(Exact(run.Steps.back().X1), Exact(run.Outcome.LastX));
+  EXPECT_EQ(Exact(run.Steps.front().X0), Exact(row.Input.StartValue));
   for (std::size_t i = 0; i < run.Steps.size(); ++i) {
+    SCOPED_TRACE("step " + std::to_string(i + 1));
     const TIterationStep& step = run.Steps[i];
     EXPECT_EQ(step.Number, static_cast<int>(i) + 1);
-    EXPECT_EQ(step.X1, Phi(step.X0));
-    EXPECT_EQ(step.Deviation, std::fabs(step.X1 - step.X0));
+    EXPECT_EQ(Exact(step.X1), Exact(Phi(step.X0)));
+    EXPECT_EQ(Exact(step.Deviation), Exact(std::fabs(step.X1 - step.X0)));
     if (i > 0) {
-      EXPECT_EQ(step.X0, run.Steps[i - 1].X1);
+      EXPECT_EQ(Exact(step.X0), Exact(run.Steps[i - 1].X1));
     }
   }
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "exact_double.h"
 #include "rootfinder/errors.h"
 
 namespace {
@@ -37,7 +38,7 @@ class ParseAcceptedTest : public testing::TestWithParam<TParseCase> {};
 
 TEST_P(ParseAcceptedTest, ReadsValue) {
   const double value = ParseNumberText(GetParam().Text, Dot);
-  EXPECT_EQ(value, GetParam().Value);
+  EXPECT_EQ(Exact(value), Exact(GetParam().Value));
   EXPECT_EQ(std::signbit(value), std::signbit(GetParam().Value));
 }
 

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "exact_double.h"
 #include "rootfinder/iteration.h"
 #include "run_steps.h"
 
@@ -67,10 +68,9 @@ TEST_P(X87PrecisionRunTest, StoresTheseIteratesExactly) {
   const auto outcome = rootfinder::RunSimpleIteration(
       row.Input, [&](const TIterationStep& step) { steps.push_back(step); });
   EXPECT_TRUE(outcome.RootFound);
-  EXPECT_EQ(outcome.LastX, row.Steps.back().X1);
+  EXPECT_EQ(Exact(outcome.LastX), Exact(row.Steps.back().X1));
   ASSERT_EQ(steps.size(), row.Steps.size());
   for (std::size_t i = 0; i < steps.size(); ++i) {
-    SCOPED_TRACE("step " + std::to_string(i + 1));
     ExpectSameStep(steps[i], row.Steps[i]);
   }
 }

@@ -6,6 +6,7 @@
 // press leaves behind, as literal texts.
 
 #include <array>
+#include <ostream>
 
 struct TComputeRow {
   const char* Name;
@@ -15,6 +16,9 @@ struct TComputeRow {
   int ReportLines;
   const char* Result;  // the result text; nullptr when the press fails
   const char* Error;   // the error's message, without a box's full stop; nullptr on success
+
+  // A failed row is named by its name, not by its bytes.
+  friend void PrintTo(const TComputeRow& row, std::ostream* out) { *out << row.Name; }
 };
 
 inline constexpr const char* WorkedExampleReport =

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "exact_double.h"
 #include "rootfinder/errors.h"
 #include "rootfinder/iteration.h"
 
@@ -18,11 +20,13 @@ inline std::vector<rootfinder::TIterationStep> StepsOf(const rootfinder::TIterat
   return steps;
 }
 
-// Every field of a step as expected, exactly.
+// Every field of a step as expected, exactly; a failure names the step
+// and prints its numbers with every digit.
 inline void ExpectSameStep(const rootfinder::TIterationStep& actual,
                            const rootfinder::TIterationStep& expected) {
+  SCOPED_TRACE("step " + std::to_string(expected.Number));
   EXPECT_EQ(actual.Number, expected.Number);
-  EXPECT_EQ(actual.X0, expected.X0);
-  EXPECT_EQ(actual.X1, expected.X1);
-  EXPECT_EQ(actual.Deviation, expected.Deviation);
+  EXPECT_EQ(Exact(actual.X0), Exact(expected.X0));
+  EXPECT_EQ(Exact(actual.X1), Exact(expected.X1));
+  EXPECT_EQ(Exact(actual.Deviation), Exact(expected.Deviation));
 }

@@ -83,7 +83,7 @@ TEST_F(Accessibility, EveryControlInTheTabChainHasItsOwnName) {
   QStringList names;
   for (const char* control : {"Edit1", "Button1", "Edit2", "Edit3", "Memo1", "Edit4"}) {
     QAccessibleInterface* interface = Accessible(Control<QWidget>(control));
-    ASSERT_NE(interface, nullptr);
+    ASSERT_NE(interface, nullptr) << control;
     const QString name = interface->text(QAccessible::Name);
     EXPECT_FALSE(name.isEmpty()) << control;
     EXPECT_FALSE(names.contains(name)) << control << " shares the name " << name.toStdString();
@@ -117,6 +117,7 @@ TEST(PlotAccessibility, EachPanelIsAChartNamedByItsTitleWhereItIsDrawn) {
                               "Погрешность шага (логарифмическая шкала)"};
   QRect previous;
   for (int index = 0; index < 2; ++index) {
+    SCOPED_TRACE("panel " + std::to_string(index));
     QAccessibleInterface* panel = chart->child(index);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel, chart->child(index)) << "a panel's interface is made once";

@@ -19,6 +19,7 @@
 #include "compute_rows.h"
 #include "equation/equation_command.h"
 #include "equation/formula.h"
+#include "first_difference.h"
 #include "own_equation_errors.h"
 #include "plot_fixture.h"
 #include "rootfinder/errors.h"
@@ -219,7 +220,7 @@ TEST_P(EquationComputeRowTest, GivesTheMainWindowsReportResultAndError) {
   EXPECT_EQ(Result()->text(), QString::fromUtf8(row.Result != nullptr ? row.Result : ""));
   EXPECT_EQ(Report()->document()->blockCount() - 1, row.ReportLines);
   if (row.Report != nullptr) {
-    EXPECT_EQ(Report()->toPlainText(), QString::fromUtf8(row.Report));
+    EXPECT_PRED_FORMAT2(SameText, Report()->toPlainText(), QString::fromUtf8(row.Report));
   }
   // The main window has not changed.
   EXPECT_TRUE(Memo()->toPlainText().isEmpty());
@@ -444,7 +445,8 @@ TEST_F(EquationPlot, ThePlotFollowsAPressAndDrawsTheUsersCurve) {
   SetEquation("cos(x)", "0", "1", "1e-6", "1");
   PressEquation();
   ASSERT_NE(View()->Run().Equation, nullptr) << "the plot did not follow the press";
-  EXPECT_EQ(PlottedLines(), Report()->toPlainText().split(u'\n', Qt::SkipEmptyParts));
+  EXPECT_PRED_FORMAT2(SameLines, PlottedLines(),
+                      Report()->toPlainText().split(u'\n', Qt::SkipEmptyParts));
   View()->replot();
   const window::TPlotView::TParts& parts = View()->Parts();
   ASSERT_GT(parts.CurveBranches[0]->dataCount(), 1000);

@@ -367,11 +367,13 @@ struct TBoundsCase {
 class PlotExportBounds : public PlotExport, public testing::WithParamInterface<TBoundsCase> {};
 
 TEST_P(PlotExportBounds, IsRefusedWithAReasonAndWritesNothing) {
-  for (const window::TPictureFormat format :
-       {window::TPictureFormat::Png, window::TPictureFormat::Svg, window::TPictureFormat::Pdf}) {
+  for (const files::TFileFormat format :
+       {files::TFileFormat::Png, files::TFileFormat::Svg, files::TFileFormat::Pdf}) {
+    SCOPED_TRACE(std::string(files::KindOf(format).Extension));
     const QString path = Directory.filePath("run");
-    const QString reason = window::SavePlotPicture(*View(), path.toStdString(), format,
-                                                   {GetParam().Pixels, GetParam().Scale});
+    const QString reason =
+        window::SavePlotPicture(*View(), path.toStdString(), *window::PictureFormatOf(format),
+                                {GetParam().Pixels, GetParam().Scale});
     EXPECT_FALSE(reason.isEmpty());
     EXPECT_FALSE(QFile::exists(path));
   }

@@ -344,14 +344,17 @@ TEST(PlotLayoutCheck, ASaveThatMustFitWritesOnlyAPictureThatFits) {
   view.resize(ScreenSize);
   view.ShowRun(std::make_shared<const rootfinder::TIterationRecord>(Press(Runs[4])),
                rootfinder::TDecimalSeparator(U'.'));
-  for (const window::TPictureFormat format :
-       {window::TPictureFormat::Png, window::TPictureFormat::Svg, window::TPictureFormat::Pdf}) {
+  for (const files::TFileFormat format :
+       {files::TFileFormat::Png, files::TFileFormat::Svg, files::TFileFormat::Pdf}) {
+    SCOPED_TRACE(std::string(files::KindOf(format).Extension));
     const std::string path = directory.filePath(QStringLiteral("run")).toStdString();
+    const window::TPictureFormat picture = *window::PictureFormatOf(format);
     bool fits = true;
-    EXPECT_EQ(window::SavePlotPicture(view, path, format, {QSize(320, 200), 1}, &fits), QString());
+    EXPECT_EQ(window::SavePlotPicture(view, path, picture, {QSize(320, 200), 1}, &fits), QString());
     EXPECT_FALSE(fits);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
-    EXPECT_EQ(window::SavePlotPicture(view, path, format, {QSize(1200, 640), 1}, &fits), QString());
+    EXPECT_EQ(window::SavePlotPicture(view, path, picture, {QSize(1200, 640), 1}, &fits),
+              QString());
     EXPECT_TRUE(fits);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(path)));
     QFile::remove(QString::fromStdString(path));

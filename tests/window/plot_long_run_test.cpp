@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plot/geometry.h"
@@ -166,7 +167,9 @@ TEST_F(PlotLongRun, DrawsWhereTheWholeRunDraws) {
   const std::vector<QRect> moved = Legends();
   legends.insert(legends.end(), moved.begin(), moved.end());
 
-  for (const plot::TColour colour : {plot::PathColour, plot::DeviationColour}) {
+  for (const auto& [name, colour] : {std::pair{"the path", plot::PathColour},
+                                     std::pair{"the deviations", plot::DeviationColour}}) {
+    SCOPED_TRACE(name);
     const TColourPixels drawn(reduced, colour, legends);
     const TColourPixels expected(whole, colour, legends);
     ASSERT_GT(expected.Count(), 1000);

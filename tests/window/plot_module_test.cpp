@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <string>
 
+#include "first_difference.h"
 #include "plot_fixture.h"
 
 namespace {
@@ -53,7 +54,7 @@ TEST_P(PlotModuleTest, AnyOtherFileIsRefusedWithAMessage) {
   Form->SetPlotModuleFile(QStringLiteral(ROOTFINDER_PLOT_MODULE_FILE));
   OpenWithShortcut();
   EXPECT_EQ(Reported.size(), 1);
-  EXPECT_EQ(PlottedLines(), ReportLines().mid(0, PlottedLines().size()));
+  EXPECT_PRED_FORMAT2(SameLines, PlottedLines(), ReportLines().mid(0, PlottedLines().size()));
 }
 
 const TModuleCase ModuleCases[] = {

@@ -18,6 +18,7 @@
 
 #include "equation/run_table.h"
 #include "file_size_limit.h"
+#include "first_difference.h"
 #include "plot_fixture.h"
 #include "rootfinder/compute_command.h"
 #include "window/PlotUnit.h"
@@ -107,7 +108,7 @@ TEST_F(PlotSaving, CsvReadsBackAsTheRun) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray table = file.readAll();
-  EXPECT_EQ(table.toStdString(), equation::FormatCsv(View()->Run().Steps));
+  EXPECT_PRED_FORMAT2(SameText, table.toStdString(), equation::FormatCsv(View()->Run().Steps));
   const QList<QByteArray> rows = table.split('\n');
   ASSERT_EQ(rows.size(), 10002);  // header, 10000 steps, and after the last line end
   const QList<QByteArray> first = rows[1].split(',');
@@ -133,7 +134,7 @@ TEST_F(PlotSaving, AFailedSaveSaysWhyAndLeavesNothing) {
         << Reported[0].toStdString();
     EXPECT_GT(Reported[0].size(), QString("Не удалось сохранить «" + path + "»: ").size() + 3)
         << "no reason given";
-    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
   }
   EXPECT_EQ(Listing(), QStringList{"file"});
   // The window lost nothing.

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "exact_double.h"
+#include "first_difference.h"
 #include "plot_fixture.h"
 #include "rootfinder/compute_command.h"
 #include "window/PlotUnit.h"
@@ -106,7 +108,7 @@ TEST_F(PlotContent, ItFollowsEveryPressWhileOpen) {
   Press();
   EXPECT_FALSE(Hint()->isVisible());
   EXPECT_TRUE(View()->isVisible());
-  EXPECT_EQ(PlottedLines(), ReportLines());
+  EXPECT_PRED_FORMAT2(SameLines, PlottedLines(), ReportLines());
   EXPECT_EQ(View()->Parts().Path->dataCount(), 25);
   EXPECT_TRUE(View()->Caption().contains("0.6730403")) << View()->Caption().toStdString();
   EXPECT_TRUE(View()->Caption().contains("0.670079"));
@@ -114,7 +116,7 @@ TEST_F(PlotContent, ItFollowsEveryPressWhileOpen) {
   Separator = rootfinder::TDecimalSeparator(U',');
   PressWith("0", "10", "0,01", "3");
   EXPECT_EQ(View()->Run().Steps.size(), 2U);
-  EXPECT_EQ(PlottedLines(), ReportLines());
+  EXPECT_PRED_FORMAT2(SameLines, PlottedLines(), ReportLines());
   EXPECT_TRUE(View()->Caption().contains("x=-2")) << View()->Caption().toStdString();
   PressWith("0", "10", "0,0001", "5");
   EXPECT_TRUE(View()->Caption().contains("0,66")) << View()->Caption().toStdString();
@@ -132,7 +134,7 @@ TEST_F(PlotContent, ItKeepsTheStepsBeforeTheStepBound) {
   PressWith("0", "10", "-1", "5");
   ASSERT_EQ(Reported.size(), 1);
   EXPECT_EQ(View()->Run().Steps.size(), 10000U);
-  EXPECT_EQ(PlottedLines(), ReportLines());
+  EXPECT_PRED_FORMAT2(SameLines, PlottedLines(), ReportLines());
   EXPECT_TRUE(SaveButton()->isEnabled());
 }
 
@@ -281,8 +283,10 @@ TEST_F(PlotInteraction, EndlessZoomingStaysDrawable) {
       for (QCPAxis* axis : ShownAxes(rect)) {
         EXPECT_TRUE(Drawable(axis->range())) << axis->range().lower << " " << axis->range().upper;
         const bool log = axis->scaleType() == QCPAxis::stLogarithmic;
-        EXPECT_LE(std::fabs(axis->range().upper),
-                  log ? std::pow(10.0, plot::LogCeilingExponent) * (1 + 1e-9) : plot::LinearLimit);
+        EXPECT_LE(
+            Exact(std::fabs(axis->range().upper)),
+            Exact(log ? std::pow(10.0, plot::LogCeilingExponent) * (1 + 1e-9) : plot::LinearLimit))
+            << "zoomed by " << factor;
       }
     }
   }

@@ -36,13 +36,51 @@ if [ ! -S "$runtime/$socket" ]; then
   exit 1
 fi
 
+# name_failed_tests STATUS LOG: after a failed run, the names of the tests
+# that failed, read from googletest's lines in LOG, and the test that was
+# running when the suite ended without finishing (a crash, an abort), and
+# the command that runs just those again.
+name_failed_tests() {
+  local status=$1 log=$2 ending
+  if [ "$status" -gt 128 ]; then
+    ending="was ended by signal $((status - 128))"
+  else
+    ending="ended with status $status"
+  fi
+  echo
+  echo "On the wayland platform the suite $(basename "$tests") $ending."
+  awk -v again_alone="$0 $tests" '
+    /^\[ RUN      \] / { running = $4; next }
+    /^\[       OK \] / || /^\[  SKIPPED \] / { if ($4 == running) running = ""; next }
+    /^\[  FAILED  \] / && $5 !~ /^tests?,$/ {
+      name = $4
+      sub(/,$/, "", name)
+      if (!(name in seen)) { seen[name] = 1; failed[++count] = name }
+      if (name == running) running = ""
+    }
+    END {
+      if (count > 0) print "Failed (" count "):"
+      for (i = 1; i <= count; ++i) print "  " failed[i]
+      if (running != "") print "Running when the suite ended: " running
+      if (count == 0 && running == "") print "No test failed or was left running: the suite failed outside its tests."
+      again = running
+      for (i = 1; i <= count; ++i) again = again (again == "" ? "" : ":") failed[i]
+      if (again != "") print "Again: " again_alone " --gtest_filter=" again
+    }' "$log"
+}
+
 # A headless weston has no seat (no keyboard, no pointer). Qt 6.4's Wayland
 # text-input context reaches for the seat's text input when a field takes
 # the focus and crashes without one, so the tests use the compose input
 # context, as a desktop without an input method would. Keys reach the
 # widgets directly through QTest either way.
-status=0
+# The suite's output is kept as well as shown, so that a failure can name
+# the tests that failed at its end, where CTest's output shows it.
+set +e
 env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland QT_IM_MODULE=compose \
-  "$tests" "$@" || status=$?
+  "$tests" "$@" | tee "$runtime/tests.log"
+status=${PIPESTATUS[0]}
+set -e
 kill -0 "$weston_pid" 2>/dev/null || { echo "weston ended during the tests:" >&2; cat "$runtime/weston.log" >&2; status=1; }
+[ "$status" -eq 0 ] || name_failed_tests "$status" "$runtime/tests.log"
 exit "$status"

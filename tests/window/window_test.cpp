@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "compute_rows.h"
+#include "first_difference.h"
 #include "form_fixture.h"
 
 namespace {
@@ -101,7 +102,7 @@ using Compute = FormFixture;
 
 TEST_F(Compute, DefaultRunFillsReportAndLabel) {
   Press();
-  EXPECT_EQ(Memo()->toPlainText(), QString::fromUtf8(WorkedExampleReport));
+  EXPECT_PRED_FORMAT2(SameText, Memo()->toPlainText(), QString::fromUtf8(WorkedExampleReport));
   EXPECT_EQ(ResultLabel()->text(), "x=5.984703");
   EXPECT_EQ(Memo()->textCursor().position(), Memo()->document()->characterCount() - 1);
 }
@@ -144,7 +145,7 @@ TEST_F(Compute, ReportIsNotInTheMemosUndoHistory) {
   EXPECT_FALSE(Memo()->document()->isUndoAvailable());
   const QString report = Memo()->toPlainText();
   QTest::keySequence(Memo(), QKeySequence::Undo);
-  EXPECT_EQ(Memo()->toPlainText(), report);
+  EXPECT_PRED_FORMAT2(SameText, Memo()->toPlainText(), report);
   EXPECT_TRUE(report.startsWith("Итерация 1 x0=5; x1=5.2; погрешность 0.2\n"));
   // Typing after a press is undone as usual.
   QTest::keyClicks(Memo(), "x");
@@ -192,7 +193,7 @@ TEST_P(ComputeRowTest, LeavesTheReportTheLabelAndTheError) {
             QString::fromUtf8(row.Result != nullptr ? row.Result : "x=5.984703"));
   EXPECT_EQ(Memo()->document()->blockCount() - 1, row.ReportLines);
   if (row.Report != nullptr) {
-    EXPECT_EQ(Memo()->toPlainText(), QString::fromUtf8(row.Report));
+    EXPECT_PRED_FORMAT2(SameText, Memo()->toPlainText(), QString::fromUtf8(row.Report));
   }
 
   // The window is as usable as before.
