@@ -136,8 +136,21 @@ bool ApplyAnalyse(TCommandLine& line, std::string_view /*value*/) {
   return true;
 }
 
-// Where the run goes: the picture and its settings, or the CSV table.
+// A number as the help writes it, with a full stop: "0.25", "8".
+std::string NumberText(double value) {
+  return rootfinder::FormatGeneral(value, rootfinder::TDecimalSeparator(U'.'));
+}
+
+// "1200x640".
+std::string SizeText(int width, int height) {
+  return std::to_string(width) + "x" + std::to_string(height);
+}
+
+// Where the run goes: the picture and its settings, or the CSV table. The
+// picture's bounds and defaults in the help are plot/picture_bounds.h's and
+// TPictureRequest's.
 std::vector<TOption> OutputOptions() {
+  const TPictureRequest defaults;
   return {
       {.Name = "--plot",
        .Value = "FILE",
@@ -147,16 +160,21 @@ std::vector<TOption> OutputOptions() {
       {.Name = "--size",
        .Value = "WxH",
        .Needs = "--plot",
-       .Help = "the picture is W by H pixels (points in a PDF), each from 16 to 8192; 1200x640 "
-               "by default",
+       .Help = "the picture is W by H pixels (points in a PDF), each from " +
+               std::to_string(plot::MinPictureSide) + " to " +
+               std::to_string(plot::MaxPictureSide) + "; " +
+               SizeText(defaults.Width, defaults.Height) + " by default",
        .Apply = ApplySize},
       {.Name = "--scale",
        .Value = "K",
        .Needs = "--plot",
-       .Help = "lines, markers and texts are drawn K times as large (K from 0.25 to 8, with a "
-               "full stop: 1.5); 1 by default. The size divided by K is at least 320x200, and "
-               "the picture must hold the run's texts: else status 2 and the largest scale that "
-               "fits the size",
+       .Help = "lines, markers and texts are drawn K times as large (K from " +
+               NumberText(plot::MinPictureScale) + " to " + NumberText(plot::MaxPictureScale) +
+               ", with a full stop: 1.5); " + NumberText(defaults.Scale) +
+               " by default. The size divided by K is at least " +
+               SizeText(plot::MinLayoutWidth, plot::MinLayoutHeight) +
+               ", and the picture must hold the run's texts: else status 2 and the largest scale "
+               "that fits the size",
        .Apply = ApplyScale},
       {.Name = "--csv",
        .NotWith = {"--plot"},
