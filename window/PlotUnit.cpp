@@ -11,9 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "equation/press.h"
 #include "ui_PlotUnit.h"
 #include "window/plot_export.h"
 #include "window/plot_window_module.h"
+#include "window/window_action.h"
 
 namespace {
 
@@ -29,12 +31,10 @@ std::string FileNameBytes(const QString& path) {
 
 }  // namespace
 
-TForm2::TForm2(window::TSeparatorSource separatorSource, window::TErrorReporter reportError,
-               QWidget* parent)
+TForm2::TForm2(window::TPlotWindowHost& host, QWidget* parent)
     : QWidget(parent),
       Ui_(std::make_unique<Ui::TForm2>()),
-      SeparatorSource_(std::move(separatorSource)),
-      ReportError_(std::move(reportError)),
+      Host_(host),
       ChooseFile_([this](QWidget* parent) {
         // Only the sizes and scales whose picture holds the plot's texts.
         const auto [fits, ahead] = PictureFits();
@@ -53,17 +53,6 @@ TForm2::TForm2(window::TSeparatorSource separatorSource, window::TErrorReporter 
   EnablePlotControls(false);
 }
 
-QAction* TForm2::AddAction(const char* name, const QString& text, const QList<QKeySequence>& keys,
-                           const std::function<void()>& triggered) {
-  auto* action = new QAction(text, this);
-  action->setObjectName(QString::fromLatin1(name));
-  action->setShortcuts(keys);
-  action->setShortcutContext(Qt::WindowShortcut);
-  addAction(action);
-  connect(action, &QAction::triggered, this, triggered);
-  return action;
-}
-
 void TForm2::SetUpActions() {
   TPlotView* plot = Ui_->Plot;
   const auto replotAfter = [plot](const std::function<void()>& change) {
@@ -73,26 +62,26 @@ void TForm2::SetUpActions() {
     };
   };
   PlotActions_ = {
-      AddAction("FitPathAction", QStringLiteral("Весь путь"), {QKeySequence(Qt::Key_0)},
+      window::AddWindowAction(*this, "FitPathAction", QStringLiteral("Весь путь"), {QKeySequence(Qt::Key_0)},
                 replotAfter([plot] { plot->FitViews(); })),
-      AddAction("WholeIntervalAction", QStringLiteral("Весь интервал"),
+      window::AddWindowAction(*this, "WholeIntervalAction", QStringLiteral("Весь интервал"),
                 {QKeySequence(Qt::Key_Home)}, replotAfter([plot] { plot->ShowWholeInterval(); })),
-      AddAction("ZoomInAction", QStringLiteral("Крупнее"),
+      window::AddWindowAction(*this, "ZoomInAction", QStringLiteral("Крупнее"),
                 {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal)},
                 replotAfter([plot] { plot->ZoomAboutCentre(0.8); })),
-      AddAction("ZoomOutAction", QStringLiteral("Мельче"), {QKeySequence(Qt::Key_Minus)},
+      window::AddWindowAction(*this, "ZoomOutAction", QStringLiteral("Мельче"), {QKeySequence(Qt::Key_Minus)},
                 replotAfter([plot] { plot->ZoomAboutCentre(1.25); })),
-      AddAction("StepBackAction", QStringLiteral("Шаг назад"), {QKeySequence(Qt::Key_Left)},
+      window::AddWindowAction(*this, "StepBackAction", QStringLiteral("Шаг назад"), {QKeySequence(Qt::Key_Left)},
                 [this] { Ui_->StepSlider->setValue(Ui_->StepSlider->value() - 1); }),
-      AddAction("StepForwardAction", QStringLiteral("Шаг вперёд"), {QKeySequence(Qt::Key_Right)},
+      window::AddWindowAction(*this, "StepForwardAction", QStringLiteral("Шаг вперёд"), {QKeySequence(Qt::Key_Right)},
                 [this] { Ui_->StepSlider->setValue(Ui_->StepSlider->value() + 1); }),
-      AddAction("SaveAction", QStringLiteral("Сохранить…"), {QKeySequence(Qt::CTRL | Qt::Key_S)},
+      window::AddWindowAction(*this, "SaveAction", QStringLiteral("Сохранить…"), {QKeySequence(Qt::CTRL | Qt::Key_S)},
                 [this] { SaveButtonClick(); }),
   };
   for (QAction* action : PlotActions_) {
     action->setEnabled(false);
   }
-  AddAction("CloseAction", QStringLiteral("Закрыть"), {QKeySequence(Qt::Key_Escape)},
+  window::AddWindowAction(*this, "CloseAction", QStringLiteral("Закрыть"), {QKeySequence(Qt::Key_Escape)},
             [this] { close(); });
   plot->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(plot, &QWidget::customContextMenuRequested, this, &TForm2::ShowPlotMenu);
@@ -124,8 +113,8 @@ void TForm2::ShowSteps(std::int32_t count) {
 
 TForm2::~TForm2() = default;
 
-void TForm2::ShowPress(std::shared_ptr<const rootfinder::TIterationRecord> record) {
-  if (record->Steps.empty()) {
+void TForm2::ShowPress(window::TSharedPress press) {
+  if (press->Run.Steps.empty()) {
     Ui_->Plot->hide();
     Ui_->Hint->setText(QStringLiteral(
         "Последний расчёт не сделал ни одного шага: в отчёте нет итераций, рисовать нечего."));
@@ -133,7 +122,7 @@ void TForm2::ShowPress(std::shared_ptr<const rootfinder::TIterationRecord> recor
     EnablePlotControls(false);
     return;
   }
-  Ui_->Plot->ShowRun(std::move(record), SeparatorSource_());
+  Ui_->Plot->ShowRun(std::move(press), Host_.Separator());
   // A new press shows all its steps.
   const QSignalBlocker quiet(Ui_->StepSlider);
   Ui_->StepSlider->setRange(0, Ui_->Plot->StepCount());
@@ -205,7 +194,7 @@ void TForm2::SaveButtonClick() {
   if (!reason.isEmpty()) {
     const std::string message =
         ("Не удалось сохранить «" + choice.Path + "»: " + reason).toStdString();
-    ReportError_(message);
+    Host_.ReportError(message);
   }
 }
 
@@ -217,12 +206,8 @@ class TPlotWindowPlugin : public QObject, public TPlotWindowModule {
   Q_INTERFACES(TPlotWindowModule)
 
  public:
-  TPlotWindow CreatePlotWindow(window::TSeparatorSource separatorSource,
-                               window::TErrorReporter reportError, QWidget* parent) override {
-    auto* form = new TForm2(std::move(separatorSource), std::move(reportError), parent);
-    return {form, [form](std::shared_ptr<const rootfinder::TIterationRecord> record) {
-              form->ShowPress(std::move(record));
-            }};
+  window::TPlotWindow& CreatePlotWindow(window::TPlotWindowHost& host, QWidget* parent) override {
+    return *new TForm2(host, parent);
   }
 };
 
