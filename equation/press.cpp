@@ -22,7 +22,8 @@ TPress Press(const TCommand& command) {
 
 }  // namespace
 
-TPress PressBuiltIn(rootfinder::TComputeView& view, const rootfinder::TDecimalSeparator& separator) {
+TPress PressBuiltIn(rootfinder::TComputeView& view,
+                    const rootfinder::TDecimalSeparator& separator) {
   return Press(
       [&](TPress& press) { rootfinder::ExecuteComputeCommand(view, separator, press.Run); });
 }

@@ -60,8 +60,8 @@ void ReportStep(TComputeView& view, const TDecimalSeparator& separator, TIterati
   view.AppendReportLine(FormatStepLine(step, separator));
 }
 
-void ReportOutcome(TComputeView& view, const TDecimalSeparator& separator,
-                   TIterationRecord& record, const TIterationOutcome& outcome) {
+void ReportOutcome(TComputeView& view, const TDecimalSeparator& separator, TIterationRecord& record,
+                   const TIterationOutcome& outcome) {
   record.Outcome = outcome;
   record.Ending = FormatResultText(outcome, separator);
   view.SetResultText(record.Ending);

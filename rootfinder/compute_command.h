@@ -73,8 +73,8 @@ void ReportStep(TComputeView& view, const TDecimalSeparator& separator, TIterati
 
 // How a press's run ended: recorded (Outcome, Ending), then the result text
 // set.
-void ReportOutcome(TComputeView& view, const TDecimalSeparator& separator,
-                   TIterationRecord& record, const TIterationOutcome& outcome);
+void ReportOutcome(TComputeView& view, const TDecimalSeparator& separator, TIterationRecord& record,
+                   const TIterationOutcome& outcome);
 
 // Reads and parses the four fields in order, as the command does. Throws
 // TConversionError or TOverflowError for the first field that is not a

@@ -48,7 +48,7 @@ TForm3::TForm3(window::TEquationWindowHost& host, QWidget* parent)
     : QWidget(parent), Ui_(std::make_unique<Ui::TForm3>()), Host_(host) {
   Ui_->setupUi(this);
   WriteDefaultsWith(Host_.Separator(), {Ui_->StartEdit, Ui_->EndEdit, Ui_->ToleranceEdit,
-                                         Ui_->StartValueEdit, Ui_->LambdaEdit});
+                                        Ui_->StartValueEdit, Ui_->LambdaEdit});
   // A window of its own beside the main one, which closing the main window
   // closes too.
   setWindowFlag(Qt::Window);

@@ -84,8 +84,9 @@ TForm1::TForm1(window::TSeparatorSource separatorSource, window::TErrorReporter 
 
   // The plot window opens with Ctrl+G anywhere in the window and from the
   // first entry of the report's context menu, above the standard ones.
-  PlotAction_ = window::AddWindowAction(*this, "PlotAction", QStringLiteral("График итераций"),
-                                        {QKeySequence(Qt::CTRL | Qt::Key_G)}, [this] { ShowPlot(); });
+  PlotAction_ =
+      window::AddWindowAction(*this, "PlotAction", QStringLiteral("График итераций"),
+                              {QKeySequence(Qt::CTRL | Qt::Key_G)}, [this] { ShowPlot(); });
   // The window of the user's own equation: Ctrl+E, and the menu's second
   // entry.
   EquationAction_ =

@@ -62,27 +62,31 @@ void TForm2::SetUpActions() {
     };
   };
   PlotActions_ = {
-      window::AddWindowAction(*this, "FitPathAction", QStringLiteral("Весь путь"), {QKeySequence(Qt::Key_0)},
-                replotAfter([plot] { plot->FitViews(); })),
+      window::AddWindowAction(*this, "FitPathAction", QStringLiteral("Весь путь"),
+                              {QKeySequence(Qt::Key_0)}, replotAfter([plot] { plot->FitViews(); })),
       window::AddWindowAction(*this, "WholeIntervalAction", QStringLiteral("Весь интервал"),
-                {QKeySequence(Qt::Key_Home)}, replotAfter([plot] { plot->ShowWholeInterval(); })),
+                              {QKeySequence(Qt::Key_Home)},
+                              replotAfter([plot] { plot->ShowWholeInterval(); })),
       window::AddWindowAction(*this, "ZoomInAction", QStringLiteral("Крупнее"),
-                {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal)},
-                replotAfter([plot] { plot->ZoomAboutCentre(0.8); })),
-      window::AddWindowAction(*this, "ZoomOutAction", QStringLiteral("Мельче"), {QKeySequence(Qt::Key_Minus)},
-                replotAfter([plot] { plot->ZoomAboutCentre(1.25); })),
-      window::AddWindowAction(*this, "StepBackAction", QStringLiteral("Шаг назад"), {QKeySequence(Qt::Key_Left)},
-                [this] { Ui_->StepSlider->setValue(Ui_->StepSlider->value() - 1); }),
-      window::AddWindowAction(*this, "StepForwardAction", QStringLiteral("Шаг вперёд"), {QKeySequence(Qt::Key_Right)},
-                [this] { Ui_->StepSlider->setValue(Ui_->StepSlider->value() + 1); }),
-      window::AddWindowAction(*this, "SaveAction", QStringLiteral("Сохранить…"), {QKeySequence(Qt::CTRL | Qt::Key_S)},
-                [this] { SaveButtonClick(); }),
+                              {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal)},
+                              replotAfter([plot] { plot->ZoomAboutCentre(0.8); })),
+      window::AddWindowAction(*this, "ZoomOutAction", QStringLiteral("Мельче"),
+                              {QKeySequence(Qt::Key_Minus)},
+                              replotAfter([plot] { plot->ZoomAboutCentre(1.25); })),
+      window::AddWindowAction(*this, "StepBackAction", QStringLiteral("Шаг назад"),
+                              {QKeySequence(Qt::Key_Left)},
+                              [this] { Ui_->StepSlider->setValue(Ui_->StepSlider->value() - 1); }),
+      window::AddWindowAction(*this, "StepForwardAction", QStringLiteral("Шаг вперёд"),
+                              {QKeySequence(Qt::Key_Right)},
+                              [this] { Ui_->StepSlider->setValue(Ui_->StepSlider->value() + 1); }),
+      window::AddWindowAction(*this, "SaveAction", QStringLiteral("Сохранить…"),
+                              {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { SaveButtonClick(); }),
   };
   for (QAction* action : PlotActions_) {
     action->setEnabled(false);
   }
-  window::AddWindowAction(*this, "CloseAction", QStringLiteral("Закрыть"), {QKeySequence(Qt::Key_Escape)},
-            [this] { close(); });
+  window::AddWindowAction(*this, "CloseAction", QStringLiteral("Закрыть"),
+                          {QKeySequence(Qt::Key_Escape)}, [this] { close(); });
   plot->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(plot, &QWidget::customContextMenuRequested, this, &TForm2::ShowPlotMenu);
 }

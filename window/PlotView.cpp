@@ -431,8 +431,8 @@ void TPlotView::ShowRun(std::shared_ptr<const equation::TPress> press,
   } else {
     Parts_.Zeros->removeFromLegend(Parts_.ConvergenceLegend);
   }
-  if (const std::string tolerance = plot::FormatToleranceEntry(
-          Run_->Input.Tolerance, ConvergenceFit_.Deviations, separator);
+  if (const std::string tolerance =
+          plot::FormatToleranceEntry(Run_->Input.Tolerance, ConvergenceFit_.Deviations, separator);
       !tolerance.empty()) {
     Parts_.Tolerance->setName(ToQString(tolerance));
     Parts_.Tolerance->addToLegend(Parts_.ConvergenceLegend);

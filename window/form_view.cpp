@@ -8,8 +8,7 @@
 
 namespace window {
 
-TFormView::TFormView(std::array<const QLineEdit*, 4> fields, QPlainTextEdit& report,
-                     QLabel& result)
+TFormView::TFormView(std::array<const QLineEdit*, 4> fields, QPlainTextEdit& report, QLabel& result)
     : Fields_(fields), Report_(report), Result_(result) {}
 
 std::string TFormView::ReadField(rootfinder::TInputField field) const {

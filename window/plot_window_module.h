@@ -37,8 +37,7 @@ class TPlotWindowModule {
 
   // Makes a plot window, a child window of parent, which owns it; it asks
   // host for the separator and for reporting an error.
-  virtual window::TPlotWindow& CreatePlotWindow(window::TPlotWindowHost& host,
-                                                QWidget* parent) = 0;
+  virtual window::TPlotWindow& CreatePlotWindow(window::TPlotWindowHost& host, QWidget* parent) = 0;
 };
 
 // Changes whenever the interface above or the types it passes change.

@@ -15,8 +15,7 @@ namespace window {
 // window, and what triggering it does. Header-only: the main window's
 // library and the plot window module both use it.
 inline QAction* AddWindowAction(QWidget& window, const char* name, const QString& text,
-                                const QList<QKeySequence>& keys,
-                                std::function<void()> triggered) {
+                                const QList<QKeySequence>& keys, std::function<void()> triggered) {
   auto* action = new QAction(text, &window);
   action->setObjectName(QString::fromLatin1(name));
   action->setShortcuts(keys);

@@ -76,14 +76,8 @@ const TPressCase PressCases[] = {
      true,
      2,
      4},
-    {"OwnFormulaFails",
-     TEquationChoice{"cos("},
-     Cosine,
-     "Ошибка в формуле: ожидалось число или «(» (позиция 5)",
-     true,
-     false,
-     0,
-     0},
+    {"OwnFormulaFails", TEquationChoice{"cos("}, Cosine,
+     "Ошибка в формуле: ожидалось число или «(» (позиция 5)", true, false, 0, 0},
     {"OwnFieldFails",
      CosineChoice,
      {"0", "1", "abc", "1"},
@@ -92,30 +86,12 @@ const TPressCase PressCases[] = {
      false,
      0,
      3},
-    {"OwnStepBoundFails",
-     TEquationChoice{"cos(x)", TMethod::Simple, "0"},
-     Cosine,
-     "Наибольшее число шагов должно быть целым числом от 1 до 1000000",
-     true,
-     false,
-     0,
-     4},
-    {"OwnFailsMidRun",
-     TEquationChoice{"sqrt(x - 0.9)"},
-     Cosine,
-     "Недопустимая операция: sqrt(x - 0.9) при x = 0.3162278",
-     true,
-     true,
-     1,
-     4},
-    {"OwnStepBoundReached",
-     TEquationChoice{"cos(x)", TMethod::Simple, "3"},
-     Cosine,
-     "Заданная погрешность не достигнута за 3 итерации",
-     true,
-     true,
-     3,
-     4},
+    {"OwnStepBoundFails", TEquationChoice{"cos(x)", TMethod::Simple, "0"}, Cosine,
+     "Наибольшее число шагов должно быть целым числом от 1 до 1000000", true, false, 0, 4},
+    {"OwnFailsMidRun", TEquationChoice{"sqrt(x - 0.9)"}, Cosine,
+     "Недопустимая операция: sqrt(x - 0.9) при x = 0.3162278", true, true, 1, 4},
+    {"OwnStepBoundReached", TEquationChoice{"cos(x)", TMethod::Simple, "3"}, Cosine,
+     "Заданная погрешность не достигнута за 3 итерации", true, true, 3, 4},
 };
 
 void PrintTo(const TPressCase& row, std::ostream* out) { *out << row.Name; }
@@ -172,10 +148,10 @@ TEST_P(PressTest, HoldsTheAnalysisExactlyForAnOwnEquationThatBegan) {
   const TPress press = PressOf(view, row);
   ASSERT_EQ(press.Analysis.has_value(), row.Choice.has_value() && row.Begun);
   if (press.Analysis) {
-    EXPECT_EQ(equation::FormatAnalysis(*press.Analysis, Dot),
-              equation::FormatAnalysis(equation::AnalyseConvergence(
-                                           *press.Equation, press.Run.Input, press.Run.Steps),
-                                       Dot));
+    EXPECT_EQ(
+        equation::FormatAnalysis(*press.Analysis, Dot),
+        equation::FormatAnalysis(
+            equation::AnalyseConvergence(*press.Equation, press.Run.Input, press.Run.Steps), Dot));
   }
 }
 

@@ -113,14 +113,11 @@ const TTitleCase TitleCases[] = {
     {"MessageOnOneLine", Record({0, 10, 0.01, 5}, "первая\nвторая\r\nтретья", true), U'.',
      "a = 0; b = 10; ε = 0.01; x0 = 5: первая вторая  третья"},
     // Before a run has read its fields there are no inputs to name.
-    {"NotBegun",
-     NotBegun("'abc' is not a valid floating point value"),
-     U'.',
+    {"NotBegun", NotBegun("'abc' is not a valid floating point value"), U'.',
      "'abc' is not a valid floating point value"},
     // The field's text as typed, its hidden characters by their codes.
     {"HiddenCharactersByTheirCodes",
-     NotBegun("'\u202E5\u200B' is not a valid floating point value"),
-     U'.',
+     NotBegun("'\u202E5\u200B' is not a valid floating point value"), U'.',
      "'U+202E5U+200B' is not a valid floating point value"},
 };
 

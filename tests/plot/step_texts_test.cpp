@@ -39,7 +39,9 @@ TPress PressOf(rootfinder::TIterationInput input, std::vector<rootfinder::TItera
 }
 
 // The worked example (0, 10, 0.01, 5) as the plot window keeps it: 12 steps.
-TPress WorkedExample() { return PressOf({0, 10, 0.01, 5}, StepsOf({0, 10, 0.01, 5}), "x=5,984703"); }
+TPress WorkedExample() {
+  return PressOf({0, 10, 0.01, 5}, StepsOf({0, 10, 0.01, 5}), "x=5,984703");
+}
 
 // cos(x) from 1 on [0, 1], the user's formula.
 TPress Cosine() {
@@ -167,9 +169,8 @@ TEST(ShownCaption, OfTheUsersEquationHoldsItsMapAndItsAnalysis) {
 TEST(ShownCaption, SaysWhatWasClampedAndTheZeroTail) {
   // From the fixed point 4, a tolerance of -1 is never met: 10000 steps of
   // deviation 0.
-  const TPress press =
-      PressOf({-1e300, 1e300, -1, 4}, StepsOf({-1e300, 1e300, -1, 4}),
-              "Заданная погрешность не достигнута за 10000 итераций", true);
+  const TPress press = PressOf({-1e300, 1e300, -1, 4}, StepsOf({-1e300, 1e300, -1, 4}),
+                               "Заданная погрешность не достигнута за 10000 итераций", true);
   ASSERT_EQ(press.Run.Steps.size(), 10000U);
   const TCaptionOf caption = CaptionOf(press, 10000);
   std::vector<std::string> expected = {plot::FormatShownRateText(press, 10000, Comma)};

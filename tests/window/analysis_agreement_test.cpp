@@ -31,7 +31,8 @@ TEST_F(AnalysisAgreement, TheWindowThePlotAndTheCompanionShowTheSameLines) {
     press << QString::fromStdString(line);
   }
   EXPECT_EQ(window, press);
-  ASSERT_EQ(window.filter("Итерации вышли за [a, b]").size(), 1) << window.join(u'\n').toStdString();
+  ASSERT_EQ(window.filter("Итерации вышли за [a, b]").size(), 1)
+      << window.join(u'\n').toStdString();
 
   // The caption holds the same lines, two to a line.
   QStringList paired;

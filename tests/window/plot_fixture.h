@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 #include <string>
 
@@ -130,9 +131,8 @@ class PlotFixture : public FormFixture {
 
   // Presses «Считать» and says what the press reported, if anything.
   TReportedError PressEquation() {
-    return ReportOf([this] {
-      QTest::mouseClick(EquationPart<QPushButton>("ComputeButton"), Qt::LeftButton);
-    });
+    return ReportOf(
+        [this] { QTest::mouseClick(EquationPart<QPushButton>("ComputeButton"), Qt::LeftButton); });
   }
 
   // A press of «Считать» in the equation window, opened by Ctrl+E, for an
@@ -145,4 +145,17 @@ class PlotFixture : public FormFixture {
     EquationPart<QLineEdit>("MaxStepsEdit")->setText(QString::number(steps));
     PressEquation();
   }
+};
+
+// The plot window open on the worked example, and a directory to save into.
+class PlotOfTheWorkedExample : public PlotFixture {
+ protected:
+  void SetUp() override {
+    PlotFixture::SetUp();
+    ASSERT_TRUE(Directory.isValid());
+    ASSERT_NO_FATAL_FAILURE(OpenWithShortcut());
+    PressWith("0", "10", "0.01", "5");
+  }
+
+  QTemporaryDir Directory;
 };

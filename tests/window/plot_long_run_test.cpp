@@ -109,7 +109,6 @@ class PlotLongRun : public PlotFixture {
     return {RangeOf(panel->axis(QCPAxis::atBottom)), RangeOf(panel->axis(QCPAxis::atLeft)),
             panel->width() * ratio, panel->height() * ratio, 8 * ratio};
   }
-
 };
 
 // The window's picture against the same plot with the whole path and every

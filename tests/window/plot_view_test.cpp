@@ -38,7 +38,9 @@ const TRunCase Runs[] = {
 
 class PlotView : public PlotFixture {
  protected:
-  void Open(const TRunCase& run) { OpenOn(run.Fields[0], run.Fields[1], run.Fields[2], run.Fields[3]); }
+  void Open(const TRunCase& run) {
+    OpenOn(run.Fields[0], run.Fields[1], run.Fields[2], run.Fields[3]);
+  }
 };
 
 class PlotViewRuns : public PlotView, public testing::WithParamInterface<TRunCase> {};
