@@ -81,26 +81,27 @@ void TForm3::ComputeButtonClick() {
       Ui_->MaxStepsEdit->text().toStdString(), Ui_->LambdaEdit->text().toStdString()};
   window::TFormView view({Ui_->StartEdit, Ui_->EndEdit, Ui_->ToleranceEdit, Ui_->StartValueEdit},
                          *Ui_->ReportMemo, *Ui_->ResultLabel);
-  LastPress_ =
+  // Held here too: the error box may run events that make another press.
+  const window::TSharedPress press =
       std::make_shared<const equation::TPress>(equation::PressEquation(view, choice, separator));
+  LastPress_ = press;
   // A press that failed leaves its lines; the result of an earlier press
   // goes (it would read as this one's). The analysis of what was read and
   // the plot of the steps made are shown before the error is reported.
   view.FlushReport();
-  const rootfinder::TIterationRecord& run = LastPress_->Run;
-  if (run.Failed) {
+  if (press->Run.Failed) {
     Ui_->ResultLabel->clear();
   }
   QStringList analysis;
-  if (LastPress_->Analysis) {
-    for (const std::string& line : equation::FormatAnalysis(*LastPress_->Analysis, separator)) {
+  if (press->Analysis) {
+    for (const std::string& line : equation::FormatAnalysis(*press->Analysis, separator)) {
       analysis << QString::fromStdString(line);
     }
   }
   Ui_->AnalysisLabel->setText(analysis.join(u'\n'));
-  Host_.ShowPressInPlot(LastPress_);
-  if (run.Failed) {
-    Host_.ReportError(run.Ending);
+  Host_.ShowPressInPlot(press);
+  if (press->Run.Failed) {
+    Host_.ReportError(press->Run.Ending);
   }
 }
 

@@ -120,15 +120,17 @@ TForm1::~TForm1() {
 void TForm1::Button1Click() {
   window::TFormView view({Ui_->Edit1, Ui_->Edit2, Ui_->Edit3, Ui_->Edit4}, *Ui_->Memo1,
                          *Ui_->Label4);
-  LastPress_ =
+  // Held here too: the error box may run events that make another press.
+  const window::TSharedPress press =
       std::make_shared<const equation::TPress>(equation::PressBuiltIn(view, SeparatorSource_()));
+  LastPress_ = press;
   // A press that failed leaves its lines, and the result label as it was.
   // The plot shows its steps before its error is reported: no exception
   // unwinds through Qt's dispatch, the error went into the press.
   view.FlushReport();
-  ShowPressInPlot(LastPress_);
-  if (LastPress_->Run.Failed) {
-    ReportError_(LastPress_->Run.Ending);
+  ShowPressInPlot(press);
+  if (press->Run.Failed) {
+    ReportError_(press->Run.Ending);
   }
 }
 
