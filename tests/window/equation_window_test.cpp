@@ -424,8 +424,7 @@ TEST_F(EquationPlot, ThePlotFollowsAPressAndDrawsTheUsersCurve) {
   PressEquation();
   ASSERT_NE(View()->Press()->Equation, nullptr) << "the plot did not follow the press";
   EXPECT_PRED_FORMAT2(SameLines, PlottedLines(),
-                      Report()->toPlainText().split(u'
-', Qt::SkipEmptyParts));
+                      Report()->toPlainText().split(u'\n', Qt::SkipEmptyParts));
   View()->replot();
   const TPlotView::TParts& parts = View()->Parts();
   ASSERT_GT(parts.CurveBranches[0]->dataCount(), 1000);
