@@ -16,6 +16,7 @@
 
 #include "cli/checked_output.h"
 #include "cli/console_run.h"
+#include "cli/help.h"
 #include "cli/options.h"
 #ifdef _WIN32
 #include "cli/console_windows.h"
@@ -105,7 +106,7 @@ int RunHelper(int argc, char* argv[]) {
   rootfinder::EnsureFloatingPointEnvironment();
   const auto line = cli::ParseCommandLine(argc, argv);
   if (!line || !line->Picture) {
-    cli::WriteStderr(cli::OptionUsage);
+    cli::WriteStderr(cli::OptionUsage());
     return 2;
   }
   // The report goes to stdout as the companion's does, every write checked.

@@ -2,13 +2,14 @@
 
 #include <charconv>
 #include <cmath>
-#include <iterator>
 #include <string>
 #include <tuple>
 
 #include "cli/checked_output.h"
 #include "cli/console_run.h"
+#include "cli/help.h"
 #include "cli/plot_helper.h"
+#include "equation/methods.h"
 #include "equation/run_table.h"
 #include "regional/regional_settings.h"
 #include "rootfinder/compute_command.h"
@@ -16,30 +17,10 @@
 
 namespace cli {
 
-const std::string_view OptionUsage =
-    "Usage: rootfinder-cli --plot FILE [--size WxH] [--scale K] START END TOLERANCE X0\n"
-    "       rootfinder-cli --csv START END TOLERANCE X0\n"
-    "       rootfinder-cli [--phi FORMULA] [--max-steps N] [--relax LAMBDA | --steffensen]\n"
-    "                      [--analyse] [--plot FILE ... | --csv] START END TOLERANCE X0\n"
-    "--plot also writes the picture of the run to FILE, as PNG, SVG or PDF by its\n"
-    "extension (.png, .svg, .pdf); --csv prints the run as a CSV table instead of\n"
-    "the report.\n"
-    "--size WxH: the picture is W by H pixels (points in a PDF), each from 16 to\n"
-    "8192; 1200x640 by default.\n"
-    "--scale K: lines, markers and texts are drawn K times as large (K from 0.25\n"
-    "to 8, with a full stop: 1.5); 1 by default. The size divided by K is at\n"
-    "least 320x200, and the picture must hold the run's texts: else status 2\n"
-    "and the largest scale that fits the size.\n"
-    "--phi FORMULA: solve x = FORMULA (10 - 24/x by default); --max-steps N: at\n"
-    "most N steps, 1 to 1000000 (10000 by default); --relax LAMBDA: by relaxation,\n"
-    "x <- (1 - LAMBDA) x + LAMBDA FORMULA(x); --steffensen: by Steffensen's method;\n"
-    "--analyse: the convergence analysis after the result (not with --csv).\n"
-    "Each option at most once, in any order, before the four numbers.\n";
-
 namespace {
 
 int UsageError() {
-  WriteStderr(OptionUsage);
+  WriteStderr(OptionUsage());
   return 2;
 }
 
@@ -114,90 +95,166 @@ TPictureRequest& PictureOf(TCommandLine& line) {
   return *line.Picture;
 }
 
-// One option: its name, whether the next argument is its value, and what it
-// does to the command line (false when it refuses the value).
-struct TOption {
-  std::string_view Name;
-  bool TakesValue;
-  bool (*Apply)(TCommandLine& line, std::string_view value);
-};
+bool ApplyPlot(TCommandLine& line, std::string_view file) {
+  const std::optional<files::TFileFormat> format = PictureFormatOf(file);
+  PictureOf(line).File = file;
+  PictureOf(line).Format = format.value_or(files::TFileFormat::Png);
+  return format.has_value();
+}
 
-constexpr TOption Options[] = {
-    {"--plot", true,
-     [](TCommandLine& line, std::string_view file) {
-       const std::optional<files::TFileFormat> format = PictureFormatOf(file);
-       PictureOf(line).File = file;
-       PictureOf(line).Format = format.value_or(files::TFileFormat::Png);
-       return format.has_value();
-     }},
-    {"--size", true,
-     [](TCommandLine& line, std::string_view text) {
-       const auto size = ParsePictureSize(text);
-       if (size) {
-         std::tie(PictureOf(line).Width, PictureOf(line).Height) = *size;
-       }
-       return size.has_value();
-     }},
-    {"--scale", true,
-     [](TCommandLine& line, std::string_view text) {
-       const auto scale = ParsePictureScale(text);
-       if (scale) {
-         PictureOf(line).Scale = *scale;
-       }
-       return scale.has_value();
-     }},
-    {"--csv", false,
-     [](TCommandLine& line, std::string_view /*value*/) {
-       line.Csv = true;
-       return true;
-     }},
-    {"--phi", true,
-     [](TCommandLine& line, std::string_view formula) {
-       EquationOf(line).Formula = formula;
-       return true;
-     }},
-    {"--max-steps", true,
-     [](TCommandLine& line, std::string_view steps) {
-       EquationOf(line).MaxSteps = steps;
-       return true;
-     }},
-    {"--relax", true,
-     [](TCommandLine& line, std::string_view lambda) {
-       EquationOf(line).Method = equation::TMethod::Relaxation;
-       EquationOf(line).Lambda = lambda;
-       return true;
-     }},
-    {"--steffensen", false,
-     [](TCommandLine& line, std::string_view /*value*/) {
-       EquationOf(line).Method = equation::TMethod::Steffensen;
-       return true;
-     }},
-    {"--analyse", false,
-     [](TCommandLine& line, std::string_view /*value*/) {
-       EquationOf(line);
-       line.Run.Analyse = true;
-       return true;
-     }},
-};
+bool ApplySize(TCommandLine& line, std::string_view text) {
+  const auto size = ParsePictureSize(text);
+  if (size) {
+    std::tie(PictureOf(line).Width, PictureOf(line).Height) = *size;
+  }
+  return size.has_value();
+}
 
-constexpr std::size_t OptionCount = std::size(Options);
+bool ApplyScale(TCommandLine& line, std::string_view text) {
+  const auto scale = ParsePictureScale(text);
+  if (scale) {
+    PictureOf(line).Scale = *scale;
+  }
+  return scale.has_value();
+}
+
+bool ApplyCsv(TCommandLine& line, std::string_view /*value*/) {
+  line.Csv = true;
+  return true;
+}
+
+bool ApplyPhi(TCommandLine& line, std::string_view formula) {
+  EquationOf(line).Formula = formula;
+  return true;
+}
+
+bool ApplyMaxSteps(TCommandLine& line, std::string_view steps) {
+  EquationOf(line).MaxSteps = steps;
+  return true;
+}
+
+bool ApplyAnalyse(TCommandLine& line, std::string_view /*value*/) {
+  EquationOf(line);
+  line.Run.Analyse = true;
+  return true;
+}
+
+// Where the run goes: the picture and its settings, or the CSV table.
+std::vector<TOption> OutputOptions() {
+  return {
+      {.Name = "--plot",
+       .Value = "FILE",
+       .Help = "also write the picture of the run to FILE, as PNG, SVG or PDF by its extension "
+               "(.png, .svg, .pdf)",
+       .Apply = ApplyPlot},
+      {.Name = "--size",
+       .Value = "WxH",
+       .Needs = "--plot",
+       .Help = "the picture is W by H pixels (points in a PDF), each from 16 to 8192; 1200x640 "
+               "by default",
+       .Apply = ApplySize},
+      {.Name = "--scale",
+       .Value = "K",
+       .Needs = "--plot",
+       .Help = "lines, markers and texts are drawn K times as large (K from 0.25 to 8, with a "
+               "full stop: 1.5); 1 by default. The size divided by K is at least 320x200, and "
+               "the picture must hold the run's texts: else status 2 and the largest scale that "
+               "fits the size",
+       .Apply = ApplyScale},
+      {.Name = "--csv",
+       .NotWith = {"--plot"},
+       .Help = "print the run as a CSV table instead of the report",
+       .Apply = ApplyCsv},
+  };
+}
+
+// The option of each method that has one; it excludes the options of the
+// methods before it.
+void AddMethodOptions(std::vector<TOption>& options) {
+  std::vector<std::string_view> before;
+  for (const equation::TMethodRow& row : equation::Methods()) {
+    if (row.Option.empty()) {
+      continue;
+    }
+    const equation::TMethod method = row.Method;
+    const bool readsLambda = row.ReadsLambda;
+    options.push_back({.Name = row.Option,
+                       .Value = readsLambda ? "LAMBDA" : "",
+                       .NotWith = before,
+                       .Help = std::string(row.Description),
+                       .Apply = [method, readsLambda](TCommandLine& line, std::string_view lambda) {
+                         EquationOf(line).Method = method;
+                         if (readsLambda) {
+                           EquationOf(line).Lambda = lambda;
+                         }
+                         return true;
+                       }});
+    before.push_back(row.Option);
+  }
+}
+
+std::vector<TOption> MakeOptions() {
+  std::vector<TOption> options = OutputOptions();
+  options.push_back(
+      {.Name = "--phi",
+       .Value = "FORMULA",
+       .Help = "solve x = FORMULA, written as below (10 - 24/x by default), " +
+               std::string(equation::MethodRow(equation::TMethod::Simple).Description) +
+               ", unless another method below is chosen",
+       .Apply = ApplyPhi});
+  options.push_back({.Name = "--max-steps",
+                     .Value = "N",
+                     .Help = "at most N steps, 1 to 1000000 (10000 by default)",
+                     .Apply = ApplyMaxSteps});
+  AddMethodOptions(options);
+  options.push_back(
+      {.Name = "--analyse",
+       .NotWith = {"--csv"},
+       .Help = "print the convergence analysis after the result of a run that did not fail",
+       .Apply = ApplyAnalyse});
+  return options;
+}
 
 std::optional<std::size_t> OptionIndex(std::string_view name) {
-  for (std::size_t i = 0; i < OptionCount; ++i) {
-    if (Options[i].Name == name) {
+  const std::vector<TOption>& options = CompanionOptions();
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    if (options[i].Name == name) {
       return i;
     }
   }
   return std::nullopt;
 }
 
-// Options that cannot go together, and options that need another.
-constexpr std::pair<std::string_view, std::string_view> Exclusive[] = {
-    {"--plot", "--csv"}, {"--relax", "--steffensen"}, {"--analyse", "--csv"}};
-constexpr std::pair<std::string_view, std::string_view> Requires[] = {{"--size", "--plot"},
-                                                                      {"--scale", "--plot"}};
+// Whether the options given go together: each with the one it needs and
+// none with one it does not go with.
+bool GoTogether(const std::vector<bool>& given) {
+  const std::vector<TOption>& options = CompanionOptions();
+  const auto isGiven = [&](std::string_view name) {
+    const std::optional<std::size_t> index = OptionIndex(name);
+    return index && given[*index];
+  };
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    if (!given[i]) {
+      continue;
+    }
+    if (!options[i].Needs.empty() && !isGiven(options[i].Needs)) {
+      return false;
+    }
+    for (const std::string_view other : options[i].NotWith) {
+      if (isGiven(other)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
 
 }  // namespace
+
+const std::vector<TOption>& CompanionOptions() {
+  static const std::vector<TOption> Options = MakeOptions();
+  return Options;
+}
 
 std::optional<files::TFileFormat> PictureFormatOf(std::string_view fileName) {
 #ifdef _WIN32
@@ -255,7 +312,8 @@ bool StartsWithOption(int argc, char* argv[]) {
 
 std::optional<TCommandLine> ParseCommandLine(int argc, char* argv[]) {
   TCommandLine line;
-  std::array<bool, OptionCount> given{};
+  const std::vector<TOption>& options = CompanionOptions();
+  std::vector<bool> given(options.size());
   int next = 1;
   // The options come before the fields, whose first may be a negative
   // number; an option's value is the argument after it, whatever it is.
@@ -264,30 +322,20 @@ std::optional<TCommandLine> ParseCommandLine(int argc, char* argv[]) {
     if (!index) {
       break;
     }
-    const TOption& option = Options[*index];
-    if (given[*index] || (option.TakesValue && next + 1 >= argc)) {
+    const TOption& option = options[*index];
+    const bool takesValue = !option.Value.empty();
+    if (given[*index] || (takesValue && next + 1 >= argc)) {
       return std::nullopt;
     }
     given[*index] = true;
-    const std::string_view value = option.TakesValue ? argv[next + 1] : std::string_view();
+    const std::string_view value = takesValue ? argv[next + 1] : std::string_view();
     if (!option.Apply(line, value)) {
       return std::nullopt;
     }
-    next += option.TakesValue ? 2 : 1;
+    next += takesValue ? 2 : 1;
   }
-  if (argc - next != 4) {
+  if (argc - next != 4 || !GoTogether(given)) {
     return std::nullopt;
-  }
-  const auto isGiven = [&](std::string_view name) { return given[*OptionIndex(name)]; };
-  for (const auto& [one, other] : Exclusive) {
-    if (isGiven(one) && isGiven(other)) {
-      return std::nullopt;
-    }
-  }
-  for (const auto& [option, needed] : Requires) {
-    if (isGiven(option) && !isGiven(needed)) {
-      return std::nullopt;
-    }
   }
   if (line.Picture) {
     // As the plot window lays the picture out: its size divided by the

@@ -1,32 +1,34 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "cli/console_run.h"
 #include "files/file_format.h"
 
 namespace cli {
 
-// The companion's options, each at most once, in any order, before the four
-// numbers START END TOLERANCE X0:
+// The companion's options (the table CompanionOptions below), each at most
+// once, in any order, before the four numbers START END TOLERANCE X0:
 //   --plot FILE [--size WxH] [--scale K]
 //     prints the report as a plain run does and also writes the picture of
 //     the run to FILE, as PNG, SVG or PDF by its extension, W by H pixels
 //     (points for PDF) with everything drawn K times as large;
 //   --csv
 //     prints the run as a CSV table instead of the report (not with --plot);
-//   --phi FORMULA, --max-steps N, --relax LAMBDA, --steffensen, --analyse
+//   --phi FORMULA, --max-steps N, the options of the methods (--relax
+//   LAMBDA, --steffensen: equation::Methods()), --analyse
 //     solve x = FORMULA (10 - 24/x when only the others are given) with at
-//     most N steps, by relaxation with LAMBDA or by Steffensen's method (not
-//     both), and with --analyse (not with --csv) print the convergence
-//     analysis after the result of a run that did not fail. FORMULA, N and
-//     LAMBDA are read by the equation command, as the window reads its
-//     fields: a text it refuses is the run's error (status 1), not a usage
-//     error.
+//     most N steps, by the method chosen (at most one), and with --analyse
+//     (not with --csv) print the convergence analysis after the result of a
+//     run that did not fail. FORMULA, N and LAMBDA are read by the equation
+//     command, as the window reads its fields: a text it refuses is the
+//     run's error (status 1), not a usage error.
 // The pictures are drawn by a helper program, rootfinder-plot, so that the
 // companion itself links and loads no GUI or plotting library.
 
@@ -75,6 +77,25 @@ std::optional<std::pair<int, int>> ParsePictureSize(std::string_view text);
 // out of bounds.
 std::optional<double> ParsePictureScale(std::string_view text);
 
+// One option: what the usage says of it, which options it goes with, and
+// what it does to the command line.
+struct TOption {
+  std::string_view Name;     // "--plot"
+  std::string_view Value{};  // its value's name in the usage, "FILE"; empty when it takes none
+  std::string_view Needs{};  // the option it goes with only, if any
+  // The options it does not go with; each such pair is named at one of its
+  // two options.
+  std::vector<std::string_view> NotWith{};
+  std::string Help{};  // what it does, for the usage
+  // What it does to the command line with its value; false when it refuses
+  // the value.
+  std::function<bool(TCommandLine& line, std::string_view value)> Apply{};
+};
+
+// Every option, in the order of the usage: the options of the methods come
+// from the table of methods, and exclude one another.
+const std::vector<TOption>& CompanionOptions();
+
 // Whether argv[1] is one of the options above, so that the command line is
 // theirs rather than a plain run's.
 bool StartsWithOption(int argc, char* argv[]);
@@ -82,14 +103,12 @@ bool StartsWithOption(int argc, char* argv[]);
 // Reads a whole argument vector (argv[0] is the program): options as above,
 // then exactly four field texts; an option's value is the argument after it,
 // whatever it is. Nothing for any other shape: an unknown or repeated
-// option, --size or --scale without --plot, --plot with --csv, --relax with
-// --steffensen, --analyse with --csv, a FILE of no known format, or a size
-// or scale that ParsePictureSize or ParsePictureScale refuses or whose
-// layout is too small.
+// option, an option without the one it Needs or with one it goes NotWith
+// (--size or --scale without --plot, --plot with --csv, two methods,
+// --analyse with --csv), a FILE of no known format, or a size or scale that
+// ParsePictureSize or ParsePictureScale refuses or whose layout is too
+// small.
 std::optional<TCommandLine> ParseCommandLine(int argc, char* argv[]);
-
-// The usage of the options, for their usage errors.
-extern const std::string_view OptionUsage;
 
 // Handles a command line that StartsWithOption and returns the exit status;
 // nothing for any other command line, which is a plain run's. --plot hands

@@ -17,19 +17,24 @@ bool Inside(double x, const rootfinder::TIterationInput& input) {
 // The magnitude of the slope of the map the steps follow at x, when it is
 // formed and finite.
 std::optional<double> MapSlope(const TEquationRun& equation, double x) {
-  if (equation.Method == TMethod::Steffensen) {
-    return std::nullopt;
-  }
-  double derivative = 0;
+  long double derivative = 0;
   try {
     derivative = equation.Phi.EvaluateWithDerivative(x).Derivative;
   } catch (const rootfinder::TComputeError&) {
     return std::nullopt;
   }
   long double slope = derivative;
-  if (equation.Method == TMethod::Relaxation) {
-    const long double lambda = equation.Options.Lambda;
-    slope = 1.0L - lambda + lambda * slope;
+  switch (equation.Method) {
+    case TMethod::Simple:
+      break;
+    case TMethod::Relaxation: {
+      const long double lambda = equation.Options.Lambda;
+      slope = 1.0L - lambda + lambda * derivative;
+      break;
+    }
+    case TMethod::Steffensen:
+      // The slope of Aitken's map is not formed.
+      return std::nullopt;
   }
   const auto magnitude = static_cast<double>(std::fabs(slope));
   if (!std::isfinite(magnitude)) {
@@ -83,18 +88,25 @@ std::vector<std::string> FormatDeparture(const TDeparture& departure,
     return lines;
   }
   const TDeparture::TSteepPoint& steep = *departure.Steep;
-  const bool relaxation = departure.Method == TMethod::Relaxation;
-  std::string line = relaxation ? "|1 − λ + λφ′(x)| = " : "|φ′(x)| = ";
+  // The slope's name and what it means, by the method.
+  std::string slope = "|φ′(x)|";
+  std::string meaning =
+      "простая итерация здесь расходится; релаксация или метод Стеффенсена могут сойтись";
+  switch (departure.Method) {
+    case TMethod::Simple:
+    case TMethod::Steffensen:  // has no steep point
+      break;
+    case TMethod::Relaxation:
+      slope = "|1 − λ + λφ′(x)|";
+      meaning = "релаксация с λ = " + rootfinder::FormatGeneral(departure.Lambda, separator) +
+                " здесь расходится; другое λ или метод Стеффенсена могут сойтись";
+      break;
+  }
+  std::string line = slope + " = ";
   line += rootfinder::FormatGeneral(steep.Slope, separator);
   line += " > 1 при x = ";
   line += rootfinder::FormatGeneral(steep.X, separator);
-  line += " (x0 итерации " + std::to_string(steep.Step) + "): ";
-  if (relaxation) {
-    line += "релаксация с λ = " + rootfinder::FormatGeneral(departure.Lambda, separator) +
-            " здесь расходится; другое λ или метод Стеффенсена могут сойтись";
-  } else {
-    line += "простая итерация здесь расходится; релаксация или метод Стеффенсена могут сойтись";
-  }
+  line += " (x0 итерации " + std::to_string(steep.Step) + "): " + meaning;
   lines.push_back(std::move(line));
   return lines;
 }

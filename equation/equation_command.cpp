@@ -1,7 +1,6 @@
 #include "equation/equation_command.h"
 
 #include <charconv>
-#include <functional>
 #include <string_view>
 
 #include "equation/errors.h"
@@ -11,8 +10,7 @@
 namespace equation {
 
 double TEquationRun::Next(double x) const {
-  return MethodStep(
-      Method, [this](double value) { return Phi.Evaluate(value); }, Options.Lambda, x);
+  return MethodStep(Method, TFormulaMap(Phi), Options.Lambda, x);
 }
 
 namespace {
@@ -41,7 +39,7 @@ void ExecuteEquationCommand(rootfinder::TComputeView& view, const TEquationChoic
   const rootfinder::TIterationInput input = rootfinder::ReadInput(view, separator);
   TMethodOptions options;
   options.MaxSteps = ReadStepBound(choice.MaxSteps);
-  if (choice.Method == TMethod::Relaxation) {
+  if (MethodRow(choice.Method).ReadsLambda) {
     options.Lambda = rootfinder::ParseNumberText(choice.Lambda, separator);
   }
   // Every setting is checked before the run begins.
@@ -54,11 +52,8 @@ void ExecuteEquationCommand(rootfinder::TComputeView& view, const TEquationChoic
   // Every formula, 10 - 24/x too, is run by the evaluator: its steps are
   // what the formula computes, not a shortcut's. Its failures say where.
   const TEquationRun& equation = *press.Equation;
-  const std::function<double(double)> phiOfStep = [&equation, &separator](double x) {
-    return EvaluateTellingWhere(equation.Phi, x, separator);
-  };
   const rootfinder::TIterationOutcome outcome =
-      RunIteration(input, phiOfStep, equation.Method, equation.Options,
+      RunIteration(input, TFormulaMap(equation.Phi, &separator), equation.Method, equation.Options,
                    [&](const rootfinder::TIterationStep& step) {
                      rootfinder::ReportStep(view, separator, record, step);
                    });

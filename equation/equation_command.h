@@ -20,7 +20,7 @@ struct TEquationChoice {
   std::string Formula;  // phi(x), e.g. "cos(x)"
   TMethod Method = TMethod::Simple;
   std::string MaxSteps = "10000";  // a whole number from 1 to MaxMethodStepLimit
-  std::string Lambda = "1";        // read only for the relaxation method
+  std::string Lambda = "1";        // read only for a method that reads lambda
 };
 
 // The equation of a run and how it was iterated, which the plot draws.
@@ -28,9 +28,10 @@ struct TEquationRun {
   TFormula Phi;
   TMethod Method = TMethod::Simple;
   TMethodOptions Options;
-  // The map x -> x_next the steps follow: phi for the simple method,
-  // (1 - lambda) x + lambda phi(x) for relaxation, Aitken's value from x for
-  // Steffensen's. Throws what the formula throws.
+  // The map x -> x_next the steps follow, MethodStep of the method on the
+  // formula (TFormulaMap): phi for the simple method, (1 - lambda) x +
+  // lambda phi(x) for relaxation, Aitken's value from x for Steffensen's.
+  // Throws what the formula throws.
   [[nodiscard]] double Next(double x) const;
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "equation/errors.h"
+#include "equation/formula_names.h"
 #include "rootfinder/number_text.h"
 
 namespace equation {
@@ -28,12 +29,11 @@ namespace equation {
 //
 // So -x^2 is -(x^2), 2^3^2 is 2^9, 2^-1 is 0.5, 2*-3 is -6 and 1-2-3 is -4.
 // The minus sign U+2212 "−" reads as "-". Spaces and tabs may stand between
-// tokens. Names are lower case: the functions of one argument sqrt, exp,
-// ln and log (natural), lg and log10 (base 10), sin, cos, tan or tg, ctg or
-// cot, arcsin or asin, arccos or acos, arctan, atan or arctg, arcctg, arccot
-// or acot (from 0 to pi, pi/2 - arctg), sh or sinh, ch or cosh, th or tanh,
-// abs; a function is always called with parentheses, "sin(x)". A product is
-// always written with "*": "2x" is an error whose message suggests "2*x".
+// tokens. Names are lower case: x, the constants pi and e, and the
+// functions of one argument, each with its synonyms, are the rows of
+// FormulaNames (formula_names.h). A function is always called with
+// parentheses, "sin(x)". A product is always written with "*": "2x" is an
+// error whose message suggests "2*x".
 //
 // A number is written as in the input fields, with a decimal separator that
 // may be "." or "," under any locale, or the locale's own separator:
@@ -73,37 +73,23 @@ namespace equation {
 inline constexpr std::size_t MaxFormulaSize = 1000;
 inline constexpr int MaxFormulaDepth = 100;
 
+// The operators of two operands.
+enum class TBinaryOp : std::uint8_t { Add, Subtract, Multiply, Divide, Power };
+
 // One instruction of a compiled formula, which runs on a stack of values.
 enum class TFormulaOp : std::uint8_t {
   Variable,  // pushes x
   Constant,  // pushes Constant
-  Negate,
-  Add,
-  Subtract,
-  Multiply,
-  Divide,
-  Power,
-  Sqrt,
-  Exp,
-  Ln,
-  Lg,
-  Sin,
-  Cos,
-  Tan,
-  Arcsin,
-  Arccos,
-  Arctan,
-  Sh,
-  Ch,
-  Th,
-  Abs,
-  Cot,
-  Arccot,
+  Negate,    // negates the value on top
+  Binary,    // replaces the two values on top by Binary of them
+  Function,  // applies Function to the value on top
 };
 
 struct TFormulaInstruction {
   TFormulaOp Op = TFormulaOp::Constant;
-  long double Constant = 0;  // for TFormulaOp::Constant only
+  TBinaryOp Binary = TBinaryOp::Add;     // for TFormulaOp::Binary only
+  TFunction Function = TFunction::Sqrt;  // for TFormulaOp::Function only
+  long double Constant = 0;              // for TFormulaOp::Constant only
 
   friend bool operator==(const TFormulaInstruction&, const TFormulaInstruction&) = default;
 };

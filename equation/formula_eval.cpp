@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -40,83 +41,76 @@ double Rounded(long double value) {
   return result;
 }
 
-bool IsOperand(TFormulaOp op) { return op == TFormulaOp::Variable || op == TFormulaOp::Constant; }
-
-bool IsBinary(TFormulaOp op) {
-  return op == TFormulaOp::Add || op == TFormulaOp::Subtract || op == TFormulaOp::Multiply ||
-         op == TFormulaOp::Divide || op == TFormulaOp::Power;
-}
-
-ROOTFINDER_INLINE long double ApplyBinary(TFormulaOp op, long double a, long double b) {
+ROOTFINDER_INLINE long double ApplyBinary(TBinaryOp op, long double a, long double b) {
   switch (op) {
-    case TFormulaOp::Add:
+    case TBinaryOp::Add:
       return Checked(a + b);
-    case TFormulaOp::Subtract:
+    case TBinaryOp::Subtract:
       return Checked(a - b);
-    case TFormulaOp::Multiply:
+    case TBinaryOp::Multiply:
       return Checked(a * b);
-    case TFormulaOp::Divide:
+    case TBinaryOp::Divide:
       if (b == 0) {
         throw rootfinder::TDivisionByZeroError();
       }
       return Checked(a / b);
-    default:
+    case TBinaryOp::Power:
       if (a == 0 && b < 0) {
         throw rootfinder::TDivisionByZeroError();
       }
       return Checked(std::pow(a, b));
   }
+  return Checked(std::numeric_limits<long double>::quiet_NaN());  // not reached
 }
 
-long double ApplyUnary(TFormulaOp op, long double a) {
-  switch (op) {
-    case TFormulaOp::Negate:
-      return -a;
-    case TFormulaOp::Sqrt:
+long double ApplyFunction(TFunction function, long double a) {
+  switch (function) {
+    case TFunction::Sqrt:
       return Checked(std::sqrt(a));
-    case TFormulaOp::Exp:
+    case TFunction::Exp:
       return Checked(std::exp(a));
-    case TFormulaOp::Ln:
-    case TFormulaOp::Lg:
+    case TFunction::Ln:
+    case TFunction::Lg:
       if (a == 0) {
         throw rootfinder::TDivisionByZeroError();
       }
-      return Checked(op == TFormulaOp::Ln ? std::log(a) : std::log10(a));
-    case TFormulaOp::Sin:
+      return Checked(function == TFunction::Ln ? std::log(a) : std::log10(a));
+    case TFunction::Sin:
       return Checked(std::sin(a));
-    case TFormulaOp::Cos:
+    case TFunction::Cos:
       return Checked(std::cos(a));
-    case TFormulaOp::Tan:
+    case TFunction::Tan:
       return Checked(std::tan(a));
-    case TFormulaOp::Arcsin:
-      return Checked(std::asin(a));
-    case TFormulaOp::Arccos:
-      return Checked(std::acos(a));
-    case TFormulaOp::Arctan:
-      return Checked(std::atan(a));
-    case TFormulaOp::Sh:
-      return Checked(std::sinh(a));
-    case TFormulaOp::Ch:
-      return Checked(std::cosh(a));
-    case TFormulaOp::Th:
-      return Checked(std::tanh(a));
-    case TFormulaOp::Cot: {
+    case TFunction::Cot: {
       const long double sine = std::sin(a);
       if (sine == 0) {
         throw rootfinder::TDivisionByZeroError();
       }
       return Checked(std::cos(a) / sine);
     }
-    case TFormulaOp::Arccot:
+    case TFunction::Arcsin:
+      return Checked(std::asin(a));
+    case TFunction::Arccos:
+      return Checked(std::acos(a));
+    case TFunction::Arctan:
+      return Checked(std::atan(a));
+    case TFunction::Arccot:
       // pi/2 - arctg(a), formed without the cancellation of that difference
       // for a large a.
       if (a == 0) {
         return std::numbers::pi_v<long double> / 2;
       }
       return Checked(a > 0 ? std::atan(1 / a) : std::numbers::pi_v<long double> + std::atan(1 / a));
-    default:
+    case TFunction::Sh:
+      return Checked(std::sinh(a));
+    case TFunction::Ch:
+      return Checked(std::cosh(a));
+    case TFunction::Th:
+      return Checked(std::tanh(a));
+    case TFunction::Abs:
       return std::fabs(a);
   }
+  return Checked(std::numeric_limits<long double>::quiet_NaN());  // not reached
 }
 
 struct TExtendedDual {
@@ -149,85 +143,84 @@ long double PowerDerivative(const TExtendedDual& u, const TExtendedDual& v, long
   return Checked(byExponent + byBase);
 }
 
-long double BinaryDerivative(TFormulaOp op, const TExtendedDual& u, const TExtendedDual& v,
+long double BinaryDerivative(TBinaryOp op, const TExtendedDual& u, const TExtendedDual& v,
                              long double w) {
   switch (op) {
-    case TFormulaOp::Add:
+    case TBinaryOp::Add:
       return Checked(u.Derivative + v.Derivative);
-    case TFormulaOp::Subtract:
+    case TBinaryOp::Subtract:
       return Checked(u.Derivative - v.Derivative);
-    case TFormulaOp::Multiply:
+    case TBinaryOp::Multiply:
       return Checked(Checked(u.Derivative * v.Value) + Checked(u.Value * v.Derivative));
-    case TFormulaOp::Divide:
+    case TBinaryOp::Divide:
       // (u'v - uv')/v^2 = (u' - w v')/v, without squaring v.
       return Checked(Checked(u.Derivative - Checked(w * v.Derivative)) / v.Value);
-    default:
+    case TBinaryOp::Power:
       return PowerDerivative(u, v, w);
   }
+  return Checked(std::numeric_limits<long double>::quiet_NaN());  // not reached
 }
 
 // f'(u) u' for w = f(u); 0 whenever u' is 0, f'(u) not even formed then.
-long double UnaryDerivative(TFormulaOp op, const TExtendedDual& u, long double w) {
+long double FunctionDerivative(TFunction function, const TExtendedDual& u, long double w) {
   const long double a = u.Value;
   const long double du = u.Derivative;
-  if (op == TFormulaOp::Negate) {
-    return -du;
-  }
   if (du == 0) {
     return 0;
   }
   const auto dividedBy = [&](long double denominator) { return Checked(du / denominator); };
   const auto times = [&](long double factor) { return Checked(du * factor); };
-  switch (op) {
-    case TFormulaOp::Sqrt:
+  switch (function) {
+    case TFunction::Sqrt:
       if (w == 0) {
         throw rootfinder::TDivisionByZeroError();
       }
       return dividedBy(2 * w);
-    case TFormulaOp::Exp:
+    case TFunction::Exp:
       return times(w);
-    case TFormulaOp::Ln:
+    case TFunction::Ln:
       return dividedBy(a);
-    case TFormulaOp::Lg:
+    case TFunction::Lg:
       return dividedBy(a * std::numbers::ln10_v<long double>);
-    case TFormulaOp::Sin:
+    case TFunction::Sin:
       return times(std::cos(a));
-    case TFormulaOp::Cos:
+    case TFunction::Cos:
       return times(-std::sin(a));
-    case TFormulaOp::Tan: {
+    case TFunction::Tan: {
       const long double c = std::cos(a);
       return dividedBy(c * c);
     }
-    case TFormulaOp::Arcsin:
-    case TFormulaOp::Arccos: {
-      const long double root = std::sqrt((1 - a) * (1 + a));
-      if (root == 0) {
-        throw rootfinder::TDivisionByZeroError();
-      }
-      return op == TFormulaOp::Arcsin ? dividedBy(root) : dividedBy(-root);
-    }
-    case TFormulaOp::Arctan:
-      // 1 + a^2 may be infinite for a huge a; the quotient is then 0.
-      return dividedBy(1 + a * a);
-    case TFormulaOp::Sh:
-      return times(Checked(std::cosh(a)));
-    case TFormulaOp::Ch:
-      return times(std::sinh(a));
-    case TFormulaOp::Th: {
-      const long double c = std::cosh(a);
-      return dividedBy(c * c);
-    }
-    case TFormulaOp::Cot: {
+    case TFunction::Cot: {
       // The value's own test has made sure that the sine is not 0.
       const long double sine = std::sin(a);
       return dividedBy(-(sine * sine));
     }
-    case TFormulaOp::Arccot:
+    case TFunction::Arcsin:
+    case TFunction::Arccos: {
+      const long double root = std::sqrt((1 - a) * (1 + a));
+      if (root == 0) {
+        throw rootfinder::TDivisionByZeroError();
+      }
+      return function == TFunction::Arcsin ? dividedBy(root) : dividedBy(-root);
+    }
+    case TFunction::Arctan:
+      // 1 + a^2 may be infinite for a huge a; the quotient is then 0.
+      return dividedBy(1 + a * a);
+    case TFunction::Arccot:
       return dividedBy(-(1 + a * a));
-    default:
+    case TFunction::Sh:
+      return times(Checked(std::cosh(a)));
+    case TFunction::Ch:
+      return times(std::sinh(a));
+    case TFunction::Th: {
+      const long double c = std::cosh(a);
+      return dividedBy(c * c);
+    }
+    case TFunction::Abs:
       // abs'(0) is taken as 0, the middle of the slopes -1 and 1.
       return a > 0 ? du : (a < 0 ? -du : 0);
   }
+  return Checked(std::numeric_limits<long double>::quiet_NaN());  // not reached
 }
 
 }  // namespace
@@ -271,15 +264,14 @@ double TFormula::Evaluate(double x) const {
           empty = false;
           top = instruction.Op == TFormulaOp::Variable ? x : instruction.Constant;
           break;
-        case TFormulaOp::Add:
-        case TFormulaOp::Subtract:
-        case TFormulaOp::Multiply:
-        case TFormulaOp::Divide:
-        case TFormulaOp::Power:
-          top = ApplyBinary(instruction.Op, stack[--below], top);
+        case TFormulaOp::Negate:
+          top = -top;
           break;
-        default:
-          top = ApplyUnary(instruction.Op, top);
+        case TFormulaOp::Binary:
+          top = ApplyBinary(instruction.Binary, stack[--below], top);
+          break;
+        case TFormulaOp::Function:
+          top = ApplyFunction(instruction.Function, top);
           break;
       }
     }
@@ -294,20 +286,30 @@ TDual TFormula::EvaluateWithDerivative(double x) const {
   return WithStack<TExtendedDual>(StackSize_, [&](TExtendedDual* stack) {
     std::size_t top = 0;
     for (const TFormulaInstruction& instruction : Program_) {
-      const TFormulaOp op = instruction.Op;
-      if (IsOperand(op)) {
-        stack[top++] = op == TFormulaOp::Variable ? TExtendedDual{x, 1}
-                                                  : TExtendedDual{instruction.Constant, 0};
-      } else if (IsBinary(op)) {
-        --top;
-        const TExtendedDual v = stack[top];
-        const TExtendedDual u = stack[top - 1];
-        const long double w = ApplyBinary(op, u.Value, v.Value);
-        stack[top - 1] = {w, BinaryDerivative(op, u, v, w)};
-      } else {
-        const TExtendedDual u = stack[top - 1];
-        const long double w = ApplyUnary(op, u.Value);
-        stack[top - 1] = {w, UnaryDerivative(op, u, w)};
+      switch (instruction.Op) {
+        case TFormulaOp::Variable:
+          stack[top++] = {x, 1};
+          break;
+        case TFormulaOp::Constant:
+          stack[top++] = {instruction.Constant, 0};
+          break;
+        case TFormulaOp::Negate:
+          stack[top - 1] = {-stack[top - 1].Value, -stack[top - 1].Derivative};
+          break;
+        case TFormulaOp::Binary: {
+          --top;
+          const TExtendedDual v = stack[top];
+          const TExtendedDual u = stack[top - 1];
+          const long double w = ApplyBinary(instruction.Binary, u.Value, v.Value);
+          stack[top - 1] = {w, BinaryDerivative(instruction.Binary, u, v, w)};
+          break;
+        }
+        case TFormulaOp::Function: {
+          const TExtendedDual u = stack[top - 1];
+          const long double w = ApplyFunction(instruction.Function, u.Value);
+          stack[top - 1] = {w, FunctionDerivative(instruction.Function, u, w)};
+          break;
+        }
       }
     }
     return TDual{Rounded(stack[0].Value), Rounded(stack[0].Derivative)};
@@ -349,14 +351,25 @@ std::optional<TFormulaFault> TFormula::FindFault(double x) const {
   for (std::size_t i = 0; i < Program_.size(); ++i) {
     const TFormulaInstruction& instruction = Program_[i];
     try {
-      if (IsOperand(instruction.Op)) {
-        stack.push_back(instruction.Op == TFormulaOp::Variable ? x : instruction.Constant);
-      } else if (IsBinary(instruction.Op)) {
-        const long double b = stack.back();
-        stack.pop_back();
-        stack.back() = ApplyBinary(instruction.Op, stack.back(), b);
-      } else {
-        stack.back() = ApplyUnary(instruction.Op, stack.back());
+      switch (instruction.Op) {
+        case TFormulaOp::Variable:
+          stack.push_back(x);
+          break;
+        case TFormulaOp::Constant:
+          stack.push_back(instruction.Constant);
+          break;
+        case TFormulaOp::Negate:
+          stack.back() = -stack.back();
+          break;
+        case TFormulaOp::Binary: {
+          const long double b = stack.back();
+          stack.pop_back();
+          stack.back() = ApplyBinary(instruction.Binary, stack.back(), b);
+          break;
+        }
+        case TFormulaOp::Function:
+          stack.back() = ApplyFunction(instruction.Function, stack.back());
+          break;
       }
     } catch (const rootfinder::TComputeError& error) {
       return fault(error, i);

@@ -60,4 +60,21 @@ double EvaluateTellingWhere(const TFormula& phi, double x,
   }
 }
 
+double TFormulaMap::Value(double x) const {
+  return Separator_ == nullptr ? Phi_.Evaluate(x) : EvaluateTellingWhere(Phi_, x, *Separator_);
+}
+
+TDual TFormulaMap::ValueAndDerivative(double x) const {
+  if (Separator_ == nullptr) {
+    return Phi_.EvaluateWithDerivative(x);
+  }
+  try {
+    return Phi_.EvaluateWithDerivative(x);
+  } catch (const rootfinder::TComputeError&) {
+    // The value's own failure, said where; else the derivative's.
+    (void)EvaluateTellingWhere(Phi_, x, *Separator_);
+    throw;
+  }
+}
+
 }  // namespace equation

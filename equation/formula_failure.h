@@ -3,6 +3,7 @@
 #include <string>
 
 #include "equation/formula.h"
+#include "equation/methods.h"
 #include "rootfinder/number_text.h"
 
 namespace equation {
@@ -21,5 +22,25 @@ std::string FormulaFailureMessage(const TFormulaFault& fault, double x,
 // FormulaFailureMessage as its message.
 double EvaluateTellingWhere(const TFormula& phi, double x,
                             const rootfinder::TDecimalSeparator& separator);
+
+// phi given by a formula, as the methods iterate it: what both the run of
+// the equation and the map its plot draws evaluate. With a separator, a
+// value that fails says where, as EvaluateTellingWhere says it; without,
+// it fails as Evaluate does, at no cost for the message. A derivative that
+// fails where the value does not fails as EvaluateWithDerivative's. The
+// formula and the separator must outlive the map.
+class TFormulaMap final : public TPhiMap {
+ public:
+  explicit TFormulaMap(const TFormula& phi,
+                       const rootfinder::TDecimalSeparator* tellingWhere = nullptr)
+      : Phi_(phi), Separator_(tellingWhere) {}
+
+  [[nodiscard]] double Value(double x) const override;
+  [[nodiscard]] TDual ValueAndDerivative(double x) const override;
+
+ private:
+  const TFormula& Phi_;
+  const rootfinder::TDecimalSeparator* Separator_;
+};
 
 }  // namespace equation

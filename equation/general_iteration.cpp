@@ -1,6 +1,7 @@
 #include "equation/general_iteration.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "equation/errors.h"
@@ -35,24 +36,23 @@ void CheckMethodOptions(TMethod method, const TMethodOptions& options) {
     throw TMethodOptionsError("Наибольшее число шагов должно быть от 1 до " +
                               std::to_string(MaxMethodStepLimit));
   }
-  if (method == TMethod::Relaxation && (!std::isfinite(options.Lambda) || options.Lambda == 0)) {
+  if (MethodRow(method).ReadsLambda && (!std::isfinite(options.Lambda) || options.Lambda == 0)) {
     throw TMethodOptionsError("Параметр релаксации λ должен быть конечным числом, не равным 0");
   }
 }
 
-double MethodStep(TMethod method, const std::function<double(double)>& phi, double lambda,
-                  double x0) {
+double MethodStep(TMethod method, const TPhiMap& phi, double lambda, double x0) {
   const long double e0 = x0;
   switch (method) {
     case TMethod::Simple:
-      return NewX(phi(x0));
+      return NewX(phi.Value(x0));
     case TMethod::Relaxation: {
-      const long double e1 = NewX(phi(x0));
+      const long double e1 = NewX(phi.Value(x0));
       return NewX((1.0L - lambda) * e0 + static_cast<long double>(lambda) * e1);
     }
-    default: {
-      const double x1 = NewX(phi(x0));
-      const double x2 = NewX(phi(x1));
+    case TMethod::Steffensen: {
+      const double x1 = NewX(phi.Value(x0));
+      const double x2 = NewX(phi.Value(x1));
       const long double e1 = x1;
       const long double e2 = x2;
       const long double denominator = e2 - 2.0L * e1 + e0;
@@ -63,10 +63,11 @@ double MethodStep(TMethod method, const std::function<double(double)>& phi, doub
       return NewX(e0 - difference * difference / denominator);
     }
   }
+  return NewX(std::numeric_limits<double>::quiet_NaN());  // not reached
 }
 
 rootfinder::TIterationOutcome RunIteration(const rootfinder::TIterationInput& input,
-                                           const std::function<double(double)>& phi, TMethod method,
+                                           const TPhiMap& phi, TMethod method,
                                            const TMethodOptions& options,
                                            const rootfinder::TStepCallback& onStep) {
   CheckMethodOptions(method, options);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "equation/methods.h"
 #include "plot/caption.h"
 #include "plot/map_plot.h"
 #include "rootfinder/errors.h"
@@ -84,16 +85,17 @@ std::string MapCurveName(const equation::TEquationRun* equation) {
 
 std::string FormatMapNote(const equation::TEquationRun& equation,
                           const rootfinder::TDecimalSeparator& separator) {
+  const std::string map = "g(x) = " + std::string(equation::MethodRow(equation.Method).Map);
   switch (equation.Method) {
     case equation::TMethod::Simple:
       return {};
     case equation::TMethod::Relaxation:
-      return "g(x) = (1 − λ)x + λφ(x), λ = " +
-             rootfinder::FormatGeneral(equation.Options.Lambda, separator) + ": шаги идут по g";
+      return map + ", λ = " + rootfinder::FormatGeneral(equation.Options.Lambda, separator) +
+             ": шаги идут по g";
     case equation::TMethod::Steffensen:
       break;
   }
-  return "g(x) = x − (φ(x) − x)² / (φ(φ(x)) − 2φ(x) + x), ускорение Стеффенсена: шаги идут по g";
+  return map + ", ускорение Стеффенсена: шаги идут по g";
 }
 
 }  // namespace plot

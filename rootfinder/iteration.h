@@ -22,7 +22,7 @@ struct TIterationInput {
   double StartValue = 0;     // x0 of the first step
 };
 
-// One step of the run: X1 = Phi(X0), Deviation = |X1 - X0|.
+// One step of a run: X1 = g(X0) for the map g it iterates (Phi here), Deviation = |X1 - X0|.
 struct TIterationStep {
   std::int32_t Number = 0;  // 1 for the first step
   double X0 = 0;

@@ -1,6 +1,7 @@
 #include "window/EquationUnit.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QKeySequence>
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,7 @@
 
 #include "equation/analysis.h"
 #include "equation/equation_command.h"
+#include "equation/methods.h"
 #include "equation/press.h"
 #include "ui_EquationUnit.h"
 #include "window/form_view.h"
@@ -19,16 +21,19 @@
 
 namespace {
 
-// The methods in the order of the method box's entries.
-equation::TMethod MethodAt(int index) {
-  switch (index) {
-    case 1:
-      return equation::TMethod::Relaxation;
-    case 2:
-      return equation::TMethod::Steffensen;
-    default:
-      return equation::TMethod::Simple;
+// The method box holds the table of methods' entries, in its order.
+void FillMethodBox(QComboBox& box) {
+  for (const equation::TMethodRow& row : equation::Methods()) {
+    box.addItem(
+        QString::fromUtf8(row.BoxEntry.data(), static_cast<qsizetype>(row.BoxEntry.size())));
   }
+}
+
+// The method of the box's entry at index; the first while none is chosen.
+equation::TMethod MethodAt(int index) {
+  const auto methods = equation::Methods();
+  const bool entry = index >= 0 && static_cast<std::size_t>(index) < methods.size();
+  return methods[entry ? static_cast<std::size_t>(index) : 0].Method;
 }
 
 // The form writes its default numbers with "."; the fields show them with
@@ -47,6 +52,7 @@ void WriteDefaultsWith(const rootfinder::TDecimalSeparator& separator,
 TForm3::TForm3(window::TEquationWindowHost& host, QWidget* parent)
     : QWidget(parent), Ui_(std::make_unique<Ui::TForm3>()), Host_(host) {
   Ui_->setupUi(this);
+  FillMethodBox(*Ui_->MethodBox);
   WriteDefaultsWith(Host_.Separator(), {Ui_->StartEdit, Ui_->EndEdit, Ui_->ToleranceEdit,
                                         Ui_->StartValueEdit, Ui_->LambdaEdit});
   // A window of its own beside the main one, which closing the main window
@@ -59,11 +65,11 @@ TForm3::TForm3(window::TEquationWindowHost& host, QWidget* parent)
                           Ui_->StartValueEdit, Ui_->MaxStepsEdit, Ui_->LambdaEdit}) {
     connect(edit, &QLineEdit::returnPressed, this, &TForm3::ComputeButtonClick);
   }
-  // λ is read by the relaxation method only.
+  // λ is read by the methods that read it only.
   const auto enableLambda = [this](int index) {
-    const bool relaxation = MethodAt(index) == equation::TMethod::Relaxation;
-    Ui_->LambdaLabel->setEnabled(relaxation);
-    Ui_->LambdaEdit->setEnabled(relaxation);
+    const bool readsLambda = equation::MethodRow(MethodAt(index)).ReadsLambda;
+    Ui_->LambdaLabel->setEnabled(readsLambda);
+    Ui_->LambdaEdit->setEnabled(readsLambda);
   };
   connect(Ui_->MethodBox, &QComboBox::currentIndexChanged, this, enableLambda);
   enableLambda(Ui_->MethodBox->currentIndex());

@@ -88,4 +88,25 @@ TEST(LocatedFailure, NoneWhereTheFormulaHasAValue) {
   EXPECT_FALSE(TFormula::Read("tg(x)", TDecimalSeparator()).FindFault(1.5707963267948966));
 }
 
+// The map the methods iterate: the formula's own values, and failures that
+// say where only when it is given a separator to say it with.
+TEST(FormulaMap, TellsWhereWithASeparatorOnly) {
+  const TDecimalSeparator comma(U',');
+  const TFormula reciprocal = TFormula::Read("1/(x - 0,5)", comma);
+  const equation::TFormulaMap plain(reciprocal);
+  const equation::TFormulaMap telling(reciprocal, &comma);
+  const std::string where =
+      std::string(DivisionByZero.name()) + ": Деление на ноль: 1/(x - 0,5) при x = 0,5";
+  EXPECT_EQ(ThrownFailure([&] { (void)plain.Value(0.5); }),
+            ThrownFailure([&] { (void)reciprocal.Evaluate(0.5); }));
+  EXPECT_EQ(ThrownFailure([&] { (void)telling.Value(0.5); }), where);
+  EXPECT_EQ(ThrownFailure([&] { (void)telling.ValueAndDerivative(0.5); }), where);
+  EXPECT_EQ(telling.Value(1), reciprocal.Evaluate(1));
+  EXPECT_EQ(telling.ValueAndDerivative(1).Derivative, -4);
+  // A derivative that fails where the value does not: its own failure.
+  const TFormula root = TFormula::Read("sqrt(x)", comma);
+  EXPECT_EQ(ThrownFailure([&] { (void)equation::TFormulaMap(root, &comma).ValueAndDerivative(0); }),
+            ThrownFailure([&] { (void)root.EvaluateWithDerivative(0); }));
+}
+
 }  // namespace

@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <typeinfo>
 
+#include "exact_double.h"
 #include "rootfinder/errors.h"
 #include "rootfinder/iteration.h"
 #include "thrown_failure.h"
@@ -36,13 +38,21 @@ struct TValueCase {
   double Expected;
 };
 
+// A row as a failure names it: its formula, x and expected value, every
+// digit of them.
+void PrintTo(const TValueCase& row, std::ostream* out) {
+  *out << "{\"" << row.Text << "\", x = " << ExactText(row.X)
+       << ", expected = " << ExactText(row.Expected) << "}";
+}
+
 class FormulaValueTest : public testing::TestWithParam<TValueCase> {};
 
 TEST_P(FormulaValueTest, IsTheExactValueRoundedOnce) {
   const TValueCase& row = GetParam();
   const double value = ValueOf(row.Text, row.X);
   EXPECT_TRUE(SameBits(value, row.Expected))
-      << row.Text << " at " << row.X << " gives " << testing::PrintToString(value);
+      << row.Text << " at x = " << ExactText(row.X) << " gives " << ExactText(value) << ", not "
+      << ExactText(row.Expected);
 }
 
 const TValueCase PrecedenceCases[] = {
@@ -153,7 +163,9 @@ class FormulaSeparatorTest : public testing::TestWithParam<TSeparatorCase> {};
 TEST_P(FormulaSeparatorTest, ReadsBothSeparatorsUnderAnyLocale) {
   const TSeparatorCase& row = GetParam();
   const double value = ValueOf(row.Text, row.X, TDecimalSeparator(row.Locale));
-  EXPECT_TRUE(SameBits(value, row.Expected)) << testing::PrintToString(value);
+  EXPECT_TRUE(SameBits(value, row.Expected))
+      << row.Text << " at x = " << ExactText(row.X) << " gives " << ExactText(value) << ", not "
+      << ExactText(row.Expected);
 }
 
 const TSeparatorCase SeparatorCases[] = {
@@ -225,9 +237,11 @@ TEST(FormulaBuiltIn, AgreesWithPhiBitForBit) {
     for (const double x : xs) {
       const std::string phiFailure = ThrownFailure([&] { rootfinder::Phi(x); });
       EXPECT_EQ(ThrownFailure([&] { (void)formula.Evaluate(x); }), phiFailure)
-          << text << " at " << x;
+          << text << " at x = " << ExactText(x);
       if (phiFailure.empty()) {
-        EXPECT_TRUE(SameBits(formula.Evaluate(x), rootfinder::Phi(x))) << text << " at " << x;
+        EXPECT_TRUE(SameBits(formula.Evaluate(x), rootfinder::Phi(x)))
+            << text << " at x = " << ExactText(x) << ": " << ExactText(formula.Evaluate(x))
+            << ", Phi " << ExactText(rootfinder::Phi(x));
       }
     }
   }
@@ -236,7 +250,9 @@ TEST(FormulaBuiltIn, AgreesWithPhiBitForBit) {
   const TFormula formula = TFormula::Read("10-24/x", Dot);
   double x = 5.999;
   for (int i = 0; i < 20000; ++i, x = std::nextafter(x, 7.0)) {
-    ASSERT_TRUE(SameBits(formula.Evaluate(x), rootfinder::Phi(x))) << x;
+    ASSERT_TRUE(SameBits(formula.Evaluate(x), rootfinder::Phi(x)))
+        << "x = " << ExactText(x) << ": " << ExactText(formula.Evaluate(x)) << ", Phi "
+        << ExactText(rootfinder::Phi(x));
   }
 }
 
@@ -252,6 +268,10 @@ struct TEvaluationErrorCase {
   const char* Message;
 };
 
+void PrintTo(const TEvaluationErrorCase& row, std::ostream* out) {
+  *out << "{\"" << row.Text << "\", x = " << ExactText(row.X) << ", \"" << row.Message << "\"}";
+}
+
 class FormulaEvaluationErrorTest : public testing::TestWithParam<TEvaluationErrorCase> {};
 
 TEST_P(FormulaEvaluationErrorTest, EndsWithThisError) {
@@ -259,14 +279,14 @@ TEST_P(FormulaEvaluationErrorTest, EndsWithThisError) {
   const TFormula formula = TFormula::Read(row.Text, Dot);
   try {
     const double value = formula.Evaluate(row.X);
-    FAIL() << row.Text << " gave " << value;
+    FAIL() << row.Text << " at x = " << ExactText(row.X) << " gave " << ExactText(value);
   } catch (const rootfinder::TComputeError& error) {
     EXPECT_EQ(error.Message(), row.Message) << row.Text;
   }
   // The value is formed the same way with the derivative, so it fails the same.
   try {
     (void)formula.EvaluateWithDerivative(row.X);
-    FAIL() << row.Text << " gave a value with its derivative";
+    FAIL() << row.Text << " at x = " << ExactText(row.X) << " gave a value with its derivative";
   } catch (const rootfinder::TComputeError& error) {
     EXPECT_EQ(error.Message(), row.Message) << row.Text;
   }
@@ -415,15 +435,23 @@ struct TDerivativeCase {
   double Expected;
 };
 
+void PrintTo(const TDerivativeCase& row, std::ostream* out) {
+  *out << "{\"" << row.Text << "\", x = " << ExactText(row.X)
+       << ", expected derivative = " << ExactText(row.Expected) << "}";
+}
+
 class FormulaDerivativeTest : public testing::TestWithParam<TDerivativeCase> {};
 
 TEST_P(FormulaDerivativeTest, IsTheExactDerivativeRoundedOnce) {
   const TDerivativeCase& row = GetParam();
   const TFormula formula = TFormula::Read(row.Text, Dot);
   const equation::TDual dual = formula.EvaluateWithDerivative(row.X);
-  EXPECT_TRUE(SameBits(dual.Value, formula.Evaluate(row.X))) << row.Text;
+  EXPECT_TRUE(SameBits(dual.Value, formula.Evaluate(row.X)))
+      << row.Text << " at x = " << ExactText(row.X) << ": the value " << ExactText(dual.Value)
+      << " is not Evaluate's " << ExactText(formula.Evaluate(row.X));
   EXPECT_TRUE(SameBits(dual.Derivative, row.Expected))
-      << row.Text << " at " << row.X << ": " << testing::PrintToString(dual.Derivative);
+      << row.Text << " at x = " << ExactText(row.X) << ": the derivative "
+      << ExactText(dual.Derivative) << ", not " << ExactText(row.Expected);
 }
 
 // Derivatives in closed form, the irrational ones worked out with bc -l.

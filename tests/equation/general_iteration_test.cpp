@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <typeinfo>
@@ -24,6 +25,20 @@ using rootfinder::TIterationOutcome;
 using rootfinder::TIterationStep;
 
 using TPhi = std::function<double(double)>;
+
+// phi as a plain function, for the methods, none of which asks for phi'.
+class TFunctionMap final : public equation::TPhiMap {
+ public:
+  explicit TFunctionMap(const TPhi& phi) : Phi_(phi) {}
+  [[nodiscard]] double Value(double x) const override { return Phi_(x); }
+  [[nodiscard]] equation::TDual ValueAndDerivative(double x) const override {
+    ADD_FAILURE() << "a method asked for phi' at " << x;
+    return {Phi_(x), 0};
+  }
+
+ private:
+  const TPhi& Phi_;
+};
 
 // Everything a run leaves: its steps, and its outcome or the class and
 // message of the error that ended it.
@@ -47,7 +62,7 @@ TRun Record(TSolve solve) {
 TRun General(const TIterationInput& input, const TPhi& phi, TMethod method,
              const TMethodOptions& options = {}) {
   return Record([&](const rootfinder::TStepCallback& onStep) {
-    return RunIteration(input, phi, method, options, onStep);
+    return RunIteration(input, TFunctionMap(phi), method, options, onStep);
   });
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "equation/formula.h"
+#include "equation/formula_failure.h"
 #include "equation/general_iteration.h"
 #include "exact_double.h"
 #include "geometry_checks.h"
@@ -174,9 +175,8 @@ TEST(DrawsBuiltInEquation, OnlyWithoutAnEquationOrForTheBuiltInFormulaIteratedSi
 std::vector<TIterationStep> CosineSteps() {
   const equation::TFormula phi = Formula("cos(x)");
   std::vector<TIterationStep> steps;
-  equation::RunIteration(
-      {0, 1, 1e-6, 1}, [&](double x) { return phi.Evaluate(x); }, equation::TMethod::Simple, {},
-      [&](const TIterationStep& step) { steps.push_back(step); });
+  equation::RunIteration({0, 1, 1e-6, 1}, equation::TFormulaMap(phi), equation::TMethod::Simple, {},
+                         [&](const TIterationStep& step) { steps.push_back(step); });
   return steps;
 }
 
