@@ -5,9 +5,9 @@
 // before an error included) with the plot window's own widget on the
 // offscreen platform and writes the picture to FILE, of the size and at the
 // scale asked for; the press carries the own equation and its analysis, if
-// any, for the widget. The exit status is the companion's: 0, 1 when the run or the
-// writing fails, 2 for a usage error or a picture too small at its scale
-// for the run's texts, which is then not written.
+// any, for the widget. The exit status is the companion's: 0, 1 when the
+// run or the writing fails, 2 for a usage error or a picture too small at
+// its scale for the run's texts, which is then not written.
 
 #include <QApplication>
 #include <QString>
