@@ -4,10 +4,10 @@
 // equation's and the analysis included), then draws the run's steps (those
 // before an error included) with the plot window's own widget on the
 // offscreen platform and writes the picture to FILE, of the size and at the
-// scale asked for; the run's record carries the own equation, if any, for
-// the widget. The exit status is the companion's: 0, 1 when the run or the
-// writing fails, 2 for a usage error or a picture too small at its scale
-// for the run's texts, which is then not written.
+// scale asked for; the press carries the own equation and its analysis, if
+// any, for the widget. The exit status is the companion's: 0, 1 when the
+// run or the writing fails, 2 for a usage error or a picture too small at
+// its scale for the run's texts, which is then not written.
 
 #include <QApplication>
 #include <QString>
@@ -59,10 +59,10 @@ std::string DoesNotFit(window::TPlotView& plot, const cli::TPictureRequest& requ
 // The picture of the run, once its report is printed; the exit status.
 int DrawRun(int argc, char* argv[], const cli::TCommandLine& line) {
   const cli::TPictureRequest& request = *line.Picture;
-  rootfinder::TIterationRecord record;
-  const int status = cli::RunReport(line.Run, &record);
+  auto press = std::make_shared<equation::TPress>();
+  const int status = cli::RunReport(line.Run, press.get());
   cli::FlushStdout();
-  if (record.Steps.empty()) {
+  if (press->Run.Steps.empty()) {
     return status;
   }
   // Pictures need no display, and Qt's own notes (a missing runtime
@@ -86,8 +86,7 @@ int DrawRun(int argc, char* argv[], const cli::TCommandLine& line) {
   window::TPlotView plot;
   const window::TPictureSize size{QSize(request.Width, request.Height), request.Scale};
   plot.resize(window::PictureLayout(size));
-  plot.ShowRun(std::make_shared<const rootfinder::TIterationRecord>(std::move(record)),
-               regional::ReadDecimalSeparator());
+  plot.ShowRun(std::move(press), regional::ReadDecimalSeparator());
   // The file name is used as the bytes it is.
   bool fits = true;
   const QString reason = window::SavePlotPicture(

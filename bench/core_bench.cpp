@@ -1,6 +1,7 @@
-// Costs of the core: a whole compute command through an in-memory view, the
-// two number conversions, a report line against std::to_chars, and the own
-// equation's command and formula against the built-in ones.
+// Costs of the core: a whole compute command through an in-memory view,
+// filling the press's record as the windows have it filled, the two number
+// conversions, a report line against std::to_chars, and the own equation's
+// command and formula against the built-in ones.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 
 #include "equation/equation_command.h"
 #include "equation/formula.h"
+#include "equation/press.h"
 #include "rootfinder/compute_command.h"
 #include "rootfinder/errors.h"
 
@@ -22,7 +24,7 @@ using namespace equation;
 
 const TDecimalSeparator Dot;
 
-class TMemoryView final : public TEquationView {
+class TMemoryView final : public TComputeView {
  public:
   explicit TMemoryView(std::array<std::string, 4> fields) : Fields_(std::move(fields)) {}
   [[nodiscard]] std::string ReadField(TInputField field) const override {
@@ -42,7 +44,8 @@ class TMemoryView final : public TEquationView {
 void BM_ComputeDefaultRun(benchmark::State& state) {
   TMemoryView view({"0", "10", "0.01", "5"});
   for (auto _ : state) {
-    ExecuteComputeCommand(view, Dot);
+    TIterationRecord record;
+    ExecuteComputeCommand(view, Dot, record);
     benchmark::DoNotOptimize(view.Result.data());
   }
 }
@@ -51,8 +54,9 @@ BENCHMARK(BM_ComputeDefaultRun);
 void BM_ComputeCappedRun(benchmark::State& state) {
   TMemoryView view({"0", "10", "-1", "5"});
   for (auto _ : state) {
+    TIterationRecord record;
     try {
-      ExecuteComputeCommand(view, Dot);
+      ExecuteComputeCommand(view, Dot, record);
     } catch (const TStepLimitError&) {
     }
     benchmark::DoNotOptimize(view.Lines.data());
@@ -67,8 +71,9 @@ void BM_EquationCappedRun(benchmark::State& state) {
   TMemoryView view({"0", "10", "-1", "5"});
   const TEquationChoice choice{"10 - 24/x"};
   for (auto _ : state) {
+    TPress press;
     try {
-      ExecuteEquationCommand(view, choice, Dot);
+      ExecuteEquationCommand(view, choice, Dot, press);
     } catch (const TStepLimitError&) {
     }
     benchmark::DoNotOptimize(view.Lines.data());

@@ -3,13 +3,12 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <utility>
 
 #include "cli/checked_output.h"
 #include "cli/help.h"
 #include "equation/analysis.h"
 #include "regional/regional_settings.h"
-#include "rootfinder/compute_command.h"
 #include "rootfinder/errors.h"
 
 namespace cli {
@@ -19,55 +18,19 @@ namespace {
 constexpr std::string_view VersionText = "rootfinder-cli " ROOTFINDER_VERSION "\n";
 
 // Fields come from the arguments; report lines and the result go to stdout.
-// The input, the steps and the equation go to the record, when there is one;
-// the view keeps the equation, and the steps when asked to, for the analysis.
-class TConsoleView final : public equation::TEquationView {
+class TConsoleView final : public rootfinder::TComputeView {
  public:
-  TConsoleView(const std::array<std::string, 4>& fields, rootfinder::TIterationRecord* record,
-               bool keepSteps)
-      : Fields_(fields), Record_(record), KeepSteps_(keepSteps) {}
+  explicit TConsoleView(const std::array<std::string, 4>& fields) : Fields_(fields) {}
 
   [[nodiscard]] std::string ReadField(rootfinder::TInputField field) const override {
     return Fields_[static_cast<std::size_t>(field)];
   }
   void ClearReport() override {}
   void AppendReportLine(const std::string& line) override { WriteStdoutLine(line); }
-  void SetResultText(const std::string& text) override {
-    WriteStdoutLine(text);
-    if (Record_ != nullptr) {
-      Record_->Ending = text;
-    }
-  }
-  void BeginEquation(const std::shared_ptr<const equation::TEquationRun>& equation) override {
-    Equation = equation;
-    if (Record_ != nullptr) {
-      Record_->Equation = equation;
-    }
-  }
-  void BeginRun(const rootfinder::TIterationInput& input) override {
-    Input = input;
-    if (Record_ != nullptr) {
-      Record_->Input = input;
-      Record_->Begun = true;
-    }
-  }
-  void RecordStep(const rootfinder::TIterationStep& step) override {
-    if (KeepSteps_) {
-      Steps.push_back(step);
-    }
-    if (Record_ != nullptr) {
-      Record_->Steps.push_back(step);
-    }
-  }
-
-  std::shared_ptr<const equation::TEquationRun> Equation;
-  rootfinder::TIterationInput Input;
-  std::vector<rootfinder::TIterationStep> Steps;
+  void SetResultText(const std::string& text) override { WriteStdoutLine(text); }
 
  private:
   const std::array<std::string, 4>& Fields_;
-  rootfinder::TIterationRecord* Record_;
-  bool KeepSteps_;
 };
 
 }  // namespace
@@ -90,38 +53,35 @@ int RunConsole(int argc, char* argv[]) {
   return RunReport(request);
 }
 
-int RunReport(const TRunRequest& request, rootfinder::TIterationRecord* record) {
-  TConsoleView view(request.Fields, record, request.Analyse);
-  const int status = RunCommand(view, request, record);
-  if (status == 0 && request.Analyse && view.Equation != nullptr) {
-    const auto analysis = equation::AnalyseConvergence(*view.Equation, view.Input, view.Steps);
+int RunReport(const TRunRequest& request, equation::TPress* press) {
+  TConsoleView view(request.Fields);
+  equation::TPress run = RunPress(view, request);
+  const int status = EndRun(run);
+  if (status == 0 && request.Analyse && run.Analysis) {
     for (const std::string& line :
-         equation::FormatAnalysis(analysis, regional::ReadDecimalSeparator())) {
+         equation::FormatAnalysis(*run.Analysis, regional::ReadDecimalSeparator())) {
       WriteStdoutLine(line);
     }
+  }
+  if (press != nullptr) {
+    *press = std::move(run);
   }
   return status;
 }
 
-int RunCommand(equation::TEquationView& view, const TRunRequest& request,
-               rootfinder::TIterationRecord* record) {
+equation::TPress RunPress(rootfinder::TComputeView& view, const TRunRequest& request) {
   const rootfinder::TDecimalSeparator separator = regional::ReadDecimalSeparator();
-  try {
-    if (request.Equation) {
-      equation::ExecuteEquationCommand(view, *request.Equation, separator);
-    } else {
-      rootfinder::ExecuteComputeCommand(view, separator);
-    }
-  } catch (const rootfinder::TComputeError& error) {
-    if (record != nullptr) {
-      record->Ending = error.Message();
-      record->Failed = true;
-    }
-    FlushStdout();
-    WriteStderr(rootfinder::ErrorDisplayText(error.Message()) + '\n');
-    return 1;
+  return request.Equation ? equation::PressEquation(view, *request.Equation, separator)
+                          : equation::PressBuiltIn(view, separator);
+}
+
+int EndRun(const equation::TPress& press) {
+  if (!press.Run.Failed) {
+    return 0;
   }
-  return 0;
+  FlushStdout();
+  WriteStderr(rootfinder::ErrorDisplayText(press.Run.Ending) + '\n');
+  return 1;
 }
 
 }  // namespace cli

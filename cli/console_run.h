@@ -5,8 +5,8 @@
 #include <string>
 
 #include "equation/equation_command.h"
+#include "equation/press.h"
 #include "rootfinder/compute_command.h"
-#include "rootfinder/iteration.h"
 
 namespace cli {
 
@@ -34,18 +34,20 @@ inline constexpr const char* BuiltInFormula = "10 - 24/x";
 int RunConsole(int argc, char* argv[]);
 
 // The run of RunConsole for a request: the report to stdout, then, with
-// Analyse and when the run did not fail, the analysis lines; an error to
-// stderr; and the exit status. The run's input, steps, equation and ending
-// also go to the record, when one is given.
-int RunReport(const TRunRequest& request, rootfinder::TIterationRecord* record = nullptr);
+// Analyse and when the run did not fail, the press's analysis lines
+// (FormatAnalysis, as the window shows them); an error to stderr (EndRun);
+// and the exit status. The press also goes to press, when one is given.
+int RunReport(const TRunRequest& request, equation::TPress* press = nullptr);
 
-// Runs the request's command on a view with the user's decimal separator:
-// the equation command for an Equation, else the built-in compute command;
-// the view reads the fields itself. Returns 0, or 1 after writing the
-// error's box text to stderr (what the view wrote to stdout before it is
-// flushed first). The error's message also goes to the record, when one is
-// given, as how the run ended.
-int RunCommand(equation::TEquationView& view, const TRunRequest& request,
-               rootfinder::TIterationRecord* record = nullptr);
+// The press of the request's command on a view, with the user's decimal
+// separator: the equation command for an Equation (PressEquation), else the
+// built-in compute command (PressBuiltIn); the view reads the fields itself.
+// Throws only what the view throws.
+equation::TPress RunPress(rootfinder::TComputeView& view, const TRunRequest& request);
+
+// How a press ends the companion's run: 0, or for a failed press 1 after
+// writing its error's box text to stderr (what was written to stdout before
+// is flushed first).
+int EndRun(const equation::TPress& press);
 
 }  // namespace cli

@@ -24,11 +24,10 @@ int UsageError() {
   return 2;
 }
 
-// Fields come from the arguments; the table goes to stdout as the steps
-// happen, the header once the fields (and the equation's settings) are read.
-class TCsvView final : public equation::TEquationView {
+// Fields come from the arguments; the press shows nothing of its own.
+class TFieldsView final : public rootfinder::TComputeView {
  public:
-  explicit TCsvView(const std::array<std::string, 4>& fields) : Fields_(fields) {}
+  explicit TFieldsView(const std::array<std::string, 4>& fields) : Fields_(fields) {}
 
   [[nodiscard]] std::string ReadField(rootfinder::TInputField field) const override {
     return Fields_[static_cast<std::size_t>(field)];
@@ -36,24 +35,28 @@ class TCsvView final : public equation::TEquationView {
   void ClearReport() override {}
   void AppendReportLine(const std::string& /*line*/) override {}
   void SetResultText(const std::string& /*text*/) override {}
-  void BeginRun(const rootfinder::TIterationInput& /*input*/) override {
-    WriteStdout(equation::CsvHeader());
-  }
-  void RecordStep(const rootfinder::TIterationStep& step) override {
-    Row_.clear();
-    equation::AppendCsvRow(Row_, step);
-    WriteStdout(Row_);
-  }
 
  private:
   const std::array<std::string, 4>& Fields_;
-  std::string Row_;
 };
 
-// A failed write to stdout throws TWriteError, for RunWithCheckedStdout.
+// The table of the press's run to stdout, the header once its run has begun
+// and a row for each step made (those before an error included), then the
+// error, if any. A failed write to stdout throws TWriteError, for
+// RunWithCheckedStdout.
 int RunCsv(const TRunRequest& request) {
-  TCsvView view(request.Fields);
-  return RunCommand(view, request);
+  TFieldsView view(request.Fields);
+  const equation::TPress press = RunPress(view, request);
+  if (press.Run.Begun) {
+    WriteStdout(equation::CsvHeader());
+    std::string row;
+    for (const rootfinder::TIterationStep& step : press.Run.Steps) {
+      row.clear();
+      equation::AppendCsvRow(row, step);
+      WriteStdout(row);
+    }
+  }
+  return EndRun(press);
 }
 
 bool AllDigits(std::string_view text) {

@@ -5,10 +5,9 @@
 
 #include "equation/errors.h"
 #include "equation/formula_failure.h"
+#include "equation/press.h"
 
 namespace equation {
-
-void TEquationView::BeginEquation(const std::shared_ptr<const TEquationRun>& /*equation*/) {}
 
 double TEquationRun::Next(double x) const {
   return MethodStep(Method, TFormulaMap(Phi), Options.Lambda, x);
@@ -32,8 +31,9 @@ std::int32_t ReadStepBound(std::string_view text) {
 
 }  // namespace
 
-void ExecuteEquationCommand(TEquationView& view, const TEquationChoice& choice,
-                            const rootfinder::TDecimalSeparator& separator) {
+void ExecuteEquationCommand(rootfinder::TComputeView& view, const TEquationChoice& choice,
+                            const rootfinder::TDecimalSeparator& separator, TPress& press) {
+  press = {};
   view.ClearReport();
   TFormula phi = TFormula::Read(choice.Formula, separator);
   const rootfinder::TIterationInput input = rootfinder::ReadInput(view, separator);
@@ -42,21 +42,22 @@ void ExecuteEquationCommand(TEquationView& view, const TEquationChoice& choice,
   if (MethodRow(choice.Method).ReadsLambda) {
     options.Lambda = rootfinder::ParseNumberText(choice.Lambda, separator);
   }
-  // Every setting is checked before the view hears of the run.
+  // Every setting is checked before the run begins.
   CheckMethodOptions(choice.Method, options);
-  const auto equation =
+  press.Equation =
       std::make_shared<const TEquationRun>(TEquationRun{std::move(phi), choice.Method, options});
-  view.BeginEquation(equation);
-  view.BeginRun(input);
+  rootfinder::TIterationRecord& record = press.Run;
+  record.Input = input;
+  record.Begun = true;
   // Every formula, 10 - 24/x too, is run by the evaluator: its steps are
   // what the formula computes, not a shortcut's. Its failures say where.
+  const TEquationRun& equation = *press.Equation;
   const rootfinder::TIterationOutcome outcome =
-      RunIteration(input, TFormulaMap(equation->Phi, &separator), equation->Method,
-                   equation->Options, [&](const rootfinder::TIterationStep& step) {
-                     view.RecordStep(step);
-                     view.AppendReportLine(rootfinder::FormatStepLine(step, separator));
+      RunIteration(input, TFormulaMap(equation.Phi, &separator), equation.Method, equation.Options,
+                   [&](const rootfinder::TIterationStep& step) {
+                     rootfinder::ReportStep(view, separator, record, step);
                    });
-  view.SetResultText(rootfinder::FormatResultText(outcome, separator));
+  rootfinder::ReportOutcome(view, separator, record, outcome);
 }
 
 }  // namespace equation

@@ -35,29 +35,25 @@ struct TEquationRun {
   [[nodiscard]] double Next(double x) const;
 };
 
-// A view that also receives the equation of the run it reports, once the
-// formula, the step bound and lambda are read and before the run begins;
-// the default ignores it.
-class TEquationView : public rootfinder::TComputeView {
- public:
-  virtual void BeginEquation(const std::shared_ptr<const TEquationRun>& equation);
-};
+struct TPress;
 
 // What pressing «Считать» in the equation window does: clears the report,
 // reads the formula (TFormulaError), the four fields in order (as the
 // built-in command reads them, TConversionError or TOverflowError), the step
 // bound (digits only, 1 to MaxMethodStepLimit, else TMethodOptionsError) and,
 // for relaxation, lambda (read as a field is, then checked as RunIteration
-// checks it: TMethodOptionsError for 0); hands the view the equation
-// (BeginEquation) and the input (BeginRun); runs the method, handing the view
-// each step (RecordStep) and then appending its report line; sets the result
-// text. A failure of the formula has the class Evaluate gives it and a
-// message that says where (EvaluateTellingWhere): "Деление на ноль: 24/x при
-// x = 0". For the formula "10 - 24/x", the simple method and 10000 steps every
-// line, text and other error is the built-in command's. Throws the first error
-// that arises, and ends there; the view then keeps the lines written before
-// it and the result text as it was.
-void ExecuteEquationCommand(TEquationView& view, const TEquationChoice& choice,
-                            const rootfinder::TDecimalSeparator& separator);
+// checks it: TMethodOptionsError for 0); runs the method, appending each
+// step's report line as it happens; sets the result text. A failure of the
+// formula has the class Evaluate gives it and a message that says where
+// (EvaluateTellingWhere): "Деление на ноль: 24/x при x = 0". For the formula
+// "10 - 24/x", the simple method and 10000 steps every line, text and other
+// error is the built-in command's. The press is emptied first and filled as
+// the built-in command fills its record, with the equation (press.Equation)
+// set when the run begins, once every setting is read and checked; its
+// Analysis is left alone. Throws the first error that arises, and ends there;
+// the view then keeps the lines written before it and the result text as it
+// was, and the press what was done before it.
+void ExecuteEquationCommand(rootfinder::TComputeView& view, const TEquationChoice& choice,
+                            const rootfinder::TDecimalSeparator& separator, TPress& press);
 
 }  // namespace equation

@@ -1,7 +1,8 @@
 // The compute command on four fuzzed field texts (separated by newlines)
 // through an in-memory view: it ends, every report line has the report-line
-// shape and follows on from the one before, and the result or the error fits
-// the last line.
+// shape and follows on from the one before, the result or the error fits the
+// last line, and the press's record holds the steps of the lines and the
+// result.
 
 #include <array>
 #include <cstdint>
@@ -94,10 +95,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fields[3] = input.substr(std::min(from, input.size()));
 
   TMemoryView view(fields);
+  TIterationRecord record;
   std::string error;
   bool stepLimit = false;
   try {
-    ExecuteComputeCommand(view, Dot);
+    ExecuteComputeCommand(view, Dot, record);
   } catch (const TStepLimitError& limit) {
     stepLimit = true;
     error = limit.Message();
@@ -114,6 +116,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   fuzz::Check(view.Lines.size() <= static_cast<std::size_t>(MaxStepCount), "the step bound broke");
+  fuzz::Check(record.Steps.size() == view.Lines.size(), "the record's steps are not the lines'");
+  for (std::size_t i = 0; i < record.Steps.size(); ++i) {
+    fuzz::Check(FormatStepLine(record.Steps[i], Dot) == view.Lines[i],
+                "a recorded step is not its line", view.Lines[i]);
+  }
+  fuzz::Check(record.Begun || record.Steps.empty(), "steps of a run that did not begin");
+  fuzz::Check(
+      record.Outcome.has_value() == error.empty() && record.Ending == view.Result && !record.Failed,
+      "the record's outcome is not the press's", view.Result);
 
   if (error.empty()) {
     fuzz::Check(view.HasResult && !lines.empty(), "a run ended without a result or a line");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "plot/geometry.h"
+#include "rootfinder/compute_command.h"
 #include "rootfinder/number_text.h"
 
 namespace plot {

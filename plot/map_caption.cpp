@@ -35,9 +35,9 @@ std::string TitleFormula(std::string_view text) {
 
 }  // namespace
 
-bool DrawsBuiltInEquation(const rootfinder::TIterationRecord& record) {
-  return record.Equation == nullptr ||
-         (record.Equation->Method == equation::TMethod::Simple && record.Equation->Phi.IsBuiltIn());
+bool DrawsBuiltInEquation(const equation::TPress& press) {
+  return press.Equation == nullptr ||
+         (press.Equation->Method == equation::TMethod::Simple && press.Equation->Phi.IsBuiltIn());
 }
 
 TRateEstimate EstimateFormulaRate(std::span<const rootfinder::TIterationStep> steps,

@@ -8,6 +8,7 @@
 
 #include "equation/equation_command.h"
 #include "equation/formula.h"
+#include "equation/press.h"
 #include "plot/geometry.h"
 #include "rootfinder/iteration.h"
 #include "rootfinder/number_text.h"
@@ -40,10 +41,10 @@ using TMap = std::function<double(double)>;
 // (x, map(x)).
 std::vector<std::vector<TPoint>> MapBranches(const TMap& map, const TBox& box, int samples);
 
-// Whether a record is drawn as the built-in equation x = 10 - 24/x, with its
+// Whether a press is drawn as the built-in equation x = 10 - 24/x, with its
 // own curve and its fixed points 4 and 6: no equation of the user's, or the
 // built-in formula iterated by the simple method.
-bool DrawsBuiltInEquation(const rootfinder::TIterationRecord& record);
+bool DrawsBuiltInEquation(const equation::TPress& press);
 
 // The rate as EstimateRate gives it, with |phi'(x)| at the last iterate
 // from the formula's derivative instead of 24/x^2; absent where the formula

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <span>
 
-#include "equation/equation_command.h"
+#include "equation/analysis.h"
 #include "plot/caption.h"
 #include "plot/map_plot.h"
 
@@ -20,9 +20,10 @@ std::span<const rootfinder::TIterationStep> FirstSteps(const rootfinder::TIterat
 
 }  // namespace
 
-TRateEstimate EstimateShownRate(const rootfinder::TIterationRecord& record, std::int32_t shown) {
+TRateEstimate EstimateShownRate(const equation::TPress& press, std::int32_t shown) {
+  const rootfinder::TIterationRecord& record = press.Run;
   const auto steps = FirstSteps(record, shown);
-  const equation::TEquationRun* equation = record.Equation.get();
+  const equation::TEquationRun* equation = press.Equation.get();
   if (!steps.empty() || !record.Begun) {
     return equation != nullptr ? EstimateFormulaRate(steps, equation->Phi) : EstimateRate(steps);
   }
@@ -33,11 +34,45 @@ TRateEstimate EstimateShownRate(const rootfinder::TIterationRecord& record, std:
   return estimate;
 }
 
-std::string FormatShownRateText(const rootfinder::TIterationRecord& record, std::int32_t shown,
+std::string FormatShownRateText(const equation::TPress& press, std::int32_t shown,
                                 const rootfinder::TDecimalSeparator& separator) {
-  const TRateEstimate estimate = EstimateShownRate(record, shown);
-  return record.Equation != nullptr ? FormatFormulaRateText(estimate, separator)
-                                    : FormatRateText(estimate, separator);
+  const TRateEstimate estimate = EstimateShownRate(press, shown);
+  return press.Equation != nullptr ? FormatFormulaRateText(estimate, separator)
+                                   : FormatRateText(estimate, separator);
+}
+
+std::vector<std::string> FormatShownCaption(const equation::TPress& press, std::int32_t shown,
+                                            const TCobwebFit& cobweb,
+                                            const TConvergenceFit& convergence,
+                                            const rootfinder::TDecimalSeparator& separator) {
+  std::vector<std::string> lines = {FormatShownRateText(press, shown, separator)};
+  if (press.Equation != nullptr) {
+    if (std::string note = FormatMapNote(*press.Equation, separator); !note.empty()) {
+      lines.push_back(std::move(note));
+    }
+  }
+  if (press.Analysis) {
+    const std::vector<std::string> entries = equation::FormatAnalysis(*press.Analysis, separator);
+    for (std::size_t i = 0; i < entries.size(); i += AnalysisEntriesPerLine) {
+      std::string line = entries[i];
+      for (std::size_t j = i + 1; j < std::min(entries.size(), i + AnalysisEntriesPerLine); ++j) {
+        line += "; ";
+        line += entries[j];
+      }
+      lines.push_back(std::move(line));
+    }
+  }
+  for (std::string& note : FormatClampNotes(cobweb, convergence, separator)) {
+    lines.push_back(std::move(note));
+  }
+  if (convergence.ZeroTail) {
+    lines.push_back(FormatZeroTailNote(*convergence.ZeroTail));
+  }
+  const auto total = static_cast<std::int32_t>(press.Run.Steps.size());
+  if (std::string steps = FormatStepNote(shown, total); !steps.empty()) {
+    lines.push_back(std::move(steps));
+  }
+  return lines;
 }
 
 std::string FormatShownTitle(const rootfinder::TIterationRecord& record, std::int32_t shown,

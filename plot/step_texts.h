@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "equation/press.h"
 #include "plot/geometry.h"
-#include "rootfinder/iteration.h"
+#include "rootfinder/compute_command.h"
 #include "rootfinder/number_text.h"
 
 namespace plot {
@@ -18,12 +20,23 @@ namespace plot {
 // at x_k, the x1 of step k, or at x0 for k = 0 once the run has begun
 // (24/x^2 for the built-in equation, the formula's derivative for the
 // user's). With no run begun and no step, nothing.
-TRateEstimate EstimateShownRate(const rootfinder::TIterationRecord& record, std::int32_t shown);
+TRateEstimate EstimateShownRate(const equation::TPress& press, std::int32_t shown);
 
 // The caption's sentence of that rate (FormatRateText for the built-in
 // equation, FormatFormulaRateText for the user's).
-std::string FormatShownRateText(const rootfinder::TIterationRecord& record, std::int32_t shown,
+std::string FormatShownRateText(const equation::TPress& press, std::int32_t shown,
                                 const rootfinder::TDecimalSeparator& separator);
+
+// The lines of the caption at step k, in this order: the rate's sentence;
+// for the user's equation what the map is (FormatMapNote, unless the simple
+// method) and the press's analysis (FormatAnalysis), its entries two to a
+// line parted by "; "; what the views had to clamp (FormatClampNotes); the
+// tail of zero deviations, if any; and which steps are shown, when not all.
+inline constexpr std::size_t AnalysisEntriesPerLine = 2;
+std::vector<std::string> FormatShownCaption(const equation::TPress& press, std::int32_t shown,
+                                            const TCobwebFit& cobweb,
+                                            const TConvergenceFit& convergence,
+                                            const rootfinder::TDecimalSeparator& separator);
 
 // The title at step k: with the whole run shown, FormatRunTitle's (how the
 // run ended); before its last step the inputs, then where the control

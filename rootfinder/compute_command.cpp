@@ -6,10 +6,6 @@
 
 namespace rootfinder {
 
-void TComputeView::BeginRun(const TIterationInput& /*input*/) {}
-
-void TComputeView::RecordStep(const TIterationStep& /*step*/) {}
-
 namespace {
 
 char* WriteText(char* out, std::string_view text) {
@@ -58,15 +54,28 @@ TIterationInput ReadInput(const TComputeView& view, const TDecimalSeparator& sep
   return input;
 }
 
-void ExecuteComputeCommand(TComputeView& view, const TDecimalSeparator& separator) {
+void ReportStep(TComputeView& view, const TDecimalSeparator& separator, TIterationRecord& record,
+                const TIterationStep& step) {
+  record.Steps.push_back(step);
+  view.AppendReportLine(FormatStepLine(step, separator));
+}
+
+void ReportOutcome(TComputeView& view, const TDecimalSeparator& separator, TIterationRecord& record,
+                   const TIterationOutcome& outcome) {
+  record.Outcome = outcome;
+  record.Ending = FormatResultText(outcome, separator);
+  view.SetResultText(record.Ending);
+}
+
+void ExecuteComputeCommand(TComputeView& view, const TDecimalSeparator& separator,
+                           TIterationRecord& record) {
+  record = {};
   view.ClearReport();
-  const TIterationInput input = ReadInput(view, separator);
-  view.BeginRun(input);
-  const TIterationOutcome outcome = RunSimpleIteration(input, [&](const TIterationStep& step) {
-    view.RecordStep(step);
-    view.AppendReportLine(FormatStepLine(step, separator));
-  });
-  view.SetResultText(FormatResultText(outcome, separator));
+  record.Input = ReadInput(view, separator);
+  record.Begun = true;
+  const TIterationOutcome outcome = RunSimpleIteration(
+      record.Input, [&](const TIterationStep& step) { ReportStep(view, separator, record, step); });
+  ReportOutcome(view, separator, record, outcome);
 }
 
 }  // namespace rootfinder

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "rootfinder/iteration.h"
 #include "rootfinder/number_text.h"
@@ -26,17 +28,29 @@ class TComputeView {
   // Replaces the text of the result label.
   virtual void SetResultText(const std::string& text) = 0;
 
-  // The run's input, once all four fields are read and before the first step.
-  // A view that has no use for it keeps this default, which does nothing.
-  virtual void BeginRun(const TIterationInput& input);
-  // Each step as the solver reports it, just before its report line is
-  // appended; the default does nothing.
-  virtual void RecordStep(const TIterationStep& step);
-
  protected:
   TComputeView() = default;
   TComputeView(const TComputeView&) = default;
   TComputeView& operator=(const TComputeView&) = default;
+};
+
+// RECORD
+
+// What one press did, as the command fills it: the input and the steps it
+// made, those before an error that ended it included. Begun is false while no
+// run has read all four fields (a field's error ends a press before its run
+// begins). Outcome is how a run that did not fail ended. Ending says how the
+// press ended as the user was told: the result text ("x=5.984703" or "На
+// заданном интервале корня нет"), or, when Failed, the message of the error
+// that ended it; empty until the press has ended. The command fills all but
+// Ending and Failed of a failed press, which whoever catches its error sets.
+struct TIterationRecord {
+  TIterationInput Input;
+  std::vector<TIterationStep> Steps;
+  bool Begun = false;
+  std::optional<TIterationOutcome> Outcome;
+  std::string Ending;
+  bool Failed = false;
 };
 
 // TEXTS
@@ -53,6 +67,15 @@ std::string FormatResultText(const TIterationOutcome& outcome, const TDecimalSep
 
 // COMMAND
 
+// One step of a press: recorded, then its report line appended.
+void ReportStep(TComputeView& view, const TDecimalSeparator& separator, TIterationRecord& record,
+                const TIterationStep& step);
+
+// How a press's run ended: recorded (Outcome, Ending), then the result text
+// set.
+void ReportOutcome(TComputeView& view, const TDecimalSeparator& separator, TIterationRecord& record,
+                   const TIterationOutcome& outcome);
+
 // Reads and parses the four fields in order, as the command does. Throws
 // TConversionError or TOverflowError for the first field that is not a
 // number, and reads no field after it.
@@ -60,9 +83,10 @@ TIterationInput ReadInput(const TComputeView& view, const TDecimalSeparator& sep
 
 // What pressing the compute button does: clears the report, reads and parses
 // the four fields in order, runs the solver appending one report line per
-// step as it happens, and finally sets the result text. The view is also
-// handed the input (BeginRun) and each step (RecordStep) of the run it
-// reports. Returns nothing; the view holds what the press leaves behind.
+// step as it happens, and finally sets the result text. The view sees nothing
+// else. The record is emptied first and filled as the press goes: the input
+// once the four fields are read (Begun), each step just before its line, the
+// outcome and the result text just before the label is set.
 // Throws the first error that arises, and the command ends there:
 //   TConversionError      a field's text is not a number (later fields are not read);
 //   TOverflowError        a field's value is beyond the double range, or an
@@ -70,7 +94,9 @@ TIterationInput ReadInput(const TComputeView& view, const TDecimalSeparator& sep
 //   TDivisionByZeroError  an iterate of exactly 0;
 //   TStepLimitError       MaxStepCount steps without meeting the tolerance.
 // All of them derive from TComputeError. After an error the report keeps the
-// lines written before it and the result text is left as it was.
-void ExecuteComputeCommand(TComputeView& view, const TDecimalSeparator& separator);
+// lines written before it and the result text is left as it was; the record
+// holds what was done before it, its Ending empty and Failed false.
+void ExecuteComputeCommand(TComputeView& view, const TDecimalSeparator& separator,
+                           TIterationRecord& record);
 
 }  // namespace rootfinder

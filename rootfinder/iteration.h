@@ -3,13 +3,6 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
-#include <memory>
-#include <string>
-#include <vector>
-
-namespace equation {
-struct TEquationRun;
-}
 
 namespace rootfinder {
 
@@ -35,22 +28,6 @@ struct TIterationStep {
   double X0 = 0;
   double X1 = 0;
   double Deviation = 0;
-};
-
-// What one run computed: its input and the steps it made, those before an
-// error that ended it included. Begun is false while no run has read all four
-// fields (a field's error ends a press before its run begins). Ending says
-// how the run ended as the user was told: the result text ("x=5.984703" or
-// "На заданном интервале корня нет"), or, when Failed, the message of the
-// error that ended it; empty until the run has ended.
-struct TIterationRecord {
-  TIterationInput Input;
-  std::vector<TIterationStep> Steps;
-  bool Begun = false;
-  std::string Ending;
-  bool Failed = false;
-  // The user's own equation and method, or none for x = 10 - 24/x.
-  std::shared_ptr<const equation::TEquationRun> Equation;
 };
 
 // How a run that did not fail ended.

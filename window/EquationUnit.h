@@ -1,12 +1,8 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
 #include <memory>
-#include <optional>
 
-#include "rootfinder/iteration.h"
-#include "rootfinder/number_text.h"
 #include "window/services.h"
 
 namespace Ui {
@@ -18,41 +14,27 @@ class TForm3;
 // steps, the method (simple iteration, relaxation with λ, Steffensen's
 // acceleration) and «Считать», which runs the own-equation compute command
 // and fills the report, the result and, beside the report, the analysis of
-// the convergence. Laid out in EquationUnit.ui. It is a separate, non-modal
-// window; the main window makes it on first use and gives it what it needs:
-// the separator, the error reporter, and two ways to the plot window, which
-// the main window owns.
+// the convergence (the press's own, equation::TPress::Analysis). Laid out in
+// EquationUnit.ui. It is a separate, non-modal window; the main window makes
+// it on first use and is its host: it gives the separator, reports errors,
+// and shows the presses in the plot window, which it owns.
 class TForm3 : public QWidget {
   Q_OBJECT
 
  public:
-  // Opens the plot window (or brings it to the front) on a press of this
-  // window, or as it stands when given none.
-  using TPlotOpener =
-      std::function<void(const std::shared_ptr<const rootfinder::TIterationRecord>& record)>;
-
-  // showPress hands every press to the plot window while that is open.
-  TForm3(window::TSeparatorSource separatorSource, window::TErrorReporter reportError,
-         window::TPressHandOver showPress, TPlotOpener openPlot, QWidget* parent = nullptr);
+  // The host outlives the window.
+  explicit TForm3(window::TEquationWindowHost& host, QWidget* parent = nullptr);
   ~TForm3() override;
 
-  // The run of the last press; none before the first.
-  [[nodiscard]] const std::shared_ptr<rootfinder::TIterationRecord>& LastPress() const {
-    return LastPress_;
-  }
-
  public slots:
+  // Runs the press, shows it, hands it to the plot while that is open, then
+  // reports its error, if any.
   void ComputeButtonClick();
   // Opens the plot window on the last press (Ctrl+G).
   void ShowPlot();
 
  private:
-  void ShowAnalysis(const rootfinder::TDecimalSeparator& separator);
-
   std::unique_ptr<Ui::TForm3> Ui_;
-  window::TSeparatorSource SeparatorSource_;
-  window::TErrorReporter ReportError_;
-  window::TPressHandOver ShowPress_;
-  TPlotOpener OpenPlot_;
-  std::shared_ptr<rootfinder::TIterationRecord> LastPress_;
+  window::TEquationWindowHost& Host_;
+  window::TSharedPress LastPress_;  // none before the first press
 };

@@ -3,13 +3,15 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
-#include <optional>
 
-#include "rootfinder/iteration.h"
 #include "window/services.h"
 
 class QAction;
 class TForm3;
+
+namespace window {
+class TPlotWindow;
+}
 
 namespace Ui {
 class TForm1;
@@ -19,10 +21,13 @@ class TForm1;
 // report and the result label, laid out in MainUnit.ui. Its one behaviour of
 // its own is running the compute command when the button is clicked. What it
 // needs of the program around it comes in through the constructor. It keeps
-// the steps of the last press for the plot window (TForm2), which it opens
-// with Ctrl+G or from the report's context menu and creates on first use;
-// the window of the user's own equation (TForm3) opens the same way, with
-// Ctrl+E or the menu's second entry, and hands its presses to the plot too.
+// its last press (equation::TPress) for the plot window (TForm2), which it
+// opens with Ctrl+G or from the report's context menu and creates on first
+// use from the plot window module; the window of the user's own equation
+// (TForm3) opens the same way, with Ctrl+E or the menu's second entry. It is
+// the host of both (window::TEquationWindowHost): they ask it for the
+// separator and to report an error, and the equation window shows its
+// presses in the plot through it.
 class TForm1 : public QWidget {
   Q_OBJECT
 
@@ -45,22 +50,24 @@ class TForm1 : public QWidget {
   void ShowEquation();
 
  private:
-  // Hands the last press to the plot window while that is open.
-  void UpdatePlot();
-  // Opens the plot window on a press (of either window), or as it stands
-  // for none.
-  void OpenPlot(const std::shared_ptr<const rootfinder::TIterationRecord>& record);
+  class THost;
+
+  // Shows a press (of either window) in the plot window while that is open.
+  void ShowPressInPlot(window::TSharedPress press);
+  // Opens the plot window on a press, or as it stands for none.
+  void OpenPlot(const window::TSharedPress& press);
 
   std::unique_ptr<Ui::TForm1> Ui_;
   window::TSeparatorSource SeparatorSource_;
   window::TErrorReporter ReportError_;
-  std::shared_ptr<rootfinder::TIterationRecord> LastPress_;  // none before the first press
+  // What the windows it opens ask of it.
+  std::unique_ptr<THost> Host_;
+  window::TSharedPress LastPress_;  // none before the first press
   QAction* PlotAction_ = nullptr;
   QString PlotModuleFile_;
   // The plot window, a child window made on first use by the plot window
-  // module, and the hand-over that shows a press in it.
-  QWidget* Form2_ = nullptr;
-  window::TPressHandOver ShowPressInForm2_;
+  // module.
+  window::TPlotWindow* Form2_ = nullptr;
   QAction* EquationAction_ = nullptr;
   TForm3* Form3_ = nullptr;  // made on first use
 };

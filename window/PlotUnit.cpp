@@ -11,11 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "equation/press.h"
 #include "ui_PlotUnit.h"
 #include "window/plot_export.h"
 #include "window/plot_view.h"
 #include "window/plot_window_module.h"
 #include "window/run_table_file.h"
+#include "window/window_action.h"
 
 namespace {
 
@@ -42,12 +44,10 @@ QString SaveChosen(window::TPlotView& plot, const window::TSaveChoice& choice) {
 
 }  // namespace
 
-TForm2::TForm2(window::TSeparatorSource separatorSource, window::TErrorReporter reportError,
-               QWidget* parent)
+TForm2::TForm2(window::TPlotWindowHost& host, QWidget* parent)
     : QWidget(parent),
       Ui_(std::make_unique<Ui::TForm2>()),
-      SeparatorSource_(std::move(separatorSource)),
-      ReportError_(std::move(reportError)),
+      Host_(host),
       ChooseFile_([this](QWidget* parent) {
         // Only the sizes and scales whose picture holds the plot's texts.
         const auto [fits, ahead] = PictureFits();
@@ -66,17 +66,6 @@ TForm2::TForm2(window::TSeparatorSource separatorSource, window::TErrorReporter 
   EnablePlotControls(false);
 }
 
-QAction* TForm2::AddAction(const char* name, const QString& text, const QList<QKeySequence>& keys,
-                           const std::function<void()>& triggered) {
-  auto* action = new QAction(text, this);
-  action->setObjectName(QString::fromLatin1(name));
-  action->setShortcuts(keys);
-  action->setShortcutContext(Qt::WindowShortcut);
-  addAction(action);
-  connect(action, &QAction::triggered, this, triggered);
-  return action;
-}
-
 void TForm2::SetUpActions() {
   window::TPlotView* plot = Ui_->Plot;
   const auto replotAfter = [plot](const std::function<void()>& change) {
@@ -86,27 +75,31 @@ void TForm2::SetUpActions() {
     };
   };
   PlotActions_ = {
-      AddAction("FitPathAction", QStringLiteral("Весь путь"), {QKeySequence(Qt::Key_0)},
-                replotAfter([plot] { plot->FitViews(); })),
-      AddAction("WholeIntervalAction", QStringLiteral("Весь интервал"),
-                {QKeySequence(Qt::Key_Home)}, replotAfter([plot] { plot->ShowWholeInterval(); })),
-      AddAction("ZoomInAction", QStringLiteral("Крупнее"),
-                {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal)},
-                replotAfter([plot] { plot->ZoomAboutCentre(0.8); })),
-      AddAction("ZoomOutAction", QStringLiteral("Мельче"), {QKeySequence(Qt::Key_Minus)},
-                replotAfter([plot] { plot->ZoomAboutCentre(1.25); })),
-      AddAction("StepBackAction", QStringLiteral("Шаг назад"), {QKeySequence(Qt::Key_Left)},
-                [this] { Ui_->StepSlider->setValue(Ui_->StepSlider->value() - 1); }),
-      AddAction("StepForwardAction", QStringLiteral("Шаг вперёд"), {QKeySequence(Qt::Key_Right)},
-                [this] { Ui_->StepSlider->setValue(Ui_->StepSlider->value() + 1); }),
-      AddAction("SaveAction", QStringLiteral("Сохранить…"), {QKeySequence(Qt::CTRL | Qt::Key_S)},
-                [this] { SaveButtonClick(); }),
+      window::AddWindowAction(*this, "FitPathAction", QStringLiteral("Весь путь"),
+                              {QKeySequence(Qt::Key_0)}, replotAfter([plot] { plot->FitViews(); })),
+      window::AddWindowAction(*this, "WholeIntervalAction", QStringLiteral("Весь интервал"),
+                              {QKeySequence(Qt::Key_Home)},
+                              replotAfter([plot] { plot->ShowWholeInterval(); })),
+      window::AddWindowAction(*this, "ZoomInAction", QStringLiteral("Крупнее"),
+                              {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal)},
+                              replotAfter([plot] { plot->ZoomAboutCentre(0.8); })),
+      window::AddWindowAction(*this, "ZoomOutAction", QStringLiteral("Мельче"),
+                              {QKeySequence(Qt::Key_Minus)},
+                              replotAfter([plot] { plot->ZoomAboutCentre(1.25); })),
+      window::AddWindowAction(*this, "StepBackAction", QStringLiteral("Шаг назад"),
+                              {QKeySequence(Qt::Key_Left)},
+                              [this] { Ui_->StepSlider->setValue(Ui_->StepSlider->value() - 1); }),
+      window::AddWindowAction(*this, "StepForwardAction", QStringLiteral("Шаг вперёд"),
+                              {QKeySequence(Qt::Key_Right)},
+                              [this] { Ui_->StepSlider->setValue(Ui_->StepSlider->value() + 1); }),
+      window::AddWindowAction(*this, "SaveAction", QStringLiteral("Сохранить…"),
+                              {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { SaveButtonClick(); }),
   };
   for (QAction* action : PlotActions_) {
     action->setEnabled(false);
   }
-  AddAction("CloseAction", QStringLiteral("Закрыть"), {QKeySequence(Qt::Key_Escape)},
-            [this] { close(); });
+  window::AddWindowAction(*this, "CloseAction", QStringLiteral("Закрыть"),
+                          {QKeySequence(Qt::Key_Escape)}, [this] { close(); });
   plot->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(plot, &QWidget::customContextMenuRequested, this, &TForm2::ShowPlotMenu);
 }
@@ -137,8 +130,8 @@ void TForm2::ShowSteps(std::int32_t count) {
 
 TForm2::~TForm2() = default;
 
-void TForm2::ShowPress(std::shared_ptr<const rootfinder::TIterationRecord> record) {
-  if (record->Steps.empty()) {
+void TForm2::ShowPress(window::TSharedPress press) {
+  if (press->Run.Steps.empty()) {
     Ui_->Plot->hide();
     Ui_->Hint->setText(QStringLiteral(
         "Последний расчёт не сделал ни одного шага: в отчёте нет итераций, рисовать нечего."));
@@ -146,7 +139,7 @@ void TForm2::ShowPress(std::shared_ptr<const rootfinder::TIterationRecord> recor
     EnablePlotControls(false);
     return;
   }
-  Ui_->Plot->ShowRun(std::move(record), SeparatorSource_());
+  Ui_->Plot->ShowRun(std::move(press), Host_.Separator());
   // A new press shows all its steps.
   const QSignalBlocker quiet(Ui_->StepSlider);
   Ui_->StepSlider->setRange(0, Ui_->Plot->StepCount());
@@ -217,7 +210,7 @@ void TForm2::SaveButtonClick() {
   if (!reason.isEmpty()) {
     const std::string message =
         ("Не удалось сохранить «" + choice.Path + "»: " + reason).toStdString();
-    ReportError_(message);
+    Host_.ReportError(message);
   }
 }
 
@@ -229,12 +222,8 @@ class TPlotWindowPlugin : public QObject, public TPlotWindowModule {
   Q_INTERFACES(TPlotWindowModule)
 
  public:
-  TPlotWindow CreatePlotWindow(window::TSeparatorSource separatorSource,
-                               window::TErrorReporter reportError, QWidget* parent) override {
-    auto* form = new TForm2(std::move(separatorSource), std::move(reportError), parent);
-    return {form, [form](std::shared_ptr<const rootfinder::TIterationRecord> record) {
-              form->ShowPress(std::move(record));
-            }};
+  window::TPlotWindow& CreatePlotWindow(window::TPlotWindowHost& host, QWidget* parent) override {
+    return *new TForm2(host, parent);
   }
 };
 

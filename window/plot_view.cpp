@@ -1,15 +1,16 @@
 #include "window/plot_view.h"
 
 #include <QAccessible>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "equation/analysis.h"
 #include "plot/caption.h"
 #include "plot/map_plot.h"
 #include "plot/step_texts.h"
+#include "plot/tolerance_entry.h"
 #include "window/plot_accessible.h"
 #include "window/qt_text.h"
 
@@ -23,10 +24,6 @@
 namespace window {
 
 namespace {
-
-// The analysis of a map of the user's stands in the caption two entries to
-// a line.
-constexpr std::size_t AnalysisEntriesPerLine = 2;
 
 // Screen readers see the plot's panels as children of its own.
 QAccessibleInterface* PlotAccessibleFactory(const QString& className, QObject* object) {
@@ -53,21 +50,22 @@ TPlotView::TPlotView(QWidget* parent) : QCustomPlot(parent) {
   SetUpInteractions();
 }
 
-void TPlotView::ShowRun(std::shared_ptr<const rootfinder::TIterationRecord> record,
+void TPlotView::ShowRun(std::shared_ptr<const equation::TPress> press,
                         const rootfinder::TDecimalSeparator& separator) {
-  Run_ = std::move(record);
+  Press_ = std::move(press);
+  Run_ = {Press_, &Press_->Run};
   ReducedPaths_.Clear();
   ReducedDeviations_.Clear();
   Separator_ = separator;
   ShownSteps_ = StepCount();
-  const bool builtIn = plot::DrawsBuiltInEquation(*Run_);
+  const bool builtIn = plot::DrawsBuiltInEquation(*Press_);
   CobwebFit_ = plot::FitCobweb(
       Run_->Input, Run_->Steps,
       builtIn ? plot::TCobwebTarget::BuiltInFixedPoint : plot::TCobwebTarget::LastIterate);
   // A map of the user's names its formula and the map the steps follow, and
   // has no fixed points known beforehand.
-  CobwebTitle_->setText(ToQString(plot::FormatCobwebTitle(Run_->Equation.get())));
-  Parts_.CurveBranches[0]->setName(ToQString(plot::MapCurveName(Run_->Equation.get())));
+  CobwebTitle_->setText(ToQString(plot::FormatCobwebTitle(Press_->Equation.get())));
+  Parts_.CurveBranches[0]->setName(ToQString(plot::MapCurveName(Press_->Equation.get())));
   for (QCPAbstractPlottable* plottable : std::initializer_list<QCPAbstractPlottable*>{
            Parts_.CurveBranches[0], Parts_.Diagonal, Parts_.FixedPoints, Parts_.Interval,
            Parts_.Path, Parts_.Start}) {
@@ -76,32 +74,19 @@ void TPlotView::ShowRun(std::shared_ptr<const rootfinder::TIterationRecord> reco
       plottable->addToLegend(Parts_.CobwebLegend);
     }
   }
-  AnalysisLines_.clear();
-  if (Run_->Equation != nullptr && Run_->Begun) {
-    const std::vector<std::string> lines = equation::FormatAnalysis(
-        equation::AnalyseConvergence(Run_->Equation->Phi, Run_->Input, Run_->Steps), separator);
-    for (std::size_t i = 0; i < lines.size(); i += AnalysisEntriesPerLine) {
-      std::string line = lines[i];
-      for (std::size_t j = i + 1; j < std::min(lines.size(), i + AnalysisEntriesPerLine); ++j) {
-        line += "; ";
-        line += lines[j];
-      }
-      AnalysisLines_.push_back(std::move(line));
-    }
-  }
   ConvergenceFit_ = plot::FitConvergence(Run_->Steps, Run_->Input.Tolerance);
   RunTitle_->setText(ToQString(plot::FormatShownTitle(*Run_, ShownSteps_, separator)));
   // The zero marker and the tolerance are in the legend only when there is
-  // one to show.
+  // one to show; the tolerance's entry as the opening view has it.
   if (ConvergenceFit_.HasZero) {
     Parts_.Zeros->addToLegend(Parts_.ConvergenceLegend);
   } else {
     Parts_.Zeros->removeFromLegend(Parts_.ConvergenceLegend);
   }
-  const double tolerance = Run_->Input.Tolerance;
-  if (tolerance > 0 && std::isfinite(tolerance)) {
-    Parts_.Tolerance->setName(
-        ToQString("допуск ε = " + rootfinder::FormatGeneral(tolerance, separator)));
+  if (const std::string tolerance =
+          plot::FormatToleranceEntry(Run_->Input.Tolerance, ConvergenceFit_.Deviations, separator);
+      !tolerance.empty()) {
+    Parts_.Tolerance->setName(ToQString(tolerance));
     Parts_.Tolerance->addToLegend(Parts_.ConvergenceLegend);
   } else {
     Parts_.Tolerance->removeFromLegend(Parts_.ConvergenceLegend);
@@ -115,33 +100,12 @@ void TPlotView::ShowRun(std::shared_ptr<const rootfinder::TIterationRecord> reco
 }
 
 void TPlotView::UpdateCaption() {
-  std::string caption;
-  if (Run_->Equation != nullptr) {
-    caption = plot::FormatShownRateText(*Run_, ShownSteps_, Separator_);
-    if (const std::string note = plot::FormatMapNote(*Run_->Equation, Separator_); !note.empty()) {
-      caption += '\n';
-      caption += note;
-    }
-    for (const std::string& line : AnalysisLines_) {
-      caption += '\n';
-      caption += line;
-    }
-  } else {
-    caption = plot::FormatShownRateText(*Run_, ShownSteps_, Separator_);
+  QStringList lines;
+  for (const std::string& line :
+       plot::FormatShownCaption(*Press_, ShownSteps_, CobwebFit_, ConvergenceFit_, Separator_)) {
+    lines << ToQString(line);
   }
-  for (const std::string& note : plot::FormatClampNotes(CobwebFit_, ConvergenceFit_, Separator_)) {
-    caption += '\n';
-    caption += note;
-  }
-  if (ConvergenceFit_.ZeroTail) {
-    caption += '\n';
-    caption += plot::FormatZeroTailNote(*ConvergenceFit_.ZeroTail);
-  }
-  if (const std::string steps = plot::FormatStepNote(ShownSteps_, StepCount()); !steps.empty()) {
-    caption += '\n';
-    caption += steps;
-  }
-  Caption_->setText(ToQString(caption));
+  Caption_->setText(lines.join(u'\n'));
 }
 
 void TPlotView::ShowSteps(std::int32_t count) {

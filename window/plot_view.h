@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "equation/press.h"
 #include "plot/geometry.h"
 #include "plot/legend.h"
 #include "plot/reduce.h"
@@ -50,10 +51,11 @@ class TPlotView : public QCustomPlot, public TChartPanels {
  public:
   explicit TPlotView(QWidget* parent = nullptr);
 
-  // Shows the run with all its steps, both views fitted to the path, and
-  // keeps it, shared with whoever made it. The separator writes the title's
-  // and the caption's numbers.
-  void ShowRun(std::shared_ptr<const rootfinder::TIterationRecord> record,
+  // Shows the run of a press with all its steps, both views fitted to the
+  // path, and keeps the press, shared with whoever made it. The title, the
+  // legends' names and the caption are the texts plot/ composes from the
+  // press (its analysis included); the separator writes their numbers.
+  void ShowRun(std::shared_ptr<const equation::TPress> press,
                const rootfinder::TDecimalSeparator& separator);
   // Puts both views back to their opening ranges, fitted to the path.
   void FitViews();
@@ -72,6 +74,7 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   }
 
   [[nodiscard]] const rootfinder::TIterationRecord& Run() const { return *Run_; }
+  [[nodiscard]] const std::shared_ptr<const equation::TPress>& Press() const { return Press_; }
   [[nodiscard]] QString Title() const;
   [[nodiscard]] QString Caption() const;
 
@@ -203,14 +206,13 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   void ReducePathsAhead(const std::vector<TReductionInputs>& layouts);
   void ReduceDeviationsAhead(const std::vector<TReductionInputs>& layouts);
 
-  std::shared_ptr<const rootfinder::TIterationRecord> Run_ =
-      std::make_shared<const rootfinder::TIterationRecord>();
+  // The press shown, and its run's record, which shares the press.
+  std::shared_ptr<const equation::TPress> Press_ = std::make_shared<const equation::TPress>();
+  std::shared_ptr<const rootfinder::TIterationRecord> Run_{Press_, &Press_->Run};
   rootfinder::TDecimalSeparator Separator_;
   std::int32_t ShownSteps_ = 0;
   plot::TCobwebFit CobwebFit_;
   plot::TConvergenceFit ConvergenceFit_;
-  // The caption's lines of the convergence analysis of a map of the user's.
-  std::vector<std::string> AnalysisLines_;
   TParts Parts_;
   QCPLayoutGrid* Panels_ = nullptr;
   QCPLayoutGrid* Legends_ = nullptr;

@@ -95,7 +95,7 @@ void TPlotView::UpdateCobweb() {
   const plot::TBox box =
       plot::DrawingBox(ToRange(Parts_.Cobweb->axis(QCPAxis::atBottom)->range()),
                        ToRange(Parts_.Cobweb->axis(QCPAxis::atLeft)->range()), Margin_);
-  if (plot::DrawsBuiltInEquation(*Run_)) {
+  if (plot::DrawsBuiltInEquation(*Press_)) {
     const auto branches = plot::CurveBranches(box, CurveSamples);
     for (std::size_t i = 0; i < 2; ++i) {
       SetPoints(Parts_.CurveBranches[i],
@@ -105,7 +105,7 @@ void TPlotView::UpdateCobweb() {
   } else {
     // The map the steps follow, sampled as the run steps; its pieces, any
     // number of them, go into one graph.
-    const equation::TEquationRun& equation = *Run_->Equation;
+    const equation::TEquationRun& equation = *Press_->Equation;
     SetPoints(Parts_.CurveBranches[0],
               Joined(plot::MapBranches([&equation](double x) { return equation.Next(x); }, box,
                                        MapSamples)));

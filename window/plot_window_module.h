@@ -11,23 +11,37 @@
 
 #include "window/services.h"
 
+namespace window {
+
+// The plot window as its host sees it.
+class TPlotWindow {
+ public:
+  virtual ~TPlotWindow() = default;
+
+  // The window itself, a child window of its host's.
+  [[nodiscard]] virtual QWidget& Widget() = 0;
+  // Shows the run of a press: its steps, or a note that it made none.
+  virtual void ShowPress(TSharedPress press) = 0;
+
+ protected:
+  TPlotWindow() = default;
+  TPlotWindow(const TPlotWindow&) = default;
+  TPlotWindow& operator=(const TPlotWindow&) = default;
+};
+
+}  // namespace window
+
 class TPlotWindowModule {
  public:
   virtual ~TPlotWindowModule() = default;
 
-  // A plot window and the hand-over that shows a press in it, which holds as
-  // long as the window lives.
-  struct TPlotWindow {
-    QWidget* Window = nullptr;
-    window::TPressHandOver ShowPress;
-  };
-  // Makes a plot window, a child window of parent.
-  virtual TPlotWindow CreatePlotWindow(window::TSeparatorSource separatorSource,
-                                       window::TErrorReporter reportError, QWidget* parent) = 0;
+  // Makes a plot window, a child window of parent, which owns it; it asks
+  // host for the separator and for reporting an error.
+  virtual window::TPlotWindow& CreatePlotWindow(window::TPlotWindowHost& host, QWidget* parent) = 0;
 };
 
 // Changes whenever the interface above or the types it passes change.
-#define ROOTFINDER_PLOT_WINDOW_MODULE_IID "rootfinder.PlotWindowModule/3"
+#define ROOTFINDER_PLOT_WINDOW_MODULE_IID "rootfinder.PlotWindowModule/4"
 Q_DECLARE_INTERFACE(TPlotWindowModule, ROOTFINDER_PLOT_WINDOW_MODULE_IID)
 
 namespace plot_window_module {

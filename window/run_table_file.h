@@ -3,7 +3,7 @@
 #include <QString>
 #include <string>
 
-#include "rootfinder/iteration.h"
+#include "rootfinder/compute_command.h"
 
 namespace window {
 

@@ -4,12 +4,16 @@
 #include <memory>
 #include <string_view>
 
-#include "rootfinder/iteration.h"
 #include "rootfinder/number_text.h"
 
-// What the program around them gives the windows, the same for the main
-// window, the plot window and the plot window module, which come in through
-// their constructors.
+namespace equation {
+struct TPress;
+}
+
+// What the windows get from what is around them. The program gives the main
+// window a separator source and an error reporter through its constructor;
+// the main window is the host of the two windows it opens, which ask it
+// through the interfaces below.
 namespace window {
 
 // Gives the decimal separator in use; asked at every press, so a change of
@@ -20,10 +24,35 @@ using TSeparatorSource = std::function<rootfinder::TDecimalSeparator()>;
 // carries it (without the full stop an error box adds).
 using TErrorReporter = std::function<void(std::string_view message)>;
 
-// Hands the run of a press, its input and steps, to a window that shows it:
-// shared, not copied (a run of a million steps holds 32 MB of them), and
-// never changed by the window that made it once handed over.
-using TPressHandOver =
-    std::function<void(std::shared_ptr<const rootfinder::TIterationRecord> record)>;
+// A press as the windows share it: not copied (a run of a million steps holds
+// 32 MB of them), and never changed once made.
+using TSharedPress = std::shared_ptr<const equation::TPress>;
+
+// What the plot window asks of its host, which outlives it.
+class TPlotWindowHost {
+ public:
+  virtual ~TPlotWindowHost() = default;
+
+  // The decimal separator in use, asked at every press shown.
+  [[nodiscard]] virtual rootfinder::TDecimalSeparator Separator() const = 0;
+  // Reports the message of an error that ended the work at hand (a save).
+  virtual void ReportError(std::string_view message) = 0;
+
+ protected:
+  TPlotWindowHost() = default;
+  TPlotWindowHost(const TPlotWindowHost&) = default;
+  TPlotWindowHost& operator=(const TPlotWindowHost&) = default;
+};
+
+// What the window of the user's own equation asks of the main window, which
+// outlives it and owns the plot window.
+class TEquationWindowHost : public TPlotWindowHost {
+ public:
+  // Shows a press in the plot window while that is open; otherwise nothing.
+  virtual void ShowPressInPlot(TSharedPress press) = 0;
+  // Opens the plot window on a press, or as it stands when given none, or
+  // brings it to the front.
+  virtual void OpenPlot(TSharedPress press) = 0;
+};
 
 }  // namespace window

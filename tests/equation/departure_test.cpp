@@ -11,39 +11,14 @@
 #include "equation/analysis.h"
 #include "equation/equation_command.h"
 #include "equation/formula.h"
+#include "equation/press.h"
+#include "recording_view.h"
 #include "rootfinder/errors.h"
 
 namespace {
 
 using equation::TMethod;
 using rootfinder::TDecimalSeparator;
-
-// The run of a press of the own-equation command, as the window and the
-// companion keep it.
-class TRunKeeper final : public equation::TEquationView {
- public:
-  explicit TRunKeeper(std::array<std::string, 4> fields) : Fields_(std::move(fields)) {}
-
-  [[nodiscard]] std::string ReadField(rootfinder::TInputField field) const override {
-    return Fields_[static_cast<std::size_t>(field)];
-  }
-  void ClearReport() override {}
-  void AppendReportLine(const std::string& /*line*/) override {}
-  void SetResultText(const std::string& text) override { Result = text; }
-  void BeginEquation(const std::shared_ptr<const equation::TEquationRun>& equation) override {
-    Equation = equation;
-  }
-  void BeginRun(const rootfinder::TIterationInput& input) override { Input = input; }
-  void RecordStep(const rootfinder::TIterationStep& step) override { Steps.push_back(step); }
-
-  std::shared_ptr<const equation::TEquationRun> Equation;
-  rootfinder::TIterationInput Input;
-  std::vector<rootfinder::TIterationStep> Steps;
-  std::string Result;
-
- private:
-  std::array<std::string, 4> Fields_;
-};
 
 struct TDepartureCase {
   const char* Name;
@@ -104,19 +79,18 @@ class DepartureTest : public testing::TestWithParam<TDepartureCase> {};
 TEST_P(DepartureTest, TheAnalysisSaysWhereTheRunLeftAndWhy) {
   const TDepartureCase& row = GetParam();
   const TDecimalSeparator comma(U',');
-  TRunKeeper run(row.Fields);
-  try {
-    equation::ExecuteEquationCommand(run, row.Choice, comma);
-  } catch (const rootfinder::TStepLimitError&) {
-    // The step bound's row: the steps before it are analysed.
-  }
-  ASSERT_NE(run.Equation, nullptr);
-  const equation::TConvergenceAnalysis analysis =
-      equation::AnalyseConvergence(*run.Equation, run.Input, run.Steps);
+  TRecordingView view(row.Fields);
+  // The press's own analysis, as the window and the companion show it; the
+  // step bound's row fails, and the steps before it are analysed.
+  const equation::TPress press = equation::PressEquation(view, row.Choice, comma);
+  ASSERT_NE(press.Equation, nullptr);
+  ASSERT_TRUE(press.Analysis);
+  const equation::TConvergenceAnalysis& analysis = *press.Analysis;
   EXPECT_EQ(analysis.Departure.has_value(), !row.Lines.empty());
   if (!row.Lines.empty()) {
     // The result stays the one the run ends with.
-    EXPECT_EQ(run.Result, "На заданном интервале корня нет");
+    EXPECT_EQ(view.Result, "На заданном интервале корня нет");
+    EXPECT_EQ(press.Run.Ending, view.Result);
   }
   const std::vector<std::string> lines = equation::FormatAnalysis(analysis, comma);
   const auto last = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
@@ -125,8 +99,8 @@ TEST_P(DepartureTest, TheAnalysisSaysWhereTheRunLeftAndWhy) {
   ASSERT_NE(last, lines.end());
   EXPECT_EQ(std::vector<std::string>(last + 1, lines.end()), row.Lines);
   // The analysis of phi alone never looks.
-  EXPECT_FALSE(
-      equation::AnalyseConvergence(run.Equation->Phi, run.Input, run.Steps).Departure.has_value());
+  EXPECT_FALSE(equation::AnalyseConvergence(press.Equation->Phi, press.Run.Input, press.Run.Steps)
+                   .Departure.has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DepartureTest, testing::ValuesIn(DepartureCases),

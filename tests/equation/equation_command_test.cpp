@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "compute_rows.h"
+#include "equation/press.h"
 #include "exact_double.h"
 #include "own_equation_errors.h"
 #include "recording_view.h"
@@ -27,34 +28,26 @@ using rootfinder::TDecimalSeparator;
 const TDecimalSeparator Dot;
 const TDecimalSeparator Comma(U',');
 
-// The built-in command's recording view, seen through the equation view's
-// door: every call goes to it, and the calls it does not log itself
-// (the equation, the input and each step) are logged in its list too.
-class TEquationRecorder final : public equation::TEquationView {
- public:
-  explicit TEquationRecorder(std::array<std::string, 4> fields) : Inner(std::move(fields)) {}
+// The built-in command's recording view, told of the press it fills, and
+// that press.
+struct TEquationRecorder {
+  explicit TEquationRecorder(std::array<std::string, 4> fields) : Inner(std::move(fields)) {
+    Inner.Record = &Press.Run;
+  }
+  TEquationRecorder(const TEquationRecorder&) = delete;
+  TEquationRecorder& operator=(const TEquationRecorder&) = delete;
 
-  [[nodiscard]] std::string ReadField(rootfinder::TInputField field) const override {
-    return Inner.ReadField(field);
+  // A press of the own-equation command.
+  void Execute(const TEquationChoice& choice, const TDecimalSeparator& separator) {
+    ExecuteEquationCommand(Inner, choice, separator, Press);
   }
-  void ClearReport() override { Inner.ClearReport(); }
-  void AppendReportLine(const std::string& line) override { Inner.AppendReportLine(line); }
-  void SetResultText(const std::string& text) override { Inner.SetResultText(text); }
-  void BeginRun(const rootfinder::TIterationInput& /*input*/) override {
-    Inner.Calls.emplace_back("begin");
-  }
-  void RecordStep(const rootfinder::TIterationStep& step) override {
-    Inner.Calls.emplace_back("step");
-    Steps.push_back(step);
-  }
-  void BeginEquation(const std::shared_ptr<const TEquationRun>& equation) override {
-    Inner.Calls.emplace_back("equation");
-    Equation = equation;
+  // A press of the built-in command, into the press's record.
+  void ExecuteBuiltIn(const TDecimalSeparator& separator) {
+    rootfinder::ExecuteComputeCommand(Inner, separator, Press.Run);
   }
 
   TRecordingView Inner;
-  std::vector<rootfinder::TIterationStep> Steps;
-  std::shared_ptr<const TEquationRun> Equation;
+  equation::TPress Press;
 };
 
 // The message of the error a press ends with, with its class; empty on success.
@@ -105,8 +98,7 @@ TEST_P(EquationRowTest, LeavesWhatTheBuiltInCommandLeaves) {
   const auto& [row, formula] = GetParam();
   const TDecimalSeparator& separator = row.Comma ? Comma : Dot;
   TEquationRecorder own(Fields(row));
-  const std::string ownFailure =
-      Failure([&] { ExecuteEquationCommand(own, {formula}, separator); });
+  const std::string ownFailure = Failure([&] { own.Execute({formula}, separator); });
   EXPECT_EQ(ownFailure.empty() ? "" : ownFailure.substr(ownFailure.find(": ") + 2),
             OwnEquationError(row, formula));
   EXPECT_EQ(own.Inner.Result, row.Result != nullptr ? row.Result : "Label4");
@@ -115,27 +107,29 @@ TEST_P(EquationRowTest, LeavesWhatTheBuiltInCommandLeaves) {
     EXPECT_EQ(own.Inner.Report, Lines(row.Report));
   }
 
-  // The same error class, and the same calls in the same order as the
-  // built-in command's, the equation's hand-over (just before the input's)
-  // aside.
+  // The same error class, the same calls in the same order as the built-in
+  // command's, and the same record, filled as it goes; the press holds the
+  // equation exactly when its run began.
   TEquationRecorder builtIn(Fields(row));
-  const std::string builtInFailure =
-      Failure([&] { rootfinder::ExecuteComputeCommand(builtIn, separator); });
+  const std::string builtInFailure = Failure([&] { builtIn.ExecuteBuiltIn(separator); });
   EXPECT_EQ(ClassOf(ownFailure), ClassOf(builtInFailure));
   EXPECT_EQ(builtInFailure.empty() ? "" : builtInFailure.substr(builtInFailure.find(": ") + 2),
             row.Error != nullptr ? row.Error : "");
-  EXPECT_EQ(own.Steps.size(), builtIn.Steps.size());
-  std::vector<std::string> calls = own.Inner.Calls;
-  const auto equation = std::find(calls.begin(), calls.end(), "equation");
-  const bool begun = std::find(builtIn.Inner.Calls.begin(), builtIn.Inner.Calls.end(), "begin") !=
-                     builtIn.Inner.Calls.end();
-  ASSERT_EQ(equation != calls.end(), begun);
-  if (begun) {
-    ASSERT_NE(equation + 1, calls.end());
-    EXPECT_EQ(*(equation + 1), "begin");
-    calls.erase(equation);
+  EXPECT_EQ(own.Inner.Calls, builtIn.Inner.Calls);
+  const rootfinder::TIterationRecord& ownRun = own.Press.Run;
+  const rootfinder::TIterationRecord& builtInRun = builtIn.Press.Run;
+  EXPECT_EQ(ownRun.Begun, builtInRun.Begun);
+  EXPECT_EQ(own.Press.Equation != nullptr, builtInRun.Begun);
+  EXPECT_EQ(ownRun.Input.StartValue, builtInRun.Input.StartValue);
+  ASSERT_EQ(ownRun.Steps.size(), builtInRun.Steps.size());
+  for (std::size_t i = 0; i < ownRun.Steps.size(); ++i) {
+    EXPECT_EQ(Exact(ownRun.Steps[i].X1), Exact(builtInRun.Steps[i].X1)) << "step " << i + 1;
   }
-  EXPECT_EQ(calls, builtIn.Inner.Calls);
+  EXPECT_EQ(own.Inner.StepsAtLine, builtIn.Inner.StepsAtLine);
+  EXPECT_EQ(ownRun.Ending, builtInRun.Ending);
+  EXPECT_EQ(own.Inner.EndingAtResult, builtIn.Inner.EndingAtResult);
+  EXPECT_EQ(ownRun.Outcome.has_value(), builtInRun.Outcome.has_value());
+  EXPECT_FALSE(own.Press.Analysis);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, EquationRowTest,
@@ -163,14 +157,15 @@ TEST_P(EquationErrorTest, EndsBeforeTheRunWithTheFirstError) {
   TEquationRecorder view(row.Fields);
   view.Inner.Report = {"a line from the last press"};
   try {
-    ExecuteEquationCommand(view, row.Choice, Dot);
+    view.Execute(row.Choice, Dot);
     FAIL() << "the command succeeded";
   } catch (const rootfinder::TComputeError& error) {
     EXPECT_EQ(error.Message(), row.Message);
   }
   EXPECT_TRUE(view.Inner.Report.empty());
   EXPECT_EQ(view.Inner.Result, "Label4");
-  EXPECT_EQ(view.Equation, nullptr);
+  EXPECT_EQ(view.Press.Equation, nullptr);
+  EXPECT_FALSE(view.Press.Run.Begun);
   std::vector<std::string> calls = {"clear"};
   for (std::size_t i = 0; i < row.FieldsRead; ++i) {
     calls.push_back("read " + std::to_string(i));
@@ -245,7 +240,7 @@ TEST_P(EquationMethodTest, ReportsEveryStepOfTheMethod) {
   TEquationRecorder view({"0", "1", row.Comma ? "1e-6" : "1E-6", "1"});
   std::string message;
   try {
-    ExecuteEquationCommand(view, row.Choice, separator);
+    view.Execute(row.Choice, separator);
   } catch (const rootfinder::TComputeError& error) {
     message = error.Message();
   }
@@ -253,24 +248,30 @@ TEST_P(EquationMethodTest, ReportsEveryStepOfTheMethod) {
   EXPECT_EQ(view.Inner.Report, row.Report);
   EXPECT_EQ(view.Inner.Result, row.Result.empty() ? "Label4" : row.Result);
 
-  // The view was handed the equation the steps follow.
-  ASSERT_NE(view.Equation, nullptr);
-  EXPECT_EQ(view.Equation->Phi.Text(), row.Choice.Formula);
-  EXPECT_EQ(view.Equation->Method, row.Choice.Method);
-  EXPECT_EQ(view.Equation->Options.MaxSteps, std::stoi(row.Choice.MaxSteps));
-  ASSERT_EQ(view.Steps.size(), row.Report.size());
-  for (const rootfinder::TIterationStep& step : view.Steps) {
-    EXPECT_EQ(Exact(view.Equation->Next(step.X0)), Exact(step.X1)) << "step " << step.Number;
+  // The press holds the equation the steps follow, and each step came into
+  // it just before its line.
+  const std::shared_ptr<const TEquationRun>& equation = view.Press.Equation;
+  ASSERT_NE(equation, nullptr);
+  EXPECT_EQ(equation->Phi.Text(), row.Choice.Formula);
+  EXPECT_EQ(equation->Method, row.Choice.Method);
+  EXPECT_EQ(equation->Options.MaxSteps, std::stoi(row.Choice.MaxSteps));
+  ASSERT_EQ(view.Press.Run.Steps.size(), row.Report.size());
+  for (const rootfinder::TIterationStep& step : view.Press.Run.Steps) {
+    EXPECT_EQ(Exact(equation->Next(step.X0)), Exact(step.X1)) << "step " << step.Number;
   }
-  std::vector<std::string> calls = {"clear",  "read 0",   "read 1", "read 2",
-                                    "read 3", "equation", "begin"};
+  std::vector<std::size_t> stepsAtLine;
+  std::vector<std::string> calls = {"clear", "read 0", "read 1", "read 2", "read 3"};
   for (std::size_t i = 0; i < row.Report.size(); ++i) {
-    calls.insert(calls.end(), {"step", "append"});
+    calls.emplace_back("append");
+    stepsAtLine.push_back(i + 1);
   }
   if (!row.Result.empty()) {
     calls.emplace_back("result");
   }
   EXPECT_EQ(view.Inner.Calls, calls);
+  EXPECT_EQ(view.Inner.StepsAtLine, stepsAtLine);
+  EXPECT_EQ(view.Press.Run.Ending, row.Result);
+  EXPECT_EQ(view.Inner.EndingAtResult, row.Result);
 }
 
 const TMethodCase MethodCases[] = {
@@ -350,7 +351,7 @@ TEST(EquationCommand, TheStepBoundsEndsAreAllowed) {
     TEquationRecorder view({"0", "10", "-1", "5"});
     const std::string expected = std::string("Заданная погрешность не достигнута за ") + count;
     try {
-      ExecuteEquationCommand(view, {"10 - 24/x", TMethod::Simple, steps}, Dot);
+      view.Execute({"10 - 24/x", TMethod::Simple, steps}, Dot);
       ADD_FAILURE() << steps << ": the run met a tolerance of -1";
     } catch (const rootfinder::TStepLimitError& error) {
       EXPECT_EQ(error.Message(), expected);
@@ -361,15 +362,16 @@ TEST(EquationCommand, TheStepBoundsEndsAreAllowed) {
 
 TEST(EquationCommand, TheMapThrowsWhatTheFormulaThrows) {
   TEquationRecorder view({"0", "10", "0.01", "5"});
-  ExecuteEquationCommand(view, {"10 - 24/x", TMethod::Steffensen}, Dot);
-  ASSERT_NE(view.Equation, nullptr);
-  EXPECT_THROW(static_cast<void>(view.Equation->Next(0)), rootfinder::TDivisionByZeroError);
+  view.Execute({"10 - 24/x", TMethod::Steffensen}, Dot);
+  const std::shared_ptr<const TEquationRun>& equation = view.Press.Equation;
+  ASSERT_NE(equation, nullptr);
+  EXPECT_THROW(static_cast<void>(equation->Next(0)), rootfinder::TDivisionByZeroError);
   // Steffensen's map from 5: phi(5) = 5.2 = 26/5 and phi(26/5) = 70/13, so
   // Aitken's value is 5 - (1/5)^2 / (70/13 - 52/5 + 5) = 5 + 65/25 = 7.6, up
   // to the rounding of phi(5.2) to double, which the denominator magnifies.
-  const double next = view.Equation->Next(5);
+  const double next = equation->Next(5);
   EXPECT_NEAR(next, 7.6, 1e-12);
-  EXPECT_EQ(view.Steps.front().X1, next);
+  EXPECT_EQ(view.Press.Run.Steps.front().X1, next);
 }
 
 }  // namespace

@@ -81,7 +81,20 @@ TEST_P(RunTitleTest, NamesTheInputsAndHowTheRunEnded) {
 
 rootfinder::TIterationRecord Record(rootfinder::TIterationInput input, std::string ending,
                                     bool failed = false) {
-  return {input, {}, true, std::move(ending), failed, nullptr};
+  rootfinder::TIterationRecord record;
+  record.Input = input;
+  record.Begun = true;
+  record.Ending = std::move(ending);
+  record.Failed = failed;
+  return record;
+}
+
+// A record no run has begun: only its error.
+rootfinder::TIterationRecord NotBegun(std::string message) {
+  rootfinder::TIterationRecord record;
+  record.Ending = std::move(message);
+  record.Failed = true;
+  return record;
 }
 
 const TTitleCase TitleCases[] = {
@@ -100,14 +113,11 @@ const TTitleCase TitleCases[] = {
     {"MessageOnOneLine", Record({0, 10, 0.01, 5}, "первая\nвторая\r\nтретья", true), U'.',
      "a = 0; b = 10; ε = 0.01; x0 = 5: первая вторая  третья"},
     // Before a run has read its fields there are no inputs to name.
-    {"NotBegun",
-     {{}, {}, false, "'abc' is not a valid floating point value", true, nullptr},
-     U'.',
+    {"NotBegun", NotBegun("'abc' is not a valid floating point value"), U'.',
      "'abc' is not a valid floating point value"},
     // The field's text as typed, its hidden characters by their codes.
     {"HiddenCharactersByTheirCodes",
-     {{}, {}, false, "'\u202E5\u200B' is not a valid floating point value", true, nullptr},
-     U'.',
+     NotBegun("'\u202E5\u200B' is not a valid floating point value"), U'.',
      "'U+202E5U+200B' is not a valid floating point value"},
 };
 

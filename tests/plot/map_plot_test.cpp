@@ -155,13 +155,13 @@ TEST(MapBranches, AMapThatJumpsEverywhereCostsABoundedNumberOfEvaluations) {
 // WHICH EQUATION IS DRAWN AS THE BUILT-IN ONE
 
 TEST(DrawsBuiltInEquation, OnlyWithoutAnEquationOrForTheBuiltInFormulaIteratedSimply) {
-  rootfinder::TIterationRecord record;
-  EXPECT_TRUE(plot::DrawsBuiltInEquation(record));
+  const equation::TPress builtIn;
+  EXPECT_TRUE(plot::DrawsBuiltInEquation(builtIn));
   const auto with = [](const char* formula, equation::TMethod method) {
-    rootfinder::TIterationRecord run;
-    run.Equation = std::make_shared<const equation::TEquationRun>(
+    equation::TPress press;
+    press.Equation = std::make_shared<const equation::TEquationRun>(
         equation::TEquationRun{Formula(formula), method, {}});
-    return plot::DrawsBuiltInEquation(run);
+    return plot::DrawsBuiltInEquation(press);
   };
   EXPECT_TRUE(with("10 - 24/x", equation::TMethod::Simple));
   EXPECT_TRUE(with("1e1-24/(x)", equation::TMethod::Simple));

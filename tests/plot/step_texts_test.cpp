@@ -2,52 +2,70 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "equation/analysis.h"
 #include "equation/equation_command.h"
 #include "equation/formula.h"
+#include "equation/press.h"
+#include "fields_view.h"
+#include "plot/caption.h"
 #include "plot/tolerance_entry.h"
 #include "run_steps.h"
 
 namespace {
 
+using equation::TPress;
 using rootfinder::TDecimalSeparator;
-using rootfinder::TIterationRecord;
 
 const TDecimalSeparator Comma(U',');
 
+// A press of the built-in equation whose run began from input, with these
+// steps, and ended so.
+TPress PressOf(rootfinder::TIterationInput input, std::vector<rootfinder::TIterationStep> steps,
+               std::string ending, bool failed = false) {
+  TPress press;
+  press.Run.Input = input;
+  press.Run.Steps = std::move(steps);
+  press.Run.Begun = true;
+  press.Run.Ending = std::move(ending);
+  press.Run.Failed = failed;
+  return press;
+}
+
 // The worked example (0, 10, 0.01, 5) as the plot window keeps it: 12 steps.
-TIterationRecord WorkedExample() {
-  return {{0, 10, 0.01, 5}, StepsOf({0, 10, 0.01, 5}), true, "x=5,984703", false, nullptr};
+TPress WorkedExample() {
+  return PressOf({0, 10, 0.01, 5}, StepsOf({0, 10, 0.01, 5}), "x=5,984703");
 }
 
 // cos(x) from 1 on [0, 1], the user's formula.
-TIterationRecord Cosine() {
-  TIterationRecord record{{0, 1, 0.001, 1}, {}, true, "x=0,7387603", false, nullptr};
+TPress Cosine() {
+  TPress press = PressOf({0, 1, 0.001, 1}, {}, "x=0,7387603");
   auto equation = std::make_shared<equation::TEquationRun>(equation::TEquationRun{
       equation::TFormula::Read("cos(x)", Comma), equation::TMethod::Simple, {}});
-  for (double x = 1; record.Steps.size() < 3;) {
+  std::vector<rootfinder::TIterationStep>& steps = press.Run.Steps;
+  for (double x = 1; steps.size() < 3;) {
     const double next = equation->Next(x);
-    record.Steps.push_back(
-        {static_cast<std::int32_t>(record.Steps.size() + 1), x, next, std::fabs(next - x)});
+    steps.push_back({static_cast<std::int32_t>(steps.size() + 1), x, next, std::fabs(next - x)});
     x = next;
   }
-  record.Equation = equation;
-  return record;
+  press.Equation = equation;
+  return press;
 }
 
 // A run that failed at its first step: there is a start, and no step.
-TIterationRecord FailedAtTheStart() {
-  return {{0, 10, 0.01, 0}, {}, true, "Floating point division by zero", true, nullptr};
+TPress FailedAtTheStart() {
+  return PressOf({0, 10, 0.01, 0}, {}, "Floating point division by zero", true);
 }
 
 struct TStepTextCase {
   const char* Name;
-  TIterationRecord (*Record)();
+  TPress (*Press)();
   std::int32_t Shown;
   std::string Title;
   std::string Rate;
@@ -90,13 +108,81 @@ class StepTextTest : public testing::TestWithParam<TStepTextCase> {};
 
 TEST_P(StepTextTest, TheTitleAndTheRateSpeakOfTheShownStep) {
   const TStepTextCase& row = GetParam();
-  const TIterationRecord record = row.Record();
-  EXPECT_EQ(plot::FormatShownTitle(record, row.Shown, Comma), row.Title);
-  EXPECT_EQ(plot::FormatShownRateText(record, row.Shown, Comma), row.Rate);
+  const TPress press = row.Press();
+  EXPECT_EQ(plot::FormatShownTitle(press.Run, row.Shown, Comma), row.Title);
+  EXPECT_EQ(plot::FormatShownRateText(press, row.Shown, Comma), row.Rate);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, StepTextTest, testing::ValuesIn(StepTextCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// THE CAPTION AT A STEP
+
+struct TCaptionOf {
+  std::vector<std::string> Lines;
+  plot::TCobwebFit Cobweb;
+  plot::TConvergenceFit Convergence;
+};
+
+TCaptionOf CaptionOf(const TPress& press, std::int32_t shown) {
+  TCaptionOf caption;
+  caption.Cobweb = plot::FitCobweb(press.Run.Input, press.Run.Steps);
+  caption.Convergence = plot::FitConvergence(press.Run.Steps, press.Run.Input.Tolerance);
+  caption.Lines =
+      plot::FormatShownCaption(press, shown, caption.Cobweb, caption.Convergence, Comma);
+  return caption;
+}
+
+// The built-in equation's caption with every step shown is its rate alone.
+TEST(ShownCaption, OfTheWorkedExampleIsItsRate) {
+  const TPress press = WorkedExample();
+  EXPECT_EQ(CaptionOf(press, 12).Lines,
+            std::vector<std::string>{plot::FormatShownRateText(press, 12, Comma)});
+}
+
+// The user's equation: the rate at the step shown, the map, the press's
+// analysis two entries to a line, then which steps are shown.
+TEST(ShownCaption, OfTheUsersEquationHoldsItsMapAndItsAnalysis) {
+  TFieldsView view({"0", "1", "0,001", "1"});
+  const TPress press =
+      equation::PressEquation(view, {"cos(x)", equation::TMethod::Relaxation, "100", "0,5"}, Comma);
+  ASSERT_FALSE(press.Run.Failed) << press.Run.Ending;
+  ASSERT_TRUE(press.Analysis);
+  const auto total = static_cast<std::int32_t>(press.Run.Steps.size());
+  const TCaptionOf caption = CaptionOf(press, 2);
+  // No view clamped anything and no deviation was zero.
+  ASSERT_TRUE(plot::FormatClampNotes(caption.Cobweb, caption.Convergence, Comma).empty());
+  std::vector<std::string> expected = {
+      plot::FormatShownRateText(press, 2, Comma),
+      "g(x) = (1 − λ)x + λφ(x), λ = 0,5: шаги идут по g",
+  };
+  const std::vector<std::string> entries = equation::FormatAnalysis(*press.Analysis, Comma);
+  ASSERT_GE(entries.size(), 3U);
+  for (std::size_t i = 0; i < entries.size(); i += 2) {
+    expected.push_back(i + 1 < entries.size() ? entries[i] + "; " + entries[i + 1] : entries[i]);
+  }
+  expected.push_back("показаны шаги 0–2 из " + std::to_string(total));
+  EXPECT_EQ(caption.Lines, expected);
+}
+
+// The clamps, then the tail of zero deviations, come after the rate.
+TEST(ShownCaption, SaysWhatWasClampedAndTheZeroTail) {
+  // From the fixed point 4, a tolerance of -1 is never met: 10000 steps of
+  // deviation 0.
+  const TPress press = PressOf({-1e300, 1e300, -1, 4}, StepsOf({-1e300, 1e300, -1, 4}),
+                               "Заданная погрешность не достигнута за 10000 итераций", true);
+  ASSERT_EQ(press.Run.Steps.size(), 10000U);
+  const TCaptionOf caption = CaptionOf(press, 10000);
+  std::vector<std::string> expected = {plot::FormatShownRateText(press, 10000, Comma)};
+  for (const std::string& note :
+       plot::FormatClampNotes(caption.Cobweb, caption.Convergence, Comma)) {
+    expected.push_back(note);
+  }
+  ASSERT_GT(expected.size(), 1U) << "the interval is clamped";
+  ASSERT_TRUE(caption.Convergence.ZeroTail);
+  expected.push_back("шаги 1–10000: погрешность 0");
+  EXPECT_EQ(caption.Lines, expected);
+}
 
 // THE TOLERANCE'S ENTRY
 

@@ -12,11 +12,18 @@
 
 namespace {
 
-using rootfinder::ExecuteComputeCommand;
 using rootfinder::TDecimalSeparator;
+using rootfinder::TIterationRecord;
 
 const TDecimalSeparator Dot;
 const TDecimalSeparator Comma(U',');
+
+// A press of the command, and the record it filled.
+TIterationRecord Press(TRecordingView& view, const TDecimalSeparator& separator) {
+  TIterationRecord record;
+  rootfinder::ExecuteComputeCommand(view, separator, record);
+  return record;
+}
 
 // The report as a list of lines.
 std::vector<std::string> Lines(const char* report) {
@@ -39,10 +46,12 @@ class ComputeRowTest : public testing::TestWithParam<TComputeRow> {};
 
 TEST_P(ComputeRowTest, LeavesTheReportTheResultAndTheError) {
   const TComputeRow& row = GetParam();
+  const TDecimalSeparator& separator = row.Comma ? Comma : Dot;
   TRecordingView view({row.Fields[0], row.Fields[1], row.Fields[2], row.Fields[3]});
+  TIterationRecord record;
   std::string error;
   try {
-    ExecuteComputeCommand(view, row.Comma ? Comma : Dot);
+    rootfinder::ExecuteComputeCommand(view, separator, record);
   } catch (const rootfinder::TComputeError& caught) {
     error = caught.Message();
   }
@@ -51,6 +60,21 @@ TEST_P(ComputeRowTest, LeavesTheReportTheResultAndTheError) {
   ASSERT_EQ(view.Report.size(), static_cast<std::size_t>(row.ReportLines));
   if (row.Report != nullptr) {
     EXPECT_EQ(view.Report, Lines(row.Report));
+  }
+
+  // The record holds the steps of the lines, and the result of a press that
+  // did not fail; the error's ending is for whoever catches it to write.
+  ASSERT_EQ(record.Steps.size(), view.Report.size());
+  for (std::size_t i = 0; i < record.Steps.size(); ++i) {
+    EXPECT_EQ(rootfinder::FormatStepLine(record.Steps[i], separator), view.Report[i]) << i;
+  }
+  EXPECT_EQ(record.Ending, row.Result != nullptr ? row.Result : "");
+  EXPECT_EQ(record.Outcome.has_value(), row.Result != nullptr);
+  EXPECT_FALSE(record.Failed);
+  if (record.Outcome) {
+    EXPECT_EQ(record.Outcome->StepCount, row.ReportLines);
+    EXPECT_EQ(record.Outcome->LastX, record.Steps.back().X1);
+    EXPECT_EQ(rootfinder::FormatResultText(*record.Outcome, separator), row.Result);
   }
 }
 
@@ -61,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ComputeRowTest, testing::ValuesIn(ComputeRows),
 
 TEST(ComputeCommand, DefaultRunReadsThenAppendsThenSetsTheResult) {
   TRecordingView view({"0", "10", "0.01", "5"});
-  ExecuteComputeCommand(view, Dot);
+  Press(view, Dot);
   EXPECT_EQ(view.Report, Lines(WorkedExampleReport));
   EXPECT_EQ(view.Result, "x=5.984703");
 
@@ -82,7 +106,7 @@ class ComputeOutcomeTest : public testing::TestWithParam<TOutcomeCase> {};
 
 TEST_P(ComputeOutcomeTest, WritesReportAndResult) {
   TRecordingView view(GetParam().Fields);
-  ExecuteComputeCommand(view, Dot);
+  Press(view, Dot);
   EXPECT_EQ(view.Report, GetParam().Report);
   EXPECT_EQ(view.Result, GetParam().Result);
 }
@@ -118,7 +142,7 @@ TEST_P(ComputeFailureTest, EndsWithTheErrorAndLeavesTheLabel) {
   view.Report = {"a line from the last press"};
   view.Result = "x=5.984703";
   try {
-    ExecuteComputeCommand(view, Dot);
+    Press(view, Dot);
     FAIL() << "the command succeeded";
   } catch (const rootfinder::TComputeError& error) {
     EXPECT_EQ(error.Message(), row.Message);
@@ -161,15 +185,30 @@ INSTANTIATE_TEST_SUITE_P(Rows, ComputeFailureTest, testing::ValuesIn(FailureCase
 
 TEST(ComputeCommand, SecondPressStartsAfresh) {
   TRecordingView view({"0", "10", "0.01", "5"});
-  ExecuteComputeCommand(view, Dot);
+  TIterationRecord record;
+  rootfinder::ExecuteComputeCommand(view, Dot, record);
   view.Fields[3] = "0";
-  EXPECT_THROW(ExecuteComputeCommand(view, Dot), rootfinder::TDivisionByZeroError);
+  EXPECT_THROW(rootfinder::ExecuteComputeCommand(view, Dot, record),
+               rootfinder::TDivisionByZeroError);
   EXPECT_TRUE(view.Report.empty());
   EXPECT_EQ(view.Result, "x=5.984703");
-  view.Fields[3] = "4";
-  ExecuteComputeCommand(view, Dot);
+  // The record of the failed press is its own: begun, with no step, no
+  // outcome and no ending of the press before.
+  EXPECT_TRUE(record.Begun);
+  EXPECT_EQ(record.Input.StartValue, 0);
+  EXPECT_TRUE(record.Steps.empty());
+  EXPECT_FALSE(record.Outcome);
+  EXPECT_EQ(record.Ending, "");
+  view.Fields[0] = "abc";
+  EXPECT_THROW(rootfinder::ExecuteComputeCommand(view, Dot, record), rootfinder::TConversionError);
+  EXPECT_FALSE(record.Begun);
+  EXPECT_EQ(record.Input.StartValue, 0);
+  view.Fields = {"0", "10", "0.01", "4"};
+  rootfinder::ExecuteComputeCommand(view, Dot, record);
   EXPECT_EQ(view.Report.size(), 1U);
   EXPECT_EQ(view.Result, "x=4");
+  EXPECT_EQ(record.Steps.size(), 1U);
+  EXPECT_EQ(record.Ending, "x=4");
 }
 
 TEST(FormatStepLine, JoinsTheTextsWithoutExtraSpaces) {

@@ -1,5 +1,7 @@
-// The compute command hands its view the run's input and each step, in step
-// with the report lines, without changing the lines themselves.
+// The compute command fills the press's record as it goes: the input once
+// the four fields are read, each step just before its report line, the
+// outcome and the result text just before the label is set; the lines
+// themselves stay as they are.
 
 #include <gtest/gtest.h>
 
@@ -7,48 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "recording_view.h"
 #include "rootfinder/compute_command.h"
 #include "rootfinder/errors.h"
 #include "run_steps.h"
 
 namespace {
 
-using rootfinder::TIterationInput;
+using rootfinder::TIterationRecord;
 using rootfinder::TIterationStep;
-
-// Records the input, the steps and the order of steps and lines.
-class TStepView final : public rootfinder::TComputeView {
- public:
-  explicit TStepView(std::array<std::string, 4> fields) : Fields_(std::move(fields)) {}
-
-  [[nodiscard]] std::string ReadField(rootfinder::TInputField field) const override {
-    return Fields_[static_cast<std::size_t>(field)];
-  }
-  void ClearReport() override { Calls.emplace_back("clear"); }
-  void AppendReportLine(const std::string& line) override {
-    Calls.emplace_back("line");
-    Lines.push_back(line);
-  }
-  void SetResultText(const std::string& /*text*/) override { Calls.emplace_back("result"); }
-  void BeginRun(const TIterationInput& input) override {
-    Calls.emplace_back("begin");
-    Input = input;
-    ++Begun;
-  }
-  void RecordStep(const TIterationStep& step) override {
-    Calls.emplace_back("step");
-    Steps.push_back(step);
-  }
-
-  std::vector<std::string> Calls;
-  std::vector<std::string> Lines;
-  std::vector<TIterationStep> Steps;
-  TIterationInput Input;
-  int Begun = 0;
-
- private:
-  std::array<std::string, 4> Fields_;
-};
 
 void ExpectSameSteps(const std::vector<TIterationStep>& actual,
                      const std::vector<TIterationStep>& expected) {
@@ -58,48 +27,71 @@ void ExpectSameSteps(const std::vector<TIterationStep>& actual,
   }
 }
 
-TEST(ComputeSteps, EachStepComesJustBeforeItsLine) {
-  TStepView view({"0", "10", "0.01", "5"});
-  rootfinder::ExecuteComputeCommand(view, rootfinder::TDecimalSeparator());
-  std::vector<std::string> calls = {"clear", "begin"};
-  for (int i = 0; i < 12; ++i) {
-    calls.emplace_back("step");
-    calls.emplace_back("line");
+// The record's steps at each line: 1, 2, ..., count.
+std::vector<std::size_t> OneStepAhead(std::size_t count) {
+  std::vector<std::size_t> steps;
+  for (std::size_t i = 1; i <= count; ++i) {
+    steps.push_back(i);
   }
-  calls.emplace_back("result");
-  EXPECT_EQ(view.Calls, calls);
-  EXPECT_EQ(view.Input.IntervalStart, 0);
-  EXPECT_EQ(view.Input.IntervalEnd, 10);
-  EXPECT_EQ(view.Input.Tolerance, 0.01);
-  EXPECT_EQ(view.Input.StartValue, 5);
-  ExpectSameSteps(view.Steps, StepsOf(view.Input));
-  EXPECT_EQ(view.Lines.back(), "Итерация 12 x0=5.977142; x1=5.984703; погрешность 0.007560985");
+  return steps;
+}
+
+TEST(ComputeSteps, EachStepIsRecordedJustBeforeItsLine) {
+  TRecordingView view({"0", "10", "0.01", "5"});
+  TIterationRecord record;
+  view.Record = &record;
+  rootfinder::ExecuteComputeCommand(view, rootfinder::TDecimalSeparator(), record);
+  EXPECT_TRUE(record.Begun);
+  EXPECT_EQ(record.Input.IntervalStart, 0);
+  EXPECT_EQ(record.Input.IntervalEnd, 10);
+  EXPECT_EQ(record.Input.Tolerance, 0.01);
+  EXPECT_EQ(record.Input.StartValue, 5);
+  ExpectSameSteps(record.Steps, StepsOf(record.Input));
+  EXPECT_EQ(view.StepsAtLine, OneStepAhead(12));
+  EXPECT_EQ(view.Report.back(), "Итерация 12 x0=5.977142; x1=5.984703; погрешность 0.007560985");
+  // The result is in the record as the label is set.
+  EXPECT_EQ(view.EndingAtResult, "x=5.984703");
+  ASSERT_TRUE(record.Outcome);
+  EXPECT_TRUE(record.Outcome->RootFound);
+  EXPECT_EQ(record.Outcome->StepCount, 12);
 }
 
 TEST(ComputeSteps, StepsBeforeTheStepBoundAreKept) {
-  TStepView view({"0", "10", "-1", "5"});
-  EXPECT_THROW(rootfinder::ExecuteComputeCommand(view, rootfinder::TDecimalSeparator()),
+  TRecordingView view({"0", "10", "-1", "5"});
+  TIterationRecord record;
+  view.Record = &record;
+  EXPECT_THROW(rootfinder::ExecuteComputeCommand(view, rootfinder::TDecimalSeparator(), record),
                rootfinder::TStepLimitError);
-  EXPECT_EQ(view.Steps.size(), 10000U);
-  EXPECT_EQ(view.Lines.size(), 10000U);
-  ExpectSameSteps(view.Steps, StepsOf(view.Input));
+  EXPECT_EQ(record.Steps.size(), 10000U);
+  EXPECT_EQ(view.Report.size(), 10000U);
+  EXPECT_EQ(view.StepsAtLine, OneStepAhead(10000));
+  ExpectSameSteps(record.Steps, StepsOf(record.Input));
+  EXPECT_FALSE(record.Outcome);
+  EXPECT_EQ(record.Ending, "");
+  EXPECT_FALSE(record.Failed);
 }
 
 TEST(ComputeSteps, AFieldErrorBeginsNoRun) {
-  TStepView view({"0", "10", "0.01", "abc"});
-  EXPECT_THROW(rootfinder::ExecuteComputeCommand(view, rootfinder::TDecimalSeparator()),
+  TRecordingView view({"0", "10", "0.01", "abc"});
+  TIterationRecord record;
+  record.Steps = {{1, 5, 5.2, 0.2}};
+  record.Begun = true;
+  EXPECT_THROW(rootfinder::ExecuteComputeCommand(view, rootfinder::TDecimalSeparator(), record),
                rootfinder::TConversionError);
-  EXPECT_EQ(view.Begun, 0);
-  EXPECT_TRUE(view.Steps.empty());
+  EXPECT_FALSE(record.Begun);
+  EXPECT_TRUE(record.Steps.empty());
+  EXPECT_EQ(record.Input.IntervalStart, 0);
+  EXPECT_EQ(record.Input.IntervalEnd, 0);
 }
 
 TEST(ComputeSteps, ADivisionByZeroBeginsARunWithoutSteps) {
-  TStepView view({"-1", "1", "0.01", "0"});
-  EXPECT_THROW(rootfinder::ExecuteComputeCommand(view, rootfinder::TDecimalSeparator()),
+  TRecordingView view({"-1", "1", "0.01", "0"});
+  TIterationRecord record;
+  EXPECT_THROW(rootfinder::ExecuteComputeCommand(view, rootfinder::TDecimalSeparator(), record),
                rootfinder::TDivisionByZeroError);
-  EXPECT_EQ(view.Begun, 1);
-  EXPECT_EQ(view.Input.IntervalStart, -1);
-  EXPECT_TRUE(view.Steps.empty());
+  EXPECT_TRUE(record.Begun);
+  EXPECT_EQ(record.Input.IntervalStart, -1);
+  EXPECT_TRUE(record.Steps.empty());
 }
 
 }  // namespace

@@ -27,53 +27,19 @@
 
 namespace {
 
-// The main window with the equation window and the plot window, and typed
-// access to the equation window's controls.
+// The main window with the equation window and the plot window, and short
+// names for the equation window's controls.
 class EquationFixture : public PlotFixture {
  protected:
-  TForm3* Equation() const { return Form->findChild<TForm3*>(); }
-
-  // Ctrl+E in the main window, which is then the active one; the equation
-  // window is active after it.
-  void OpenEquation() {
-    QApplication::setActiveWindow(Form.get());
-    QTest::keyClick(Edit(1), Qt::Key_E, Qt::ControlModifier);
-    ASSERT_NE(Equation(), nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Equation()));
-    QApplication::setActiveWindow(Equation());
-  }
-
   template <typename T>
   T* Part(const char* name) const {
-    T* control = Equation()->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
+    return EquationPart<T>(name);
   }
   QLineEdit* Field(const char* name) const { return Part<QLineEdit>(name); }
   QPlainTextEdit* Report() const { return Part<QPlainTextEdit>("ReportMemo"); }
   QLabel* Result() const { return Part<QLabel>("ResultLabel"); }
   QLabel* Analysis() const { return Part<QLabel>("AnalysisLabel"); }
   QComboBox* Method() const { return Part<QComboBox>("MethodBox"); }
-
-  void SetEquation(const QString& formula, const QString& a, const QString& b, const QString& eps,
-                   const QString& x0) {
-    Field("FormulaEdit")->setText(formula);
-    Field("StartEdit")->setText(a);
-    Field("EndEdit")->setText(b);
-    Field("ToleranceEdit")->setText(eps);
-    Field("StartValueEdit")->setText(x0);
-  }
-
-  // Presses «Считать» and says what the press reported, if anything.
-  TReportedError PressEquation() {
-    const qsizetype before = Reported.size();
-    QTest::mouseClick(Part<QPushButton>("ComputeButton"), Qt::LeftButton);
-    EXPECT_LE(Reported.size() - before, 1) << "one press reported more than one error";
-    if (Reported.size() == before) {
-      return {};
-    }
-    return {true, Reported.back()};
-  }
 
   QStringList AnalysisLines() const { return Analysis()->text().split(u'\n'); }
 };
@@ -303,20 +269,22 @@ struct TFailedPressCase {
   const char* Formula;
   std::array<const char*, 4> Fields;
   const char* MaxSteps;
+  bool Stepped;  // the press made steps before its error
 };
 
 const TFailedPressCase FailedPressCases[] = {
-    {"FormulaError", "cos(x", {"0", "1", "1e-6", "1"}, "10000"},
-    {"FieldError", "cos(x)", {"0", "1", "abc", "1"}, "10000"},
-    {"StepBoundOutOfRange", "cos(x)", {"0", "1", "1e-6", "1"}, "0"},
-    {"StepBoundReached", "cos(x)", {"0", "1", "-1", "1"}, "3"},
-    {"FailsMidRun", "sqrt(x) - 1", {"-10", "10", "1e-6", "4"}, "10000"},
+    {"FormulaError", "cos(x", {"0", "1", "1e-6", "1"}, "10000", false},
+    {"FieldError", "cos(x)", {"0", "1", "abc", "1"}, "10000", false},
+    {"StepBoundOutOfRange", "cos(x)", {"0", "1", "1e-6", "1"}, "0", false},
+    {"StepBoundReached", "cos(x)", {"0", "1", "-1", "1"}, "3", true},
+    {"FailsMidRun", "sqrt(x) - 1", {"-10", "10", "1e-6", "4"}, "10000", true},
 };
 
 class EquationFailedPress : public EquationFixture,
                             public testing::WithParamInterface<TFailedPressCase> {};
 
 TEST_P(EquationFailedPress, ClearsTheResultOfThePressBefore) {
+  ASSERT_NO_FATAL_FAILURE(OpenWithShortcut());
   ASSERT_NO_FATAL_FAILURE(OpenEquation());
   SetEquation("cos(x)", "0", "1", "1e-6", "1");
   ASSERT_FALSE(PressEquation().Reported);
@@ -324,9 +292,19 @@ TEST_P(EquationFailedPress, ClearsTheResultOfThePressBefore) {
   const TFailedPressCase& row = GetParam();
   SetEquation(row.Formula, row.Fields[0], row.Fields[1], row.Fields[2], row.Fields[3]);
   Field("MaxStepsEdit")->setText(row.MaxSteps);
-  EXPECT_TRUE(PressEquation().Reported);
+  const TReportedError reported = PressEquation();
+  EXPECT_TRUE(reported.Reported);
   EXPECT_EQ(Result()->text(), "");
-  EXPECT_TRUE(Equation()->LastPress()->Failed);
+  // The plot beside got the failed press: its steps, ended by the message
+  // reported, or the note that it made none.
+  EXPECT_EQ(View()->isVisible(), row.Stepped);
+  EXPECT_EQ(Hint()->isVisible(), !row.Stepped);
+  if (row.Stepped) {
+    EXPECT_TRUE(View()->Run().Failed);
+    EXPECT_EQ(QString::fromStdString(View()->Run().Ending), reported.Message);
+    EXPECT_PRED_FORMAT2(SameLines, PlottedLines(),
+                        Report()->toPlainText().split(u'\n', Qt::SkipEmptyParts));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, EquationFailedPress, testing::ValuesIn(FailedPressCases),
@@ -444,7 +422,7 @@ TEST_F(EquationPlot, ThePlotFollowsAPressAndDrawsTheUsersCurve) {
   ASSERT_NO_FATAL_FAILURE(OpenEquation());
   SetEquation("cos(x)", "0", "1", "1e-6", "1");
   PressEquation();
-  ASSERT_NE(View()->Run().Equation, nullptr) << "the plot did not follow the press";
+  ASSERT_NE(View()->Press()->Equation, nullptr) << "the plot did not follow the press";
   EXPECT_PRED_FORMAT2(SameLines, PlottedLines(),
                       Report()->toPlainText().split(u'\n', Qt::SkipEmptyParts));
   View()->replot();
@@ -468,7 +446,7 @@ TEST_F(EquationPlot, ThePlotFollowsAPressAndDrawsTheUsersCurve) {
 
   // A press of the main window shows the built-in equation again.
   Press();
-  EXPECT_EQ(View()->Run().Equation, nullptr);
+  EXPECT_EQ(View()->Press()->Equation, nullptr);
   EXPECT_EQ(View()->PanelTitle(0), "Итерации x ← φ(x) = 10 − 24/x");
   View()->replot();
   EXPECT_GT(parts.FixedPoints->dataCount(), 0);
@@ -498,7 +476,7 @@ TEST_F(EquationPlot, APoleBreaksTheCurve) {
   ASSERT_NO_FATAL_FAILURE(OpenEquation());
   SetEquation("1/(x - 1)", "-10", "10", "0.01", "-0.5");
   PressEquation();
-  ASSERT_NE(View()->Run().Equation, nullptr);
+  ASSERT_NE(View()->Press()->Equation, nullptr);
   View()->ShowWholeInterval();
   View()->replot();
   const QCPGraph& curve = *View()->Parts().CurveBranches[0];
@@ -524,8 +502,8 @@ TEST_F(EquationPlot, CtrlGInTheEquationWindowOpensThePlotOnItsPress) {
   QTest::keyClick(Field("FormulaEdit"), Qt::Key_G, Qt::ControlModifier);
   ASSERT_NE(Plot(), nullptr);
   EXPECT_TRUE(QTest::qWaitForWindowExposed(Plot()));
-  ASSERT_NE(View()->Run().Equation, nullptr);
-  EXPECT_EQ(View()->Run().Equation->Phi.Text(), "cos(x)");
+  ASSERT_NE(View()->Press()->Equation, nullptr);
+  EXPECT_EQ(View()->Press()->Equation->Phi.Text(), "cos(x)");
   EXPECT_EQ(Field("FormulaEdit")->text(), "cos(x)");
 }
 

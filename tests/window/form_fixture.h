@@ -63,11 +63,17 @@ class FormFixture : public testing::Test {
 
   void Press() { QTest::mouseClick(Button(), Qt::LeftButton); }
 
-  // Presses the button and says what the press reported, if anything. A
-  // press reports at most once.
+  // Presses the button and says what the press reported, if anything.
   TReportedError PressAndReport() {
+    return ReportOf([this] { Press(); });
+  }
+
+  // What a press of either window reported, if anything. A press reports
+  // at most once.
+  template <typename TPress>
+  TReportedError ReportOf(const TPress& press) {
     const qsizetype before = Reported.size();
-    Press();
+    press();
     EXPECT_LE(Reported.size() - before, 1) << "one press reported more than one error";
     if (Reported.size() == before) {
       return {};

@@ -96,16 +96,8 @@ QString RunTool(const QString& program, const QStringList& arguments) {
   return {};
 }
 
-class PlotExport : public PlotFixture {
+class PlotExport : public PlotOfTheWorkedExample {
  protected:
-  void SetUp() override {
-    PlotFixture::SetUp();
-    ASSERT_TRUE(Directory.isValid());
-    OpenWithShortcut();
-    // The worked example.
-    PressWith("0", "10", "0.01", "5");
-  }
-
   // Saves the plot as the file name in the directory; the path.
   QString Save(const QString& name, window::TPictureFormat format,
                const window::TPictureSize& size) {
@@ -119,8 +111,6 @@ class PlotExport : public PlotFixture {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
-
-  QTemporaryDir Directory;
 };
 
 // The same picture, in each vector format and rasterised at the PNG's size

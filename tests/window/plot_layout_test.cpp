@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "equation/equation_command.h"
+#include "equation/press.h"
+#include "fields_view.h"
 #include "plot/text_layout.h"
 #include "rootfinder/compute_command.h"
 #include "rootfinder/errors.h"
@@ -28,32 +30,6 @@
 #include "window/plot_view.h"
 
 namespace {
-
-// A press of either command, its steps and ending kept for the plot.
-class TRecorder final : public equation::TEquationView {
- public:
-  explicit TRecorder(std::array<std::string, 4> fields) : Fields_(std::move(fields)) {}
-
-  [[nodiscard]] std::string ReadField(rootfinder::TInputField field) const override {
-    return Fields_[static_cast<std::size_t>(field)];
-  }
-  void ClearReport() override {}
-  void AppendReportLine(const std::string& /*line*/) override {}
-  void SetResultText(const std::string& text) override { Record.Ending = text; }
-  void BeginEquation(const std::shared_ptr<const equation::TEquationRun>& equation) override {
-    Record.Equation = equation;
-  }
-  void BeginRun(const rootfinder::TIterationInput& input) override {
-    Record.Input = input;
-    Record.Begun = true;
-  }
-  void RecordStep(const rootfinder::TIterationStep& step) override { Record.Steps.push_back(step); }
-
-  rootfinder::TIterationRecord Record;
-
- private:
-  std::array<std::string, 4> Fields_;
-};
 
 struct TRunCase {
   const char* Name;
@@ -69,28 +45,18 @@ rootfinder::TDecimalSeparator SeparatorOf(const TRunCase& run) {
 }
 
 // The view of a run as the plot window shows it in the run's locale.
-void ShowIn(window::TPlotView& view, const TRunCase& run,
-            const rootfinder::TIterationRecord& record) {
+void ShowIn(window::TPlotView& view, const TRunCase& run, const equation::TPress& press) {
   if (run.Russian) {
     view.setLocale(QLocale(QLocale::Russian, QLocale::Russia));
   }
-  view.ShowRun(std::make_shared<const rootfinder::TIterationRecord>(record), SeparatorOf(run));
+  view.ShowRun(std::make_shared<const equation::TPress>(press), SeparatorOf(run));
 }
 
-rootfinder::TIterationRecord Press(const TRunCase& run) {
-  TRecorder recorder(run.Fields);
+equation::TPress Press(const TRunCase& run) {
+  TFieldsView view(run.Fields);
   const rootfinder::TDecimalSeparator separator = SeparatorOf(run);
-  try {
-    if (run.Equation) {
-      equation::ExecuteEquationCommand(recorder, *run.Equation, separator);
-    } else {
-      rootfinder::ExecuteComputeCommand(recorder, separator);
-    }
-  } catch (const rootfinder::TComputeError& error) {
-    recorder.Record.Ending = error.Message();
-    recorder.Record.Failed = true;
-  }
-  return recorder.Record;
+  return run.Equation ? equation::PressEquation(view, *run.Equation, separator)
+                      : equation::PressBuiltIn(view, separator);
 }
 
 equation::TEquationChoice Own(const char* formula, equation::TMethod method,
@@ -173,8 +139,7 @@ class PlotLayout : public testing::TestWithParam<std::tuple<TRunCase, TSizeCase>
   void SetUp() override {
     View = std::make_unique<window::TPlotView>();
     View->resize(ScreenSize);
-    Record = Press(std::get<0>(GetParam()));
-    ShowIn(*View, std::get<0>(GetParam()), Record);
+    ShowIn(*View, std::get<0>(GetParam()), Press(std::get<0>(GetParam())));
     View->replot(QCustomPlot::rpImmediateRefresh);
   }
 
@@ -265,7 +230,6 @@ class PlotLayout : public testing::TestWithParam<std::tuple<TRunCase, TSizeCase>
   }
 
   std::unique_ptr<window::TPlotView> View;
-  rootfinder::TIterationRecord Record;
 };
 
 TEST_P(PlotLayout, APictureThatFitsCutsNoText) {
@@ -342,7 +306,7 @@ TEST(PlotLayoutCheck, ASaveThatMustFitWritesOnlyAPictureThatFits) {
   ASSERT_TRUE(directory.isValid());
   window::TPlotView view;
   view.resize(ScreenSize);
-  view.ShowRun(std::make_shared<const rootfinder::TIterationRecord>(Press(Runs[4])),
+  view.ShowRun(std::make_shared<const equation::TPress>(Press(Runs[4])),
                rootfinder::TDecimalSeparator(U'.'));
   for (const files::TFileFormat format :
        {files::TFileFormat::Png, files::TFileFormat::Svg, files::TFileFormat::Pdf}) {
@@ -366,9 +330,9 @@ TEST(PlotLayoutCheck, ASaveThatMustFitWritesOnlyAPictureThatFits) {
 TEST(PlotLayoutCheck, AnOverlongTitleDoesNotFit) {
   window::TPlotView view;
   view.resize(ScreenSize);
-  rootfinder::TIterationRecord record = Press(Runs[0]);
-  record.Ending = std::string(400, 'W');
-  view.ShowRun(std::make_shared<const rootfinder::TIterationRecord>(std::move(record)),
+  equation::TPress press = Press(Runs[0]);
+  press.Run.Ending = std::string(400, 'W');
+  view.ShowRun(std::make_shared<const equation::TPress>(std::move(press)),
                rootfinder::TDecimalSeparator(U'.'));
   EXPECT_FALSE(window::PictureFits(view, {QSize(1200, 640), 1}));
   EXPECT_TRUE(window::PictureFits(view, {QSize(8192, 2000), 1}));

@@ -91,9 +91,8 @@ class PlotLongRun : public PlotFixture {
  protected:
   void SetUp() override {
     PlotFixture::SetUp();
-    OpenWithShortcut();
-    Plot()->resize(1000, 600);
-    PressOwnEquation("4*x*(1-x)", "0", "1", "-1", "0.3", LongRunSteps);
+    ASSERT_NO_FATAL_FAILURE(OpenAtTestSize());
+    ASSERT_NO_FATAL_FAILURE(PressOwnEquation("4*x*(1-x)", "0", "1", "-1", "0.3", LongRunSteps));
     ASSERT_EQ(View()->StepCount(), LongRunSteps);
     View()->replot(QCustomPlot::rpImmediateRefresh);
   }
@@ -109,23 +108,6 @@ class PlotLongRun : public PlotFixture {
     const double ratio = View()->bufferDevicePixelRatio();
     return {RangeOf(panel->axis(QCPAxis::atBottom)), RangeOf(panel->axis(QCPAxis::atLeft)),
             panel->width() * ratio, panel->height() * ratio, 8 * ratio};
-  }
-
-  void ExpectLegendsHideNothing(const std::string& where) const {
-    const window::TPlotView::TParts& parts = View()->Parts();
-    for (const auto& [panel, legend] : {std::pair{parts.Cobweb, parts.CobwebLegend},
-                                        std::pair{parts.Convergence, parts.ConvergenceLegend}}) {
-      if (legend->layout() != panel->insetLayout()) {
-        EXPECT_FALSE(panel->rect().intersects(legend->outerRect())) << where;
-        continue;
-      }
-      const QRect box = legend->outerRect();
-      EXPECT_FALSE(
-          plot::TouchesDrawn({static_cast<double>(box.left()), static_cast<double>(box.top()),
-                              static_cast<double>(box.width()), static_cast<double>(box.height())},
-                             View()->DrawnPixels(panel)))
-          << where << ": the legend at " << box.x() << "," << box.y() << " covers data";
-    }
   }
 };
 
@@ -221,12 +203,17 @@ TEST_F(PlotLongRun, TheLegendsHideNothingAtAnyStepAndZoom) {
   }
 }
 
-// The plot shows the press's own record, not a copy of its million steps.
+// The plot shows the press itself, not a copy of its million steps: shown
+// again from the equation window (Ctrl+G there), it is the same press, held
+// by the window that made it too.
 TEST_F(PlotLongRun, ThePlotSharesTheRunOfThePress) {
-  const auto* equation = Form->findChild<TForm3*>();
-  ASSERT_NE(equation, nullptr);
-  ASSERT_NE(equation->LastPress(), nullptr);
-  EXPECT_EQ(&View()->Run(), equation->LastPress().get());
+  const std::shared_ptr<const equation::TPress> shown = View()->Press();
+  ASSERT_EQ(&View()->Run(), &shown->Run);
+  QApplication::setActiveWindow(Equation());
+  QTest::keyClick(EquationPart<QLineEdit>("FormulaEdit"), Qt::Key_G, Qt::ControlModifier);
+  EXPECT_EQ(View()->Press(), shown);
+  EXPECT_EQ(&View()->Run(), &shown->Run);
+  EXPECT_EQ(View()->StepCount(), LongRunSteps);
 }
 
 // A record the plot holds is never changed under it: a press with the plot

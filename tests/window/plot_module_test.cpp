@@ -8,6 +8,7 @@
 
 #include "first_difference.h"
 #include "plot_fixture.h"
+#include "window/plot_window_module.h"
 
 namespace {
 
@@ -60,7 +61,8 @@ TEST_P(PlotModuleTest, AnyOtherFileIsRefusedWithAMessage) {
 const TModuleCase ModuleCases[] = {
     {"Missing", "", "модуль не найден"},
     {"OfAnotherVersion", ROOTFINDER_OTHER_VERSION_MODULE,
-     "модуль другой версии (rootfinder.PlotWindowModule/0, нужен rootfinder.PlotWindowModule/3)"},
+     "модуль другой версии (rootfinder.PlotWindowModule/0, нужен " ROOTFINDER_PLOT_WINDOW_MODULE_IID
+     ")"},
     {"NotAModule", "text", ""},
 };
 

@@ -184,32 +184,17 @@ class PlotSave : public PlotFixture {
     PlotFixture::TearDown();
   }
 
-  TForm3* Equation() const { return Form->findChild<TForm3*>(); }
-
-  template <typename T>
-  T* EquationPart(const char* name) const {
-    T* part = Equation()->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(part, nullptr) << name;
-    return part;
-  }
-
   // Ctrl+E in the main window, then the run typed into the equation window
   // and «Считать».
   void PressInEquationWindow(const TSavedRun& run) {
-    QApplication::setActiveWindow(Form.get());
-    QTest::keyClick(Edit(1), Qt::Key_E, Qt::ControlModifier);
-    ASSERT_NE(Equation(), nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Equation()));
-    QApplication::setActiveWindow(Equation());
-    EquationPart<QLineEdit>("FormulaEdit")->setText(QString::fromUtf8(run.Formula));
-    const char* fields[] = {"StartEdit", "EndEdit", "ToleranceEdit", "StartValueEdit"};
-    for (std::size_t i = 0; i < run.Fields.size(); ++i) {
-      EquationPart<QLineEdit>(fields[i])->setText(QString::fromUtf8(run.Fields[i]));
-    }
+    ASSERT_NO_FATAL_FAILURE(OpenEquation());
+    SetEquation(QString::fromUtf8(run.Formula), QString::fromUtf8(run.Fields[0]),
+                QString::fromUtf8(run.Fields[1]), QString::fromUtf8(run.Fields[2]),
+                QString::fromUtf8(run.Fields[3]));
     EquationPart<QComboBox>("MethodBox")->setCurrentIndex(run.Method);
     EquationPart<QLineEdit>("LambdaEdit")->setText(QString::fromUtf8(run.Lambda));
     EquationPart<QLineEdit>("MaxStepsEdit")->setText(QString::fromUtf8(run.MaxSteps));
-    QTest::mouseClick(EquationPart<QPushButton>("ComputeButton"), Qt::LeftButton);
+    PressEquation();
   }
 
   // The plot window open on the run's press.

@@ -28,15 +28,8 @@ namespace {
 
 // SAVING
 
-class PlotSaving : public PlotFixture {
+class PlotSaving : public PlotOfTheWorkedExample {
  protected:
-  void SetUp() override {
-    PlotFixture::SetUp();
-    ASSERT_TRUE(Directory.isValid());
-    OpenWithShortcut();
-    Press();
-  }
-
   // Saves through the button, as if the dialog had answered with path.
   void SaveAs(const QString& path, files::TFileFormat format) {
     Plot()->SetFileChooser([=](QWidget* /*parent*/) {
@@ -48,8 +41,6 @@ class PlotSaving : public PlotFixture {
   QStringList Listing() const {
     return QDir(Directory.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
   }
-
-  QTemporaryDir Directory;
 };
 
 TEST_F(PlotSaving, PngLoadsWithThePlotsSize) {

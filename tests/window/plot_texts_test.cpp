@@ -31,14 +31,6 @@ class PlotTexts : public PlotFixture {
   }
   [[nodiscard]] virtual const char* LocaleName() const { return "C"; }
 
-  // The plot window showing a press of these fields.
-  void Open(const char* a, const char* b, const char* eps, const char* x0) {
-    OpenWithShortcut();
-    Plot()->resize(1000, 600);
-    PressWith(a, b, eps, x0);
-    View()->replot(QCustomPlot::rpImmediateRefresh);
-  }
-
   QCPAxis* DeviationAxis() const { return View()->Parts().Convergence->axis(QCPAxis::atLeft); }
 
  private:
@@ -67,7 +59,7 @@ class ToleranceEntryInView : public PlotTexts,
 
 TEST_P(ToleranceEntryInView, SaysWhereTheLineIsWhenItIsNotInTheView) {
   const TToleranceViewCase& row = GetParam();
-  Open("0", "10", "0.01", "5");
+  OpenOn("0", "10", "0.01", "5");
   if (row.Lower < row.Upper) {
     DeviationAxis()->setRange(row.Lower, row.Upper);
     View()->replot(QCustomPlot::rpImmediateRefresh);
@@ -88,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ToleranceEntryInView, testing::ValuesIn(Tolerance
 // Every notch of the wheel and every drag is a change of view, and the
 // entry follows each: it names the line exactly when the line is drawn.
 TEST_F(PlotTexts, TheToleranceEntryFollowsEveryZoomAndPan) {
-  Open("0", "10", "0.01", "5");
+  OpenOn("0", "10", "0.01", "5");
   window::TPlotView* view = View();
   QCPGraph* tolerance = view->Parts().Tolerance;
   const QPoint centre = view->Parts().Convergence->rect().center();
@@ -226,7 +218,7 @@ class PowerLabels : public PlotTexts, public testing::WithParamInterface<TPowerC
 
 TEST_P(PowerLabels, AreTypesetAsPowersOfTenUnderEveryLocale) {
   const TPowerCase& row = GetParam();
-  Open(row.Fields[0], row.Fields[1], row.Fields[2], row.Fields[3]);
+  OpenOn(row.Fields[0], row.Fields[1], row.Fields[2], row.Fields[3]);
   ASSERT_EQ(View()->locale().name(), QLocale(QString::fromLatin1(row.Locale)).name());
   QCPAxis* axis =
       row.Deviations ? DeviationAxis() : View()->Parts().Cobweb->axis(QCPAxis::atBottom);
@@ -275,8 +267,8 @@ class StepTexts : public PlotTexts, public testing::WithParamInterface<TStepCase
 
 TEST_P(StepTexts, TheTitleAndTheCaptionSpeakOfTheStepShown) {
   const TStepCase& row = GetParam();
-  Open("0", "10", "0.01", "5");
-  auto* slider = Plot()->findChild<QSlider*>(QStringLiteral("StepSlider"));
+  OpenOn("0", "10", "0.01", "5");
+  QSlider* slider = Steps();
   ASSERT_NE(slider, nullptr);
   // From the far end, so that the control moves whatever the row.
   slider->setValue(row.Step == 0 ? 1 : 0);

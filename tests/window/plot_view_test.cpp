@@ -39,45 +39,7 @@ const TRunCase Runs[] = {
 class PlotView : public PlotFixture {
  protected:
   void Open(const TRunCase& run) {
-    OpenWithShortcut();
-    Plot()->resize(1000, 600);
-    PressWith(run.Fields[0], run.Fields[1], run.Fields[2], run.Fields[3]);
-    View()->replot(QCustomPlot::rpImmediateRefresh);
-  }
-
-  QAction* Action(const char* name) const {
-    auto* action = Plot()->findChild<QAction*>(QString::fromLatin1(name));
-    EXPECT_NE(action, nullptr) << name;
-    return action;
-  }
-  // A key in the plot window, which is then the active one.
-  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QApplication::setActiveWindow(Plot());
-    QTest::keyClick(Plot(), key, modifiers);
-  }
-  QSlider* Steps() const { return Plot()->findChild<QSlider*>(QStringLiteral("StepSlider")); }
-
-  // Each legend hides nothing: inside its panel it touches nothing drawn;
-  // otherwise it lies outside the panel's data area.
-  void ExpectLegendsHideNothing(const std::string& where) const {
-    const window::TPlotView::TParts& parts = View()->Parts();
-    for (const auto& [panel, legend] : {std::pair{parts.Cobweb, parts.CobwebLegend},
-                                        std::pair{parts.Convergence, parts.ConvergenceLegend}}) {
-      const QRect box = legend->outerRect();
-      const QRect data = panel->rect();
-      if (legend->layout() == panel->insetLayout()) {
-        const plot::TPixelRect rect{static_cast<double>(box.left()), static_cast<double>(box.top()),
-                                    static_cast<double>(box.width()),
-                                    static_cast<double>(box.height())};
-        EXPECT_FALSE(plot::TouchesDrawn(rect, View()->DrawnPixels(panel)))
-            << where << ": the legend at " << box.x() << "," << box.y() << " covers data";
-        // Its box, within its margins, lies in the panel.
-        EXPECT_TRUE(data.contains(legend->rect())) << where;
-      } else {
-        EXPECT_FALSE(data.intersects(box)) << where << ": a legend outside overlaps the panel";
-      }
-      EXPECT_TRUE(legend->visible()) << where;
-    }
+    OpenOn(run.Fields[0], run.Fields[1], run.Fields[2], run.Fields[3]);
   }
 };
 

@@ -1,0 +1,41 @@
+#include "equation/press.h"
+
+#include "rootfinder/errors.h"
+
+namespace equation {
+
+namespace {
+
+// Runs a command that fills the press; the one place where the error that
+// ends a press is caught and becomes how the press ended.
+template <typename TCommand>
+TPress Press(const TCommand& command) {
+  TPress press;
+  try {
+    command(press);
+  } catch (const rootfinder::TComputeError& error) {
+    press.Run.Ending = error.Message();
+    press.Run.Failed = true;
+  }
+  return press;
+}
+
+}  // namespace
+
+TPress PressBuiltIn(rootfinder::TComputeView& view,
+                    const rootfinder::TDecimalSeparator& separator) {
+  return Press(
+      [&](TPress& press) { rootfinder::ExecuteComputeCommand(view, separator, press.Run); });
+}
+
+TPress PressEquation(rootfinder::TComputeView& view, const TEquationChoice& choice,
+                     const rootfinder::TDecimalSeparator& separator) {
+  TPress press =
+      Press([&](TPress& filled) { ExecuteEquationCommand(view, choice, separator, filled); });
+  if (press.Equation != nullptr && press.Run.Begun) {
+    press.Analysis = AnalyseConvergence(*press.Equation, press.Run.Input, press.Run.Steps);
+  }
+  return press;
+}
+
+}  // namespace equation

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "equation/analysis.h"
+#include "equation/equation_command.h"
+#include "rootfinder/compute_command.h"
+#include "rootfinder/number_text.h"
+
+namespace equation {
+
+// THE PRESS
+// What one press of either compute command did, as one value: the record of
+// its run, the user's equation and method where there is one, and the
+// analysis of its convergence, computed once. The windows and the companion
+// show a press and read nothing else of it; once made, it is shared (as
+// std::shared_ptr<const TPress>) and never changed.
+
+struct TPress {
+  rootfinder::TIterationRecord Run;
+  // The user's own equation and method, set once its run has begun; none for
+  // x = 10 - 24/x.
+  std::shared_ptr<const TEquationRun> Equation;
+  // The analysis of the equation on the press's input and steps (with the
+  // departure of a run that left [a, b]): present exactly for a press of the
+  // own equation whose run began.
+  std::optional<TConvergenceAnalysis> Analysis;
+};
+
+// A press of the built-in command (ExecuteComputeCommand) on the view. The
+// command's error ends it, and is caught here: the press then ends with the
+// error's message (Run.Ending) and Run.Failed. The view sees what the command
+// shows it and nothing else. Throws only what the view throws.
+TPress PressBuiltIn(rootfinder::TComputeView& view, const rootfinder::TDecimalSeparator& separator);
+
+// A press of the own-equation command (ExecuteEquationCommand), its error
+// caught as PressBuiltIn catches it; a press whose run began is then
+// analysed (AnalyseConvergence of the equation). Throws only what the view
+// throws.
+TPress PressEquation(rootfinder::TComputeView& view, const TEquationChoice& choice,
+                     const rootfinder::TDecimalSeparator& separator);
+
+}  // namespace equation

@@ -1,0 +1,191 @@
+// A press as one value: what PressBuiltIn and PressEquation record of a
+// press that succeeded, failed at a field or failed in its run; that the
+// view sees only what the command shows it; and that the analysis is there
+// exactly for a press of the own equation whose run began.
+
+#include "equation/press.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "compute_rows.h"
+#include "equation/analysis.h"
+#include "recording_view.h"
+
+namespace {
+
+using equation::TEquationChoice;
+using equation::TMethod;
+using equation::TPress;
+
+const rootfinder::TDecimalSeparator Dot;
+
+struct TPressCase {
+  const char* Name;
+  // The own equation's choice, or none for the built-in command.
+  std::optional<TEquationChoice> Choice;
+  std::array<std::string, 4> Fields;
+  const char* Ending;  // the result text, or the error's message
+  bool Failed;
+  bool Begun;
+  std::size_t Steps;
+  std::size_t FieldsRead;
+};
+
+const std::array<std::string, 4> WorkedExample = {"0", "10", "0.01", "5"};
+const std::array<std::string, 4> Cosine = {"0", "1", "1E-6", "1"};
+const TEquationChoice CosineChoice{"cos(x)"};
+
+const TPressCase PressCases[] = {
+    {"BuiltInResult", std::nullopt, WorkedExample, "x=5.984703", false, true, 12, 4},
+    {"BuiltInFieldFails",
+     std::nullopt,
+     {"0", "ten", "0.01", "5"},
+     "'ten' is not a valid floating point value",
+     true,
+     false,
+     0,
+     2},
+    {"BuiltInFailsAtTheFirstStep",
+     std::nullopt,
+     {"0", "10", "0.01", "0"},
+     "Floating point division by zero",
+     true,
+     true,
+     0,
+     4},
+    {"BuiltInFailsMidRun",
+     std::nullopt,
+     {"0", "10", "-1", "5"},
+     "Заданная погрешность не достигнута за 10000 итераций",
+     true,
+     true,
+     10000,
+     4},
+    {"OwnResult", CosineChoice, Cosine, "x=0.7390855", false, true, 34, 4},
+    {"OwnNoRoot",
+     TEquationChoice{"2*x"},
+     {"0", "10", "0.01", "3"},
+     "На заданном интервале корня нет",
+     false,
+     true,
+     2,
+     4},
+    {"OwnFormulaFails", TEquationChoice{"cos("}, Cosine,
+     "Ошибка в формуле: ожидалось число или «(» (позиция 5)", true, false, 0, 0},
+    {"OwnFieldFails",
+     CosineChoice,
+     {"0", "1", "abc", "1"},
+     "'abc' is not a valid floating point value",
+     true,
+     false,
+     0,
+     3},
+    {"OwnStepBoundFails", TEquationChoice{"cos(x)", TMethod::Simple, "0"}, Cosine,
+     "Наибольшее число шагов должно быть целым числом от 1 до 1000000", true, false, 0, 4},
+    {"OwnFailsMidRun", TEquationChoice{"sqrt(x - 0.9)"}, Cosine,
+     "Недопустимая операция: sqrt(x - 0.9) при x = 0.3162278", true, true, 1, 4},
+    {"OwnStepBoundReached", TEquationChoice{"cos(x)", TMethod::Simple, "3"}, Cosine,
+     "Заданная погрешность не достигнута за 3 итерации", true, true, 3, 4},
+};
+
+void PrintTo(const TPressCase& row, std::ostream* out) { *out << row.Name; }
+
+TPress PressOf(TRecordingView& view, const TPressCase& row) {
+  return row.Choice ? equation::PressEquation(view, *row.Choice, Dot)
+                    : equation::PressBuiltIn(view, Dot);
+}
+
+class PressTest : public testing::TestWithParam<TPressCase> {};
+
+TEST_P(PressTest, RecordsHowThePressEnded) {
+  const TPressCase& row = GetParam();
+  TRecordingView view(row.Fields);
+  const TPress press = PressOf(view, row);
+  const rootfinder::TIterationRecord& run = press.Run;
+  EXPECT_EQ(run.Ending, row.Ending);
+  EXPECT_EQ(run.Failed, row.Failed);
+  EXPECT_EQ(run.Begun, row.Begun);
+  EXPECT_EQ(run.Steps.size(), row.Steps);
+  EXPECT_EQ(run.Outcome.has_value(), !row.Failed);
+  if (row.Begun) {
+    EXPECT_EQ(run.Input.StartValue, std::stod(row.Fields[3]));
+  }
+  // The own equation's press holds its equation once its run has begun.
+  EXPECT_EQ(press.Equation != nullptr, row.Choice.has_value() && row.Begun);
+  if (press.Equation != nullptr) {
+    EXPECT_EQ(press.Equation->Phi.Text(), row.Choice->Formula);
+  }
+
+  // The view saw the command's effects and nothing of the failure: the
+  // result label keeps its text, the lines made before the error stay.
+  std::vector<std::string> calls = {"clear"};
+  for (std::size_t i = 0; i < row.FieldsRead; ++i) {
+    calls.push_back("read " + std::to_string(i));
+  }
+  calls.insert(calls.end(), row.Steps, "append");
+  if (!row.Failed) {
+    calls.emplace_back("result");
+  }
+  EXPECT_EQ(view.Calls, calls);
+  EXPECT_EQ(view.Result, row.Failed ? "Label4" : row.Ending);
+  ASSERT_EQ(view.Report.size(), run.Steps.size());
+  for (std::size_t i = 0; i < run.Steps.size(); ++i) {
+    EXPECT_EQ(view.Report[i], rootfinder::FormatStepLine(run.Steps[i], Dot)) << i;
+  }
+}
+
+// The analysis is the equation's, of the press's input and steps, computed
+// once for every press of the own equation that began, and for no other.
+TEST_P(PressTest, HoldsTheAnalysisExactlyForAnOwnEquationThatBegan) {
+  const TPressCase& row = GetParam();
+  TRecordingView view(row.Fields);
+  const TPress press = PressOf(view, row);
+  ASSERT_EQ(press.Analysis.has_value(), row.Choice.has_value() && row.Begun);
+  if (press.Analysis) {
+    EXPECT_EQ(
+        equation::FormatAnalysis(*press.Analysis, Dot),
+        equation::FormatAnalysis(
+            equation::AnalyseConvergence(*press.Equation, press.Run.Input, press.Run.Steps), Dot));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PressTest, testing::ValuesIn(PressCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// A run that leaves [a, b] is analysed with its departure, which an analysis
+// of phi alone never has.
+TEST(Press, TheAnalysisOfARunThatLeftSaysWhere) {
+  TRecordingView view({"0", "10", "0.01", "3"});
+  const TPress press = equation::PressEquation(view, {"10 - 24/x"}, Dot);
+  ASSERT_EQ(press.Run.Ending, "На заданном интервале корня нет");
+  ASSERT_TRUE(press.Analysis);
+  ASSERT_TRUE(press.Analysis->Departure);
+  EXPECT_EQ(press.Analysis->Departure->Step, 2);
+}
+
+// Every shared press of the built-in command leaves what the command's own
+// row says, the error caught into the press.
+class PressRowTest : public testing::TestWithParam<TComputeRow> {};
+
+TEST_P(PressRowTest, EndsAsTheRowEnds) {
+  const TComputeRow& row = GetParam();
+  TRecordingView view({row.Fields[0], row.Fields[1], row.Fields[2], row.Fields[3]});
+  const TPress press =
+      equation::PressBuiltIn(view, row.Comma ? rootfinder::TDecimalSeparator(U',') : Dot);
+  EXPECT_EQ(press.Run.Failed, row.Error != nullptr);
+  EXPECT_EQ(press.Run.Ending, row.Error != nullptr ? row.Error : row.Result);
+  EXPECT_EQ(press.Run.Steps.size(), static_cast<std::size_t>(row.ReportLines));
+  EXPECT_EQ(press.Equation, nullptr);
+  EXPECT_FALSE(press.Analysis);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PressRowTest, testing::ValuesIn(ComputeRows),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
