@@ -216,10 +216,10 @@ void TForm2::SaveButtonClick() {
 
 // The plot window module's one object, which the main window finds through
 // its interface.
-class TPlotWindowPlugin : public QObject, public TPlotWindowModule {
+class TPlotWindowPlugin : public QObject, public window::TPlotWindowModule {
   Q_OBJECT
   Q_PLUGIN_METADATA(IID ROOTFINDER_PLOT_WINDOW_MODULE_IID)
-  Q_INTERFACES(TPlotWindowModule)
+  Q_INTERFACES(window::TPlotWindowModule)
 
  public:
   window::TPlotWindow& CreatePlotWindow(window::TPlotWindowHost& host, QWidget* parent) override {

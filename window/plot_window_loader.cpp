@@ -54,7 +54,7 @@ TPlotModuleLoad LoadPlotWindowModule(const QString& file) {
 QString DefaultPlotModuleFile() {
   return QCoreApplication::applicationDirPath() +
          QStringLiteral("/" ROOTFINDER_PLOT_MODULE_DIR "/") +
-         QString::fromLatin1(plot_window_module::FileName);
+         QString::fromLatin1(PlotWindowModuleFileName);
 }
 
 }  // namespace window

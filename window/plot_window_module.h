@@ -29,24 +29,21 @@ class TPlotWindow {
   TPlotWindow& operator=(const TPlotWindow&) = default;
 };
 
-}  // namespace window
-
+// What the module gives: plot windows.
 class TPlotWindowModule {
  public:
   virtual ~TPlotWindowModule() = default;
 
   // Makes a plot window, a child window of parent, which owns it; it asks
   // host for the separator and for reporting an error.
-  virtual window::TPlotWindow& CreatePlotWindow(window::TPlotWindowHost& host, QWidget* parent) = 0;
+  virtual TPlotWindow& CreatePlotWindow(TPlotWindowHost& host, QWidget* parent) = 0;
 };
+
+// The module's file name.
+inline constexpr char PlotWindowModuleFileName[] = "librootfinder-plotwindow.so";
+
+}  // namespace window
 
 // Changes whenever the interface above or the types it passes change.
 #define ROOTFINDER_PLOT_WINDOW_MODULE_IID "rootfinder.PlotWindowModule/4"
-Q_DECLARE_INTERFACE(TPlotWindowModule, ROOTFINDER_PLOT_WINDOW_MODULE_IID)
-
-namespace plot_window_module {
-
-// The module's file name.
-inline constexpr char FileName[] = "librootfinder-plotwindow.so";
-
-}  // namespace plot_window_module
+Q_DECLARE_INTERFACE(window::TPlotWindowModule, ROOTFINDER_PLOT_WINDOW_MODULE_IID)
