@@ -16,6 +16,7 @@
 #include "own_equation_errors.h"
 #include "recording_view.h"
 #include "rootfinder/errors.h"
+#include "thrown_failure.h"
 
 namespace {
 
@@ -51,30 +52,6 @@ struct TEquationRecorder {
 };
 
 // The message of the error a press ends with, with its class; empty on success.
-template <typename TPress>
-std::string Failure(TPress press) {
-  try {
-    press();
-  } catch (const rootfinder::TComputeError& error) {
-    return std::string(typeid(error).name()) + ": " + error.Message();
-  }
-  return {};
-}
-
-std::vector<std::string> Lines(const char* report) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (const char* c = report; *c != '\0'; ++c) {
-    if (*c == '\n') {
-      lines.push_back(line);
-      line.clear();
-    } else {
-      line += *c;
-    }
-  }
-  return lines;
-}
-
 std::array<std::string, 4> Fields(const TComputeRow& row) {
   return {row.Fields[0], row.Fields[1], row.Fields[2], row.Fields[3]};
 }
@@ -98,20 +75,20 @@ TEST_P(EquationRowTest, LeavesWhatTheBuiltInCommandLeaves) {
   const auto& [row, formula] = GetParam();
   const TDecimalSeparator& separator = row.Comma ? Comma : Dot;
   TEquationRecorder own(Fields(row));
-  const std::string ownFailure = Failure([&] { own.Execute({formula}, separator); });
+  const std::string ownFailure = ThrownFailure([&] { own.Execute({formula}, separator); });
   EXPECT_EQ(ownFailure.empty() ? "" : ownFailure.substr(ownFailure.find(": ") + 2),
             OwnEquationError(row, formula));
   EXPECT_EQ(own.Inner.Result, row.Result != nullptr ? row.Result : "Label4");
   ASSERT_EQ(own.Inner.Report.size(), static_cast<std::size_t>(row.ReportLines));
   if (row.Report != nullptr) {
-    EXPECT_EQ(own.Inner.Report, Lines(row.Report));
+    EXPECT_EQ(own.Inner.Report, ReportLines(row.Report));
   }
 
   // The same error class, the same calls in the same order as the built-in
   // command's, and the same record, filled as it goes; the press holds the
   // equation exactly when its run began.
   TEquationRecorder builtIn(Fields(row));
-  const std::string builtInFailure = Failure([&] { builtIn.ExecuteBuiltIn(separator); });
+  const std::string builtInFailure = ThrownFailure([&] { builtIn.ExecuteBuiltIn(separator); });
   EXPECT_EQ(ClassOf(ownFailure), ClassOf(builtInFailure));
   EXPECT_EQ(builtInFailure.empty() ? "" : builtInFailure.substr(builtInFailure.find(": ") + 2),
             row.Error != nullptr ? row.Error : "");

@@ -25,21 +25,6 @@ TIterationRecord Press(TRecordingView& view, const TDecimalSeparator& separator)
   return record;
 }
 
-// The report as a list of lines.
-std::vector<std::string> Lines(const char* report) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (const char* c = report; *c != '\0'; ++c) {
-    if (*c == '\n') {
-      lines.push_back(line);
-      line.clear();
-    } else {
-      line += *c;
-    }
-  }
-  return lines;
-}
-
 // THE SHARED PRESSES
 
 class ComputeRowTest : public testing::TestWithParam<TComputeRow> {};
@@ -59,7 +44,7 @@ TEST_P(ComputeRowTest, LeavesTheReportTheResultAndTheError) {
   EXPECT_EQ(view.Result, row.Result != nullptr ? row.Result : "Label4");
   ASSERT_EQ(view.Report.size(), static_cast<std::size_t>(row.ReportLines));
   if (row.Report != nullptr) {
-    EXPECT_EQ(view.Report, Lines(row.Report));
+    EXPECT_EQ(view.Report, ReportLines(row.Report));
   }
 
   // The record holds the steps of the lines, and the result of a press that
@@ -86,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ComputeRowTest, testing::ValuesIn(ComputeRows),
 TEST(ComputeCommand, DefaultRunReadsThenAppendsThenSetsTheResult) {
   TRecordingView view({"0", "10", "0.01", "5"});
   Press(view, Dot);
-  EXPECT_EQ(view.Report, Lines(WorkedExampleReport));
+  EXPECT_EQ(view.Report, ReportLines(WorkedExampleReport));
   EXPECT_EQ(view.Result, "x=5.984703");
 
   std::vector<std::string> calls = {"clear", "read 0", "read 1", "read 2", "read 3"};

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <ostream>
+#include <string>
+#include <vector>
 
 struct TComputeRow {
   const char* Name;
@@ -123,3 +125,18 @@ inline constexpr TComputeRow ComputeRows[] = {
      nullptr,
      "Заданная погрешность не достигнута за 10000 итераций"},
 };
+
+// A report written as one text, "\n" after each line, as a list of lines.
+inline std::vector<std::string> ReportLines(const char* report) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (const char* c = report; *c != '\0'; ++c) {
+    if (*c == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += *c;
+    }
+  }
+  return lines;
+}
