@@ -1,0 +1,144 @@
+#include "equation/proof/ball_map.h"
+
+namespace equation::proof {
+
+namespace {
+
+class TPhiMap final : public TBallMap {
+ public:
+  explicit TPhiMap(const TFormula& phi) : Phi_(phi) {}
+
+  void Evaluate(arb_srcptr x, slong precision, TBallResult& result) const override {
+    arb_set(Input_.Value.get(), x);
+    arb_one(Input_.Derivative.get());
+    Phi_.Evaluate(Input_, precision, result);
+  }
+
+ private:
+  TBallFormula Phi_;
+  mutable TBallDual Input_;
+};
+
+class TRelaxedMap final : public TBallMap {
+ public:
+  TRelaxedMap(const TFormula& phi, double lambda) : Phi_(phi) {
+    arb_set_d(Lambda_.get(), lambda);
+    arb_set_d(Complement_.get(), lambda);
+    // 1 - lambda, exact: an arf holds any difference of two doubles.
+    arb_sub_ui(Complement_.get(), Complement_.get(), 1, ARF_PREC_EXACT);
+    arb_neg(Complement_.get(), Complement_.get());
+  }
+
+  void Evaluate(arb_srcptr x, slong precision, TBallResult& result) const override {
+    arb_set(Input_.Value.get(), x);
+    arb_one(Input_.Derivative.get());
+    Phi_.Evaluate(Input_, precision, result);
+    if (result.ValueEnclosure != TEnclosure::Enclosed) {
+      return;
+    }
+    // (1 - lambda) x + lambda phi, and (1 - lambda) + lambda phi'.
+    arb_mul(result.Value.get(), result.Value.get(), Lambda_.get(), precision);
+    arb_addmul(result.Value.get(), Complement_.get(), x, precision);
+    if (result.DerivativeEnclosure == TEnclosure::Enclosed) {
+      arb_mul(result.Derivative.get(), result.Derivative.get(), Lambda_.get(), precision);
+      arb_add(result.Derivative.get(), result.Derivative.get(), Complement_.get(), precision);
+    }
+  }
+
+ private:
+  TBallFormula Phi_;
+  TBall Lambda_;
+  TBall Complement_;
+  mutable TBallDual Input_;
+};
+
+class TSteffensenMap final : public TBallMap {
+ public:
+  explicit TSteffensenMap(const TFormula& phi) : Phi_(phi) {}
+
+  void Evaluate(arb_srcptr x, slong precision, TBallResult& result) const override;
+
+ private:
+  TBallFormula Phi_;
+  mutable TBallDual Input_;
+  mutable TBallResult First_;  // y = phi(x), y'
+};
+
+void TSteffensenMap::Evaluate(arb_srcptr x, slong precision, TBallResult& result) const {
+  arb_set(Input_.Value.get(), x);
+  arb_one(Input_.Derivative.get());
+  Phi_.Evaluate(Input_, precision, First_);
+  if (First_.ValueEnclosure != TEnclosure::Enclosed) {
+    result.ValueEnclosure = result.DerivativeEnclosure = First_.ValueEnclosure;
+    return;
+  }
+  // z = phi(y), with z' = phi'(y) y' by the chain rule: y carries y'.
+  Input_.Value = First_.Value;
+  Input_.Derivative = First_.Derivative;
+  Phi_.Evaluate(Input_, precision, result);
+  if (result.ValueEnclosure != TEnclosure::Enclosed) {
+    return;
+  }
+  TEnclosure derivative = First_.DerivativeEnclosure == TEnclosure::Enclosed
+                              ? result.DerivativeEnclosure
+                              : First_.DerivativeEnclosure;
+  // d = y - x and D = z - 2y + x; g = x - d^2 / D.
+  TBall d;
+  TBall denominator;
+  arb_sub(d.get(), First_.Value.get(), x, precision);
+  arb_sub(denominator.get(), result.Value.get(), d.get(), precision);
+  arb_sub(denominator.get(), denominator.get(), First_.Value.get(), precision);
+  if (arb_is_zero(denominator.get())) {
+    // The step's own rule: phi(phi(x)), already in result.Value.
+    result.DerivativeEnclosure = TEnclosure::Unknown;
+    return;
+  }
+  if (arb_contains_zero(denominator.get())) {
+    result.ValueEnclosure = result.DerivativeEnclosure = TEnclosure::Unknown;
+    return;
+  }
+  TBall ratio;  // d^2 / D
+  Square(ratio.get(), d.get(), precision);
+  Divide(ratio.get(), ratio.get(), denominator.get(), precision);
+  if (derivative == TEnclosure::Enclosed) {
+    // g' = 1 - (2 d d' - (d^2 / D) D') / D, d' = y' - 1, D' = z' - 2y' + 1.
+    TBall dd;
+    TBall dD;
+    arb_sub_ui(dd.get(), First_.Derivative.get(), 1, precision);
+    arb_sub(dD.get(), result.Derivative.get(), First_.Derivative.get(), precision);
+    arb_sub(dD.get(), dD.get(), dd.get(), precision);
+    TBall slope;
+    TBall term;
+    Multiply(slope.get(), d.get(), dd.get(), precision);
+    arb_mul_2exp_si(slope.get(), slope.get(), 1);
+    Multiply(term.get(), ratio.get(), dD.get(), precision);
+    arb_sub(slope.get(), slope.get(), term.get(), precision);
+    Divide(slope.get(), slope.get(), denominator.get(), precision);
+    arb_sub_ui(slope.get(), slope.get(), 1, precision);
+    arb_neg(result.Derivative.get(), slope.get());
+    if (!arb_is_finite(result.Derivative.get())) {
+      derivative = TEnclosure::Unknown;
+    }
+  }
+  arb_sub(result.Value.get(), x, ratio.get(), precision);
+  result.DerivativeEnclosure = derivative;
+  if (!arb_is_finite(result.Value.get())) {
+    result.ValueEnclosure = result.DerivativeEnclosure = TEnclosure::Unknown;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<TBallMap> MakeBallMap(const TFormula& phi, TMethod method, double lambda) {
+  switch (method) {
+    case TMethod::Simple:
+      return std::make_unique<TPhiMap>(phi);
+    case TMethod::Relaxation:
+      return std::make_unique<TRelaxedMap>(phi, lambda);
+    case TMethod::Steffensen:
+      return std::make_unique<TSteffensenMap>(phi);
+  }
+  return nullptr;  // not reached
+}
+
+}  // namespace equation::proof
