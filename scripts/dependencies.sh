@@ -5,13 +5,14 @@
 # Building the release preset and running the program (run.sh): the
 # compiler and CMake; dpkg-buildflags (dpkg-dev), which gives the release
 # preset its hardening flags; GoogleTest and Google Benchmark, which the
-# preset builds against; Xlib for the end-to-end tests' and the start-up
-# benchmark's X clients; Python for the icons; Qt with its Russian texts,
-# Qt SVG and QCustomPlot; the Wayland platform, which a Wayland session
-# opens the window with; and the form's font.
+# preset builds against; Arb (with FLINT, MPFR and GMP), the ball
+# arithmetic of the analysis's proofs; Xlib for the end-to-end tests' and
+# the start-up benchmark's X clients; Python for the icons; Qt with its
+# Russian texts, Qt SVG and QCustomPlot; the Wayland platform, which a
+# Wayland session opens the window with; and the form's font.
 RootfinderBuildPackages=(
   cmake ninja-build g++ pkg-config dpkg-dev
-  libgtest-dev libbenchmark-dev libx11-dev python3
+  libgtest-dev libbenchmark-dev libflint-arb-dev libx11-dev python3
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n qt6-svg-dev libqcustomplot-dev
   qt6-wayland fonts-dejavu-core
 )

@@ -85,7 +85,7 @@ TEnclosure RaiseToPower(arb_ptr result, arb_srcptr base, arb_srcptr exponent, sl
     return TEnclosure::Enclosed;
   }
   return arb_is_zero(base) && arb_is_negative(exponent) ? TEnclosure::Undefined
-                                                         : TEnclosure::Unknown;
+                                                        : TEnclosure::Unknown;
 }
 
 namespace {
@@ -179,8 +179,7 @@ TEnclosure ApplyBallBinary(TBinaryOp op, TBallDual& u, const TBallDual& v,
     return arb_is_zero(v.Value.get()) ? TEnclosure::Undefined : TEnclosure::Unknown;
   }
   if (op == TBinaryOp::Power) {
-    const TEnclosure power =
-        RaiseToPower(w.get(), u.Value.get(), v.Value.get(), context.Precision);
+    const TEnclosure power = RaiseToPower(w.get(), u.Value.get(), v.Value.get(), context.Precision);
     if (power != TEnclosure::Enclosed) {
       return power;
     }

@@ -78,7 +78,9 @@ void Arccot(arb_ptr result, arb_srcptr x, slong precision) {
   arb_sub(result, result, arctangent.get(), precision);
 }
 
-void Lg(arb_ptr result, arb_srcptr x, slong precision) { arb_log_base_ui(result, x, 10, precision); }
+void Lg(arb_ptr result, arb_srcptr x, slong precision) {
+  arb_log_base_ui(result, x, 10, precision);
+}
 
 // arcsin or arccos over x within [-1, 1], by its ends.
 TEnclosure ArcsinOrArccos(TFunction function, arb_srcptr x, arb_ptr result, slong precision) {
@@ -206,8 +208,7 @@ TEnclosure Derivative(TFunction function, arb_srcptr a, arb_srcptr w, arb_srcptr
     case TFunction::Tan:
     case TFunction::Cot:
       // The value's own test has kept the pole out of a.
-      SinOrCos(function == TFunction::Tan ? TFunction::Cos : TFunction::Sin, a, t.get(),
-               precision);
+      SinOrCos(function == TFunction::Tan ? TFunction::Cos : TFunction::Sin, a, t.get(), precision);
       Square(t.get(), t.get(), precision);
       Divide(d, du, t.get(), precision);
       if (function == TFunction::Cot) {

@@ -64,10 +64,10 @@ TMapProof TBisection::Conclude() const {
   } else if (std::ranges::all_of(Retired_, &TRetiredBox::Inside)) {
     proof.Mapping = {TVerdict::Proven, std::nullopt, std::nullopt};
   } else {
-    proof.Mapping = {TVerdict::NotProven, std::nullopt,
-                     Leftmost(
-                         Retired_, [](const TRetiredBox& box) { return !box.Inside; },
-                         valueEnclosed)};
+    proof.Mapping = {
+        TVerdict::NotProven, std::nullopt,
+        Leftmost(
+            Retired_, [](const TRetiredBox& box) { return !box.Inside; }, valueEnclosed)};
   }
 
   if (QLower_ >= 1) {

@@ -169,8 +169,8 @@ TBoxFacts TBisection::Pop() {
 
 void TBisection::Retire(const TBoxFacts& facts, TRetiredBox::TWhy why) {
   const auto [low, high] = OutwardBounds(facts.Box);
-  Retired_.push_back({low, high, facts.ValueEnclosed, facts.SlopeEnclosed, facts.Inside,
-                      facts.SlopeUpper, why});
+  Retired_.push_back(
+      {low, high, facts.ValueEnclosed, facts.SlopeEnclosed, facts.Inside, facts.SlopeUpper, why});
 }
 
 void TBisection::Split(TBoxFacts facts) {

@@ -24,8 +24,8 @@ struct TRootProof {
     NotFound,     // no ball around x could be shown to hold a root
   };
   TOutcome Outcome = TOutcome::NotFound;
-  double Low = 0;  // the enclosure, rounded outward to doubles; Low = High
-  double High = 0; // when the root is that double exactly
+  double Low = 0;   // the enclosure, rounded outward to doubles; Low = High
+  double High = 0;  // when the root is that double exactly
   // |x - x*| <= Error, rounded up.
   double Error = 0;
 };

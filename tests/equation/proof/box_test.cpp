@@ -32,8 +32,8 @@ TEST(BoxTest, CutsAnIntervalIntoExactBoxes) {
     double A;
     double B;
   };
-  for (const TRow row : {TRow{0.1, 0.7}, TRow{-1e-300, 1}, TRow{5, 7}, TRow{2, 2},
-                         TRow{-1.5, 1.6}}) {
+  for (const TRow row :
+       {TRow{0.1, 0.7}, TRow{-1e-300, 1}, TRow{5, 7}, TRow{2, 2}, TRow{-1.5, 1.6}}) {
     const std::vector<TBox> boxes = CutIntoExactBoxes(row.A, row.B);
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(arf_cmp_d(boxes.front().Low.get(), row.A), 0);
@@ -70,9 +70,8 @@ TEST(BoxTest, TestsAtTheShortestDoubleOfTheMiddle) {
     double High;
     double Point;
   };
-  for (const TRow row : {TRow{-1.5, 1.6, 0}, TRow{0.3, 0.9, 0.5}, TRow{5, 7, 6},
-                         TRow{-7, -5, -6}, TRow{0.7, 0.71, 0.703125},
-                         TRow{1, 1 + 0x1p-52, 1}}) {
+  for (const TRow row : {TRow{-1.5, 1.6, 0}, TRow{0.3, 0.9, 0.5}, TRow{5, 7, 6}, TRow{-7, -5, -6},
+                         TRow{0.7, 0.71, 0.703125}, TRow{1, 1 + 0x1p-52, 1}}) {
     EXPECT_EQ(equation::proof::TestPoint(Box(row.Low, row.High)), row.Point) << row.Low;
   }
 }

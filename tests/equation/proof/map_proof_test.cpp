@@ -253,10 +253,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "0.9979999999999999998889776975374843459576", Proven, Proven, std::nullopt, 5,
                   1e-3, "6", TOutcome::Proven, true},
         TProofRow{"SquareRootFromZero", "sqrt(x)", Simple, 1, 0, 2, nullptr, Proven, Disproved,
-                  TCounterexampleKind::DerivativeUndefined, 0, 1e-6, "0", TOutcome::Proven,
-                  false},
-        TProofRow{"Constant", "3", Simple, 1, 0, 5, "0", Proven, Proven, std::nullopt, 1, 1e-6,
-                  "3", TOutcome::Proven, true},
+                  TCounterexampleKind::DerivativeUndefined, 0, 1e-6, "0", TOutcome::Proven, false},
+        TProofRow{"Constant", "3", Simple, 1, 0, 5, "0", Proven, Proven, std::nullopt, 1, 1e-6, "3",
+                  TOutcome::Proven, true},
         // Steffensen's map is not enclosed at the root, so no contraction
         // is proven for it; the root is.
         TProofRow{"Steffensen", "10 - 24/x", TMethod::Steffensen, 1, 5, 7, nullptr, Disproved,
@@ -283,8 +282,7 @@ TEST(RootProofTest, ShowsTheWorkedExamplesErrorBeyondTheTolerance) {
 // A pole next to the answer leaves no enclosure, rather than a wrong one.
 TEST(RootProofTest, ProvesNoRootWherePhiIsNotEnclosed) {
   EXPECT_EQ(equation::proof::ProveRoot(Read("1/x"), 0).Outcome, TOutcome::NotEnclosed);
-  EXPECT_EQ(equation::proof::ProveRoot(Read("sqrt(x - 1) + 2"), 1).Outcome,
-            TOutcome::NotEnclosed);
+  EXPECT_EQ(equation::proof::ProveRoot(Read("sqrt(x - 1) + 2"), 1).Outcome, TOutcome::NotEnclosed);
 }
 
 // A root where phi' is not formed is still proven where phi(x) is x
@@ -306,9 +304,8 @@ TEST(MapProofBudgetTest, NeverStatesMoreThanTheBudgetProved) {
     double B;
   };
   for (const TRow& row : {TRow{"0.5 + 0.1*th(1e6*(x-0.50025))", 0, 1},
-                          TRow{"0.5 + 0.6*exp(-1e6*(x-0.3)^2)", 0, 1},
-                          TRow{"sin(x)", -1.5, 1.6}, TRow{"x - (x*x - 2)/4", 1, 2},
-                          TRow{"0.5 + 0.3*sin(5*x)", 0, 1}}) {
+                          TRow{"0.5 + 0.6*exp(-1e6*(x-0.3)^2)", 0, 1}, TRow{"sin(x)", -1.5, 1.6},
+                          TRow{"x - (x*x - 2)/4", 1, 2}, TRow{"0.5 + 0.3*sin(5*x)", 0, 1}}) {
     const TMapProof full = Prove(row.Formula, Simple, 1, row.A, row.B);
     ASSERT_FALSE(full.BudgetExhausted) << row.Formula;
     for (std::int64_t boxes = 0; boxes <= 2048; boxes = boxes == 0 ? 1 : 2 * boxes) {
