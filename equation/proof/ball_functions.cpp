@@ -160,108 +160,100 @@ TEnclosure Value(TFunction function, arb_srcptr a, arb_ptr w, slong precision) {
   return TEnclosure::Unknown;  // not reached
 }
 
-// du / (1 + a^2), negated for arcctg.
-void ArctangentDerivative(arb_srcptr a, arb_srcptr du, bool negated, arb_ptr d, slong precision) {
-  TBall denominator;
-  Square(denominator.get(), a, precision);
-  arb_add_ui(denominator.get(), denominator.get(), 1, precision);
-  Divide(d, du, denominator.get(), precision);
-  if (negated) {
-    arb_neg(d, d);
-  }
+// 1 / x, x without 0.
+void Reciprocal(arb_ptr result, arb_srcptr x, slong precision) {
+  TBall one;
+  arb_one(one.get());
+  Divide(result, one.get(), x, precision);
 }
 
-// f'(a) du for w = f(a), where the value was formed on all of a and du is
-// not exactly 0.
-TEnclosure Derivative(TFunction function, arb_srcptr a, arb_srcptr w, arb_srcptr du, arb_ptr d,
-                      slong precision) {
-  TBall t;
+// f'(a) into t for w = f(a), where the value was formed on all of a.
+TEnclosure Slope(TFunction function, arb_srcptr a, arb_srcptr w, arb_ptr t, slong precision) {
   switch (function) {
     case TFunction::Sqrt:
       // a >= 0 here; at 0 the root's slope is infinite.
       if (!arb_is_positive(a)) {
         return arb_is_zero(a) ? TEnclosure::Undefined : TEnclosure::Unknown;
       }
-      arb_mul_2exp_si(t.get(), w, 1);
-      Divide(d, du, t.get(), precision);
+      arb_mul_2exp_si(t, w, 1);
+      Reciprocal(t, t, precision);
       return TEnclosure::Enclosed;
     case TFunction::Exp:
-      Multiply(d, du, w, precision);
+      arb_set(t, w);
       return TEnclosure::Enclosed;
     case TFunction::Ln:
-      Divide(d, du, a, precision);
-      return TEnclosure::Enclosed;
     case TFunction::Lg:
-      arb_log_ui(t.get(), 10, precision);
-      Multiply(t.get(), t.get(), a, precision);
-      Divide(d, du, t.get(), precision);
+      arb_set(t, a);
+      if (function == TFunction::Lg) {
+        TBall ln10;
+        arb_log_ui(ln10.get(), 10, precision);
+        arb_mul(t, t, ln10.get(), precision);
+      }
+      Reciprocal(t, t, precision);
       return TEnclosure::Enclosed;
     case TFunction::Sin:
-      SinOrCos(TFunction::Cos, a, t.get(), precision);
-      Multiply(d, du, t.get(), precision);
-      return TEnclosure::Enclosed;
     case TFunction::Cos:
-      SinOrCos(TFunction::Sin, a, t.get(), precision);
-      Multiply(d, du, t.get(), precision);
-      arb_neg(d, d);
+      SinOrCos(function == TFunction::Sin ? TFunction::Cos : TFunction::Sin, a, t, precision);
+      if (function == TFunction::Cos) {
+        arb_neg(t, t);
+      }
       return TEnclosure::Enclosed;
     case TFunction::Tan:
     case TFunction::Cot:
-      // The value's own test has kept the pole out of a.
-      SinOrCos(function == TFunction::Tan ? TFunction::Cos : TFunction::Sin, a, t.get(), precision);
-      Square(t.get(), t.get(), precision);
-      Divide(d, du, t.get(), precision);
+      // 1 / cos^2 and -1 / sin^2; the value's own test has kept the pole
+      // out of a.
+      SinOrCos(function == TFunction::Tan ? TFunction::Cos : TFunction::Sin, a, t, precision);
+      Square(t, t, precision);
+      Reciprocal(t, t, precision);
       if (function == TFunction::Cot) {
-        arb_neg(d, d);
+        arb_neg(t, t);
       }
       return TEnclosure::Enclosed;
     case TFunction::Arcsin:
-    case TFunction::Arccos: {
+    case TFunction::Arccos:
       // 1 / sqrt(1 - a^2), infinite at -1 and 1.
-      Square(t.get(), a, precision);
-      arb_sub_ui(t.get(), t.get(), 1, precision);
-      arb_neg(t.get(), t.get());
-      if (!arb_is_positive(t.get())) {
+      Square(t, a, precision);
+      arb_sub_ui(t, t, 1, precision);
+      arb_neg(t, t);
+      if (!arb_is_positive(t)) {
         return IsExactUnit(a) ? TEnclosure::Undefined : TEnclosure::Unknown;
       }
-      ByEnds(t.get(), t.get(), precision, arb_rsqrt);
-      Multiply(d, du, t.get(), precision);
+      ByEnds(t, t, precision, arb_rsqrt);
       if (function == TFunction::Arccos) {
-        arb_neg(d, d);
+        arb_neg(t, t);
       }
       return TEnclosure::Enclosed;
-    }
     case TFunction::Arctan:
     case TFunction::Arccot:
-      ArctangentDerivative(a, du, function == TFunction::Arccot, d, precision);
+      Square(t, a, precision);
+      arb_add_ui(t, t, 1, precision);
+      Reciprocal(t, t, precision);
+      if (function == TFunction::Arccot) {
+        arb_neg(t, t);
+      }
       return TEnclosure::Enclosed;
     case TFunction::Sh:
+      EvenByEnds(t, a, precision, arb_cosh);
+      return TEnclosure::Enclosed;
     case TFunction::Ch:
-      if (function == TFunction::Sh) {
-        EvenByEnds(t.get(), a, precision, arb_cosh);
-      } else {
-        ByEnds(t.get(), a, precision, arb_sinh);
-      }
-      Multiply(d, du, t.get(), precision);
+      ByEnds(t, a, precision, arb_sinh);
       return TEnclosure::Enclosed;
     case TFunction::Th:
       // sech^2, which stays small where cosh^2 would be huge.
-      EvenByEnds(t.get(), a, precision, arb_sech);
-      Square(t.get(), t.get(), precision);
-      Multiply(d, du, t.get(), precision);
+      EvenByEnds(t, a, precision, arb_sech);
+      Square(t, t, precision);
       return TEnclosure::Enclosed;
     case TFunction::Abs:
-      if (arb_is_positive(a)) {
-        arb_set(d, du);
-      } else if (arb_is_negative(a)) {
-        arb_neg(d, du);
-      } else if (arb_is_zero(a)) {
-        arb_zero(d);  // abs'(0) is taken as 0
+      // The sign; abs'(0) is taken as 0, and where a holds 0 any slope from
+      // -1 to 1 may occur.
+      if (arb_is_zero(a)) {
+        arb_zero(t);
       } else {
-        // Any slope from -1 to 1, 0 among them.
-        arb_zero(t.get());
-        mag_one(arb_radref(t.get()));
-        Multiply(d, du, t.get(), precision);
+        arb_set_si(t, arb_is_positive(a) ? 1 : -1);
+        if (!arb_is_positive(a) && !arb_is_negative(a)) {
+          arb_zero(t);
+          mag_one(arb_radref(t));
+        }
       }
       return TEnclosure::Enclosed;
   }
@@ -280,9 +272,12 @@ TEnclosure ApplyBallFunction(TFunction function, TBallDual& u, TOperationContext
     return TEnclosure::Unknown;
   }
   if (context.FormsDerivative() && !arb_is_zero(u.Derivative.get())) {
+    // f'(u) u', not formed where u' is 0.
     TBall d;
-    TEnclosure derivative = Derivative(function, u.Value.get(), w.get(), u.Derivative.get(),
-                                       d.get(), context.Precision);
+    TEnclosure derivative = Slope(function, u.Value.get(), w.get(), d.get(), context.Precision);
+    if (derivative == TEnclosure::Enclosed) {
+      Multiply(d.get(), d.get(), u.Derivative.get(), context.Precision);
+    }
     if (derivative == TEnclosure::Enclosed && !arb_is_finite(d.get())) {
       derivative = TEnclosure::Unknown;
     }
