@@ -95,6 +95,40 @@ void SetRadius(mag_ptr radius, arf_srcptr value) {
   }
 }
 
+namespace {
+
+// Sets result to [m ± r] with one end of it at the given end of [low,
+// high] and the other past the other end, r being a radius >= (high -
+// low) / 2: the middle is placed at r from that end, rounded toward it.
+// Whether that ball holds [low, high]; it may not where the middle needs
+// more bits than this allows.
+bool SetFromEnd(arb_ptr result, bool fromLow, arf_srcptr low, arf_srcptr high, mag_srcptr radius,
+                slong precision) {
+  TArf half;
+  TArf middle;
+  TArf end;
+  arf_set_mag(half.get(), radius);
+  if (fromLow) {
+    arf_add(middle.get(), low, half.get(), 4 * precision, ARF_RND_FLOOR);
+  } else {
+    arf_sub(middle.get(), high, half.get(), 4 * precision, ARF_RND_CEIL);
+  }
+  // Both differences are of numbers of like size: exact, and cheap.
+  arf_sub(end.get(), middle.get(), half.get(), ARF_PREC_EXACT, ARF_RND_DOWN);
+  if (arf_cmp(end.get(), low) > 0) {
+    return false;
+  }
+  arf_add(end.get(), middle.get(), half.get(), ARF_PREC_EXACT, ARF_RND_DOWN);
+  if (arf_cmp(end.get(), high) < 0) {
+    return false;
+  }
+  arf_swap(arb_midref(result), middle.get());
+  mag_set(arb_radref(result), radius);
+  return true;
+}
+
+}  // namespace
+
 void SetHull(arb_ptr result, std::initializer_list<arb_srcptr> balls, slong precision) {
   TArf low;
   TArf high;
@@ -111,6 +145,10 @@ void SetHull(arb_ptr result, std::initializer_list<arb_srcptr> balls, slong prec
     }
     first = false;
   }
+  if (!arf_is_finite(low.get()) || !arf_is_finite(high.get())) {
+    arb_set_interval_arf(result, low.get(), high.get(), precision);
+    return;
+  }
   const auto isExactAt = [balls](arf_srcptr end) {
     for (arb_srcptr ball : balls) {
       if (arb_is_exact(ball) && arf_equal(arb_midref(ball), end)) {
@@ -121,25 +159,26 @@ void SetHull(arb_ptr result, std::initializer_list<arb_srcptr> balls, slong prec
   };
   const bool lowExact = isExactAt(low.get());
   const bool highExact = isExactAt(high.get());
-  if ((!lowExact && !highExact) || !arf_is_finite(low.get()) || !arf_is_finite(high.get())) {
-    arb_set_interval_arf(result, low.get(), high.get(), precision);
+  // A radius holds only 30 bits, so a ball of the interval reaches past
+  // one of its ends; the other can be exact. That is an end that is an
+  // exact one of the balls, else the end nearer 0, so that a sign
+  // survives: [1, 1e20] as a ball placed on its middle would reach below 0.
+  TArf width;
+  arf_sub(width.get(), high.get(), low.get(), MAG_BITS, ARF_RND_UP);
+  arf_mul_2exp_si(width.get(), width.get(), -1);
+  TMag radius;
+  SetRadius(radius.get(), width.get());
+  const bool nearerLow = arf_cmpabs(low.get(), high.get()) <= 0;
+  const bool fromLow = lowExact != highExact ? lowExact : nearerLow;
+  const bool signed_ = arf_sgn(low.get()) > 0 || arf_sgn(high.get()) < 0;
+  if (SetFromEnd(result, fromLow, low.get(), high.get(), radius.get(), precision) &&
+      !(signed_ && arb_contains_zero(result))) {
     return;
   }
-  // The half width, rounded up to a radius; the middle placed at that
-  // distance from the exact end (from the one nearer 0 when both are and
-  // the width is not exact), so that end is exactly the ball's.
-  TArf half;
-  arf_sub(half.get(), high.get(), low.get(), ARF_PREC_EXACT, ARF_RND_DOWN);
-  arf_mul_2exp_si(half.get(), half.get(), -1);
-  arf_set_round(half.get(), half.get(), MAG_BITS, ARF_RND_UP);
-  SetRadius(arb_radref(result), half.get());
-  arf_set_mag(half.get(), arb_radref(result));
-  const bool fromLow = lowExact && (!highExact || arf_cmpabs(low.get(), high.get()) <= 0);
-  if (fromLow) {
-    arf_add(arb_midref(result), low.get(), half.get(), ARF_PREC_EXACT, ARF_RND_DOWN);
-  } else {
-    arf_sub(arb_midref(result), high.get(), half.get(), ARF_PREC_EXACT, ARF_RND_DOWN);
+  if (SetFromEnd(result, nearerLow, low.get(), high.get(), radius.get(), precision)) {
+    return;
   }
+  arb_set_interval_arf(result, low.get(), high.get(), precision);
 }
 
 namespace {
@@ -157,9 +196,58 @@ bool IsWide(arb_srcptr x) {
 
 }  // namespace
 
+namespace {
+
+// x + y or x - y of balls of which one is wide, by the sums of their ends.
+void AddByEnds(arb_ptr result, arb_srcptr x, arb_srcptr y, bool subtract, slong precision) {
+  TArf xLow;
+  TArf xHigh;
+  TArf yLow;
+  TArf yHigh;
+  arb_get_lbound_arf(xLow.get(), x, precision);
+  arb_get_ubound_arf(xHigh.get(), x, precision);
+  arb_get_lbound_arf(yLow.get(), y, precision);
+  arb_get_ubound_arf(yHigh.get(), y, precision);
+  if (subtract) {
+    arf_neg(yLow.get(), yLow.get());
+    arf_neg(yHigh.get(), yHigh.get());
+    arf_swap(yLow.get(), yHigh.get());
+  }
+  TBall low;
+  TBall high;
+  arb_set_arf(low.get(), xLow.get());
+  arb_add_arf(low.get(), low.get(), yLow.get(), precision);
+  arb_set_arf(high.get(), xHigh.get());
+  arb_add_arf(high.get(), high.get(), yHigh.get(), precision);
+  SetHull(result, {low.get(), high.get()}, precision);
+}
+
+}  // namespace
+
+void Add(arb_ptr result, arb_srcptr x, arb_srcptr y, slong precision) {
+  if ((IsWide(x) || IsWide(y)) && arb_is_finite(x) && arb_is_finite(y)) {
+    AddByEnds(result, x, y, false, precision);
+  } else {
+    arb_add(result, x, y, precision);
+  }
+}
+
+void Subtract(arb_ptr result, arb_srcptr x, arb_srcptr y, slong precision) {
+  if ((IsWide(x) || IsWide(y)) && arb_is_finite(x) && arb_is_finite(y)) {
+    AddByEnds(result, x, y, true, precision);
+  } else {
+    arb_sub(result, x, y, precision);
+  }
+}
+
+void AddInteger(arb_ptr result, arb_srcptr x, slong n, slong precision) {
+  TBall integer;
+  arb_set_si(integer.get(), n);
+  Add(result, x, integer.get(), precision);
+}
+
 void Multiply(arb_ptr result, arb_srcptr x, arb_srcptr y, slong precision) {
-  if (arb_is_exact(x) || arb_is_exact(y) || (!IsWide(x) && !IsWide(y)) || !arb_is_finite(x) ||
-      !arb_is_finite(y)) {
+  if ((!IsWide(x) && !IsWide(y)) || !arb_is_finite(x) || !arb_is_finite(y)) {
     arb_mul(result, x, y, precision);
     return;
   }
@@ -179,6 +267,12 @@ void Multiply(arb_ptr result, arb_srcptr x, arb_srcptr y, slong precision) {
 }
 
 void Divide(arb_ptr result, arb_srcptr x, arb_srcptr y, slong precision) {
+  if (arb_contains_zero(y)) {
+    // Not a quotient the callers form: a ball of a positive number that a
+    // radius could not hold without 0. Not finite, so not enclosed.
+    arb_indeterminate(result);
+    return;
+  }
   if (!IsWide(y)) {
     if (!IsWide(x)) {
       arb_div(result, x, y, precision);

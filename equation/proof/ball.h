@@ -107,9 +107,10 @@ double UpToDouble(arf_srcptr number);
 void SetRadius(mag_ptr radius, arf_srcptr value);
 
 // Sets result to a ball that holds the balls and every number between
-// them. An end of that interval that is an exact one of them stays exact
-// (0 stays 0, 1 stays 1, so that a sign or a bound at an end survives), the
-// other end rounded outward; both are exact when the width allows.
+// them. One end of that interval is the ball's exactly: an end that is an
+// exact one of the balls (0 stays 0, 1 stays 1, so that a bound at an end
+// survives), else the end nearer 0 (so that a sign survives); the other
+// end is rounded outward.
 void SetHull(arb_ptr result, std::initializer_list<arb_srcptr> balls, slong precision);
 
 // f over x for an f monotone on x, by its values at the ends of x: the
@@ -134,10 +135,15 @@ void ByEnds(arb_ptr result, arb_srcptr x, slong precision, const TFunctionOf& f)
   SetHull(result, {low.get(), high.get()}, precision);
 }
 
-// x y and x / y (y without 0), as tight as intervals: a product of balls
-// that are wide for their middles is formed from the products of their
-// ends, where Arb's product of the middles and radii would overestimate
-// ([0.5, 1.5]^2 would reach below 0).
+// x + y, x - y, x + n, x y and x / y, as tight as intervals: for balls
+// wide for their middles, formed from the ends, where Arb's operations on
+// middles and radii would reach past what the interval holds ([0.5, 1.5]^2
+// would reach below 0, and [1e8, 1e20] + 1 too, by the rounding of a
+// 30-bit radius). A quotient by a ball that holds 0 is
+// not finite.
+void Add(arb_ptr result, arb_srcptr x, arb_srcptr y, slong precision);
+void Subtract(arb_ptr result, arb_srcptr x, arb_srcptr y, slong precision);
+void AddInteger(arb_ptr result, arb_srcptr x, slong n, slong precision);
 void Multiply(arb_ptr result, arb_srcptr x, arb_srcptr y, slong precision);
 void Divide(arb_ptr result, arb_srcptr x, arb_srcptr y, slong precision);
 

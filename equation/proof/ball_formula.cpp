@@ -10,6 +10,21 @@
 
 namespace equation::proof {
 
+TEnclosure WithinProgramRange(arb_srcptr value) {
+  // LDBL_MAX is just below 2^16384; what lies past 2^16385 overflows
+  // however the program rounds.
+  if (!arb_is_finite(value)) {
+    return TEnclosure::Unknown;
+  }
+  TArf bound;
+  arb_get_abs_ubound_arf(bound.get(), value, MAG_BITS);
+  if (arf_cmpabs_2exp_si(bound.get(), 16384) < 0) {
+    return TEnclosure::Enclosed;
+  }
+  arb_get_abs_lbound_arf(bound.get(), value, MAG_BITS);
+  return arf_cmpabs_2exp_si(bound.get(), 16385) >= 0 ? TEnclosure::Undefined : TEnclosure::Unknown;
+}
+
 namespace {
 
 // A whole number of FLINT's, cleared with the object.
@@ -109,14 +124,14 @@ TEnclosure PowerDerivative(const TBallDual& u, const TBallDual& v, arb_srcptr w,
   }
   if (!arb_is_zero(u.Derivative.get()) && !arb_is_zero(v.Value.get())) {
     TBall lower;
-    arb_sub_ui(lower.get(), v.Value.get(), 1, precision);
+    AddInteger(lower.get(), v.Value.get(), -1, precision);
     const TEnclosure power = RaiseToPower(term.get(), u.Value.get(), lower.get(), precision);
     if (power != TEnclosure::Enclosed) {
       return WhereFactorNonzero(WhereFactorNonzero(power, u.Derivative.get()), v.Value.get());
     }
     Multiply(term.get(), term.get(), v.Value.get(), precision);
     Multiply(term.get(), term.get(), u.Derivative.get(), precision);
-    arb_add(d, d, term.get(), precision);
+    Add(d, d, term.get(), precision);
   }
   return TEnclosure::Enclosed;
 }
@@ -124,10 +139,10 @@ TEnclosure PowerDerivative(const TBallDual& u, const TBallDual& v, arb_srcptr w,
 void BinaryValue(TBinaryOp op, arb_srcptr u, arb_srcptr v, arb_ptr w, slong precision) {
   switch (op) {
     case TBinaryOp::Add:
-      arb_add(w, u, v, precision);
+      Add(w, u, v, precision);
       return;
     case TBinaryOp::Subtract:
-      arb_sub(w, u, v, precision);
+      Subtract(w, u, v, precision);
       return;
     case TBinaryOp::Multiply:
       Multiply(w, u, v, precision);
@@ -144,23 +159,23 @@ TEnclosure BinaryDerivative(TBinaryOp op, const TBallDual& u, const TBallDual& v
                             arb_ptr d, slong precision) {
   switch (op) {
     case TBinaryOp::Add:
-      arb_add(d, u.Derivative.get(), v.Derivative.get(), precision);
+      Add(d, u.Derivative.get(), v.Derivative.get(), precision);
       return TEnclosure::Enclosed;
     case TBinaryOp::Subtract:
-      arb_sub(d, u.Derivative.get(), v.Derivative.get(), precision);
+      Subtract(d, u.Derivative.get(), v.Derivative.get(), precision);
       return TEnclosure::Enclosed;
     case TBinaryOp::Multiply: {
       TBall term;
       Multiply(d, u.Derivative.get(), v.Value.get(), precision);
       Multiply(term.get(), u.Value.get(), v.Derivative.get(), precision);
-      arb_add(d, d, term.get(), precision);
+      Add(d, d, term.get(), precision);
       return TEnclosure::Enclosed;
     }
     case TBinaryOp::Divide: {
       // (u' - w v') / v, as the program forms it.
       TBall term;
       Multiply(term.get(), w, v.Derivative.get(), precision);
-      arb_sub(d, u.Derivative.get(), term.get(), precision);
+      Subtract(d, u.Derivative.get(), term.get(), precision);
       Divide(d, d, v.Value.get(), precision);
       return TEnclosure::Enclosed;
     }
@@ -186,14 +201,14 @@ TEnclosure ApplyBallBinary(TBinaryOp op, TBallDual& u, const TBallDual& v,
   } else {
     BinaryValue(op, u.Value.get(), v.Value.get(), w.get(), context.Precision);
   }
-  if (!arb_is_finite(w.get())) {
-    return TEnclosure::Unknown;
+  if (const TEnclosure range = WithinProgramRange(w.get()); range != TEnclosure::Enclosed) {
+    return range;
   }
   if (context.FormsDerivative()) {
     TBall d;
     TEnclosure derivative = BinaryDerivative(op, u, v, w.get(), d.get(), context.Precision);
-    if (derivative == TEnclosure::Enclosed && !arb_is_finite(d.get())) {
-      derivative = TEnclosure::Unknown;
+    if (derivative == TEnclosure::Enclosed) {
+      derivative = WithinProgramRange(d.get());
     }
     if (derivative == TEnclosure::Enclosed) {
       u.Derivative = std::move(d);

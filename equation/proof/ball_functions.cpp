@@ -75,7 +75,7 @@ void Arccot(arb_ptr result, arb_srcptr x, slong precision) {
   arb_atan(arctangent.get(), x, precision);
   arb_const_pi(result, precision);
   arb_mul_2exp_si(result, result, -1);
-  arb_sub(result, result, arctangent.get(), precision);
+  Subtract(result, result, arctangent.get(), precision);
 }
 
 void Lg(arb_ptr result, arb_srcptr x, slong precision) {
@@ -187,7 +187,7 @@ TEnclosure Slope(TFunction function, arb_srcptr a, arb_srcptr w, arb_ptr t, slon
       if (function == TFunction::Lg) {
         TBall ln10;
         arb_log_ui(ln10.get(), 10, precision);
-        arb_mul(t, t, ln10.get(), precision);
+        Multiply(t, t, ln10.get(), precision);
       }
       Reciprocal(t, t, precision);
       return TEnclosure::Enclosed;
@@ -213,8 +213,8 @@ TEnclosure Slope(TFunction function, arb_srcptr a, arb_srcptr w, arb_ptr t, slon
     case TFunction::Arccos:
       // 1 / sqrt(1 - a^2), infinite at -1 and 1.
       Square(t, a, precision);
-      arb_sub_ui(t, t, 1, precision);
       arb_neg(t, t);
+      AddInteger(t, t, 1, precision);
       if (!arb_is_positive(t)) {
         return IsExactUnit(a) ? TEnclosure::Undefined : TEnclosure::Unknown;
       }
@@ -226,7 +226,7 @@ TEnclosure Slope(TFunction function, arb_srcptr a, arb_srcptr w, arb_ptr t, slon
     case TFunction::Arctan:
     case TFunction::Arccot:
       Square(t, a, precision);
-      arb_add_ui(t, t, 1, precision);
+      AddInteger(t, t, 1, precision);
       Reciprocal(t, t, precision);
       if (function == TFunction::Arccot) {
         arb_neg(t, t);
@@ -268,8 +268,8 @@ TEnclosure ApplyBallFunction(TFunction function, TBallDual& u, TOperationContext
   if (value != TEnclosure::Enclosed) {
     return value;
   }
-  if (!arb_is_finite(w.get())) {
-    return TEnclosure::Unknown;
+  if (const TEnclosure range = WithinProgramRange(w.get()); range != TEnclosure::Enclosed) {
+    return range;
   }
   if (context.FormsDerivative() && !arb_is_zero(u.Derivative.get())) {
     // f'(u) u', not formed where u' is 0.
@@ -278,8 +278,8 @@ TEnclosure ApplyBallFunction(TFunction function, TBallDual& u, TOperationContext
     if (derivative == TEnclosure::Enclosed) {
       Multiply(d.get(), d.get(), u.Derivative.get(), context.Precision);
     }
-    if (derivative == TEnclosure::Enclosed && !arb_is_finite(d.get())) {
-      derivative = TEnclosure::Unknown;
+    if (derivative == TEnclosure::Enclosed) {
+      derivative = WithinProgramRange(d.get());
     }
     if (derivative == TEnclosure::Enclosed) {
       u.Derivative = std::move(d);

@@ -1,5 +1,7 @@
 #include "equation/proof/ball_map.h"
 
+#include "equation/proof/ball_operations.h"
+
 namespace equation::proof {
 
 namespace {
@@ -37,11 +39,13 @@ class TRelaxedMap final : public TBallMap {
       return;
     }
     // (1 - lambda) x + lambda phi, and (1 - lambda) + lambda phi'.
-    arb_mul(result.Value.get(), result.Value.get(), Lambda_.get(), precision);
-    arb_addmul(result.Value.get(), Complement_.get(), x, precision);
+    TBall moved;
+    Multiply(result.Value.get(), result.Value.get(), Lambda_.get(), precision);
+    Multiply(moved.get(), Complement_.get(), x, precision);
+    Add(result.Value.get(), result.Value.get(), moved.get(), precision);
     if (result.DerivativeEnclosure == TEnclosure::Enclosed) {
-      arb_mul(result.Derivative.get(), result.Derivative.get(), Lambda_.get(), precision);
-      arb_add(result.Derivative.get(), result.Derivative.get(), Complement_.get(), precision);
+      Multiply(result.Derivative.get(), result.Derivative.get(), Lambda_.get(), precision);
+      Add(result.Derivative.get(), result.Derivative.get(), Complement_.get(), precision);
     }
   }
 
@@ -85,9 +89,9 @@ void TSteffensenMap::Evaluate(arb_srcptr x, slong precision, TBallResult& result
   // d = y - x and D = z - 2y + x; g = x - d^2 / D.
   TBall d;
   TBall denominator;
-  arb_sub(d.get(), First_.Value.get(), x, precision);
-  arb_sub(denominator.get(), result.Value.get(), d.get(), precision);
-  arb_sub(denominator.get(), denominator.get(), First_.Value.get(), precision);
+  Subtract(d.get(), First_.Value.get(), x, precision);
+  Subtract(denominator.get(), result.Value.get(), d.get(), precision);
+  Subtract(denominator.get(), denominator.get(), First_.Value.get(), precision);
   if (arb_is_zero(denominator.get())) {
     // The step's own rule: phi(phi(x)), already in result.Value.
     result.DerivativeEnclosure = TEnclosure::Unknown;
@@ -104,26 +108,25 @@ void TSteffensenMap::Evaluate(arb_srcptr x, slong precision, TBallResult& result
     // g' = 1 - (2 d d' - (d^2 / D) D') / D, d' = y' - 1, D' = z' - 2y' + 1.
     TBall dd;
     TBall dD;
-    arb_sub_ui(dd.get(), First_.Derivative.get(), 1, precision);
-    arb_sub(dD.get(), result.Derivative.get(), First_.Derivative.get(), precision);
-    arb_sub(dD.get(), dD.get(), dd.get(), precision);
+    AddInteger(dd.get(), First_.Derivative.get(), -1, precision);
+    Subtract(dD.get(), result.Derivative.get(), First_.Derivative.get(), precision);
+    Subtract(dD.get(), dD.get(), dd.get(), precision);
     TBall slope;
     TBall term;
     Multiply(slope.get(), d.get(), dd.get(), precision);
     arb_mul_2exp_si(slope.get(), slope.get(), 1);
     Multiply(term.get(), ratio.get(), dD.get(), precision);
-    arb_sub(slope.get(), slope.get(), term.get(), precision);
+    Subtract(slope.get(), slope.get(), term.get(), precision);
     Divide(slope.get(), slope.get(), denominator.get(), precision);
-    arb_sub_ui(slope.get(), slope.get(), 1, precision);
-    arb_neg(result.Derivative.get(), slope.get());
-    if (!arb_is_finite(result.Derivative.get())) {
-      derivative = TEnclosure::Unknown;
-    }
+    arb_neg(slope.get(), slope.get());
+    AddInteger(result.Derivative.get(), slope.get(), 1, precision);
+    derivative = WithinProgramRange(result.Derivative.get());
   }
-  arb_sub(result.Value.get(), x, ratio.get(), precision);
+  Subtract(result.Value.get(), x, ratio.get(), precision);
   result.DerivativeEnclosure = derivative;
-  if (!arb_is_finite(result.Value.get())) {
-    result.ValueEnclosure = result.DerivativeEnclosure = TEnclosure::Unknown;
+  if (const TEnclosure range = WithinProgramRange(result.Value.get());
+      range != TEnclosure::Enclosed) {
+    result.ValueEnclosure = result.DerivativeEnclosure = range;
   }
 }
 

@@ -37,6 +37,14 @@ TEnclosure ApplyBallBinary(TBinaryOp op, TBallDual& u, const TBallDual& v,
 // exponent, 0 to a positive one.
 TEnclosure RaiseToPower(arb_ptr result, arb_srcptr base, arb_srcptr exponent, slong precision);
 
+// Whether a value lies within the range of the program's long double, in
+// which it forms every value: Unknown where the ball reaches past it (or is
+// not finite), Undefined where all of it lies past it, so that the program
+// overflows at every point. Also what keeps the balls' numbers from growing
+// without bound, which the functions of such numbers (a sine needs pi to as
+// many bits as its argument has before the point) could not afford.
+TEnclosure WithinProgramRange(arb_srcptr value);
+
 // A derivative that fails at every point of the ball only where its
 // factor du is not 0 there; where du may be 0 somewhere, the program's
 // convention forms it there, so the failure is only possible.

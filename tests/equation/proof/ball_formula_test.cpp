@@ -106,8 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
                               "1.100000000000000088817841970012523233891"}));
 
 // Over a box, the balls hold phi and phi' at every point of it: here at 65
-// doubles of it, ends included, each evaluated over its own exact ball. A
-// box that is Enclosed has every point Enclosed. The boxes reach the ends
+// doubles of it, ends included, each evaluated over its own exact ball at
+// 256 bits, which must meet the box's (both hold the point's value, which
+// may be the very end of the box's ball). A box that is Enclosed has every
+// point Enclosed. The boxes reach the ends
 // of domains (sqrt and arcsin at their edges), hold extrema of sin, cos and
 // ch, poles' neighbourhoods, and powers whose base touches 0.
 struct TBoxRow {
@@ -133,14 +135,14 @@ TEST_P(BallBoxTest, HoldsEveryPointOfTheBox) {
   EXPECT_EQ(whole.DerivativeEnclosure, row.Slope);
   for (int i = 0; i <= 64; ++i) {
     const double x = i == 64 ? row.High : row.Low + (row.High - row.Low) * i / 64;
-    const TBallResult point = Evaluate(phi, proof_checks::Exact(x));
+    const TBallResult point = Evaluate(phi, proof_checks::Exact(x), 256);
     if (whole.ValueEnclosure == TEnclosure::Enclosed) {
       ASSERT_EQ(point.ValueEnclosure, TEnclosure::Enclosed) << x;
-      EXPECT_TRUE(arb_contains(whole.Value.get(), point.Value.get())) << x;
+      EXPECT_TRUE(arb_overlaps(whole.Value.get(), point.Value.get())) << x;
     }
     if (whole.DerivativeEnclosure == TEnclosure::Enclosed) {
       ASSERT_EQ(point.DerivativeEnclosure, TEnclosure::Enclosed) << x;
-      EXPECT_TRUE(arb_contains(whole.Derivative.get(), point.Derivative.get())) << x;
+      EXPECT_TRUE(arb_overlaps(whole.Derivative.get(), point.Derivative.get())) << x;
     }
   }
 }
