@@ -98,6 +98,22 @@ TEnclosure ArcsinOrArccos(TFunction function, arb_srcptr x, arb_ptr result, slon
   return TEnclosure::Enclosed;
 }
 
+// tg or ctg over x where no pole lies in it.
+TEnclosure TangentOrCotangent(TFunction function, arb_srcptr x, arb_ptr result, slong precision) {
+  TBall sine;
+  TBall cosine;
+  arb_sin_cos(sine.get(), cosine.get(), x, precision);
+  const arb_srcptr denominator = function == TFunction::Tan ? cosine.get() : sine.get();
+  if (arb_contains_zero(denominator)) {
+    // sin(x) is exactly 0 at x = 0 only, ctg's pole; cos(x) never is at a
+    // finite binary x.
+    return arb_is_zero(denominator) ? TEnclosure::Undefined : TEnclosure::Unknown;
+  }
+  // No pole on x: within one branch, where both are monotone.
+  ByEnds(result, x, precision, function == TFunction::Tan ? arb_tan : arb_cot);
+  return TEnclosure::Enclosed;
+}
+
 TEnclosure Value(TFunction function, arb_srcptr a, arb_ptr w, slong precision) {
   switch (function) {
     case TFunction::Sqrt:
@@ -121,20 +137,8 @@ TEnclosure Value(TFunction function, arb_srcptr a, arb_ptr w, slong precision) {
       SinOrCos(function, a, w, precision);
       return TEnclosure::Enclosed;
     case TFunction::Tan:
-    case TFunction::Cot: {
-      TBall sine;
-      TBall cosine;
-      arb_sin_cos(sine.get(), cosine.get(), a, precision);
-      const arb_srcptr denominator = function == TFunction::Tan ? cosine.get() : sine.get();
-      if (arb_contains_zero(denominator)) {
-        // sin(x) is exactly 0 at x = 0 only, ctg's pole; cos(x) never is
-        // at a finite binary x.
-        return arb_is_zero(denominator) ? TEnclosure::Undefined : TEnclosure::Unknown;
-      }
-      // No pole on a: within one branch, where both are monotone.
-      ByEnds(w, a, precision, function == TFunction::Tan ? arb_tan : arb_cot);
-      return TEnclosure::Enclosed;
-    }
+    case TFunction::Cot:
+      return TangentOrCotangent(function, a, w, precision);
     case TFunction::Arcsin:
     case TFunction::Arccos:
       return ArcsinOrArccos(function, a, w, precision);
@@ -167,6 +171,57 @@ void Reciprocal(arb_ptr result, arb_srcptr x, slong precision) {
   Divide(result, one.get(), x, precision);
 }
 
+// The slopes of sin, cos, tg and ctg at a: cos, -sin, 1 / cos^2 and
+// -1 / sin^2; the value's own test has kept tg's and ctg's poles out of a.
+void TrigonometricSlope(TFunction function, arb_srcptr a, arb_ptr t, slong precision) {
+  if (function == TFunction::Sin || function == TFunction::Cos) {
+    SinOrCos(function == TFunction::Sin ? TFunction::Cos : TFunction::Sin, a, t, precision);
+  } else {
+    SinOrCos(function == TFunction::Tan ? TFunction::Cos : TFunction::Sin, a, t, precision);
+    Square(t, t, precision);
+    Reciprocal(t, t, precision);
+  }
+  if (function == TFunction::Cos || function == TFunction::Cot) {
+    arb_neg(t, t);
+  }
+}
+
+// The slopes of arcsin, arccos, arctg and arcctg at a: 1 / sqrt(1 - a^2),
+// infinite at -1 and 1, and 1 / (1 + a^2), negated for arccos and arcctg.
+TEnclosure InverseTrigonometricSlope(TFunction function, arb_srcptr a, arb_ptr t, slong precision) {
+  const bool ofSine = function == TFunction::Arcsin || function == TFunction::Arccos;
+  Square(t, a, precision);
+  if (ofSine) {
+    arb_neg(t, t);
+  }
+  AddInteger(t, t, 1, precision);
+  if (ofSine) {
+    if (!arb_is_positive(t)) {
+      return IsExactUnit(a) ? TEnclosure::Undefined : TEnclosure::Unknown;
+    }
+    ByEnds(t, t, precision, arb_rsqrt);
+  } else {
+    Reciprocal(t, t, precision);
+  }
+  if (function == TFunction::Arccos || function == TFunction::Arccot) {
+    arb_neg(t, t);
+  }
+  return TEnclosure::Enclosed;
+}
+
+// The sign of a; abs'(0) is taken as 0, and where a holds 0 any slope from
+// -1 to 1 may occur.
+void AbsSlope(arb_srcptr a, arb_ptr t) {
+  if (arb_is_positive(a) || arb_is_negative(a)) {
+    arb_set_si(t, arb_is_positive(a) ? 1 : -1);
+  } else if (arb_is_zero(a)) {
+    arb_zero(t);
+  } else {
+    arb_zero(t);
+    mag_one(arb_radref(t));
+  }
+}
+
 // f'(a) into t for w = f(a), where the value was formed on all of a.
 TEnclosure Slope(TFunction function, arb_srcptr a, arb_srcptr w, arb_ptr t, slong precision) {
   switch (function) {
@@ -193,45 +248,15 @@ TEnclosure Slope(TFunction function, arb_srcptr a, arb_srcptr w, arb_ptr t, slon
       return TEnclosure::Enclosed;
     case TFunction::Sin:
     case TFunction::Cos:
-      SinOrCos(function == TFunction::Sin ? TFunction::Cos : TFunction::Sin, a, t, precision);
-      if (function == TFunction::Cos) {
-        arb_neg(t, t);
-      }
-      return TEnclosure::Enclosed;
     case TFunction::Tan:
     case TFunction::Cot:
-      // 1 / cos^2 and -1 / sin^2; the value's own test has kept the pole
-      // out of a.
-      SinOrCos(function == TFunction::Tan ? TFunction::Cos : TFunction::Sin, a, t, precision);
-      Square(t, t, precision);
-      Reciprocal(t, t, precision);
-      if (function == TFunction::Cot) {
-        arb_neg(t, t);
-      }
+      TrigonometricSlope(function, a, t, precision);
       return TEnclosure::Enclosed;
     case TFunction::Arcsin:
     case TFunction::Arccos:
-      // 1 / sqrt(1 - a^2), infinite at -1 and 1.
-      Square(t, a, precision);
-      arb_neg(t, t);
-      AddInteger(t, t, 1, precision);
-      if (!arb_is_positive(t)) {
-        return IsExactUnit(a) ? TEnclosure::Undefined : TEnclosure::Unknown;
-      }
-      ByEnds(t, t, precision, arb_rsqrt);
-      if (function == TFunction::Arccos) {
-        arb_neg(t, t);
-      }
-      return TEnclosure::Enclosed;
     case TFunction::Arctan:
     case TFunction::Arccot:
-      Square(t, a, precision);
-      AddInteger(t, t, 1, precision);
-      Reciprocal(t, t, precision);
-      if (function == TFunction::Arccot) {
-        arb_neg(t, t);
-      }
-      return TEnclosure::Enclosed;
+      return InverseTrigonometricSlope(function, a, t, precision);
     case TFunction::Sh:
       EvenByEnds(t, a, precision, arb_cosh);
       return TEnclosure::Enclosed;
@@ -244,17 +269,7 @@ TEnclosure Slope(TFunction function, arb_srcptr a, arb_srcptr w, arb_ptr t, slon
       Square(t, t, precision);
       return TEnclosure::Enclosed;
     case TFunction::Abs:
-      // The sign; abs'(0) is taken as 0, and where a holds 0 any slope from
-      // -1 to 1 may occur.
-      if (arb_is_zero(a)) {
-        arb_zero(t);
-      } else {
-        arb_set_si(t, arb_is_positive(a) ? 1 : -1);
-        if (!arb_is_positive(a) && !arb_is_negative(a)) {
-          arb_zero(t);
-          mag_one(arb_radref(t));
-        }
-      }
+      AbsSlope(a, t);
       return TEnclosure::Enclosed;
   }
   return TEnclosure::Unknown;  // not reached

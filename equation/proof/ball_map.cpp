@@ -68,6 +68,26 @@ class TSteffensenMap final : public TBallMap {
   mutable TBallResult First_;  // y = phi(x), y'
 };
 
+// g' = 1 - (2 d d' - (d^2 / D) D') / D for d = y - x, D = z - 2y + x, with
+// d' = y' - 1 and D' = z' - 2y' + 1, into slope (which may be z').
+void SteffensenSlope(arb_srcptr y1, arb_srcptr z1, arb_srcptr d, arb_srcptr ratio,
+                     arb_srcptr denominator, arb_ptr slope, slong precision) {
+  TBall dd;
+  TBall dD;
+  AddInteger(dd.get(), y1, -1, precision);
+  Subtract(dD.get(), z1, y1, precision);
+  Subtract(dD.get(), dD.get(), dd.get(), precision);
+  TBall sum;
+  TBall term;
+  Multiply(sum.get(), d, dd.get(), precision);
+  arb_mul_2exp_si(sum.get(), sum.get(), 1);
+  Multiply(term.get(), ratio, dD.get(), precision);
+  Subtract(sum.get(), sum.get(), term.get(), precision);
+  Divide(sum.get(), sum.get(), denominator, precision);
+  arb_neg(sum.get(), sum.get());
+  AddInteger(slope, sum.get(), 1, precision);
+}
+
 void TSteffensenMap::Evaluate(arb_srcptr x, slong precision, TBallResult& result) const {
   arb_set(Input_.Value.get(), x);
   arb_one(Input_.Derivative.get());
@@ -105,21 +125,8 @@ void TSteffensenMap::Evaluate(arb_srcptr x, slong precision, TBallResult& result
   Square(ratio.get(), d.get(), precision);
   Divide(ratio.get(), ratio.get(), denominator.get(), precision);
   if (derivative == TEnclosure::Enclosed) {
-    // g' = 1 - (2 d d' - (d^2 / D) D') / D, d' = y' - 1, D' = z' - 2y' + 1.
-    TBall dd;
-    TBall dD;
-    AddInteger(dd.get(), First_.Derivative.get(), -1, precision);
-    Subtract(dD.get(), result.Derivative.get(), First_.Derivative.get(), precision);
-    Subtract(dD.get(), dD.get(), dd.get(), precision);
-    TBall slope;
-    TBall term;
-    Multiply(slope.get(), d.get(), dd.get(), precision);
-    arb_mul_2exp_si(slope.get(), slope.get(), 1);
-    Multiply(term.get(), ratio.get(), dD.get(), precision);
-    Subtract(slope.get(), slope.get(), term.get(), precision);
-    Divide(slope.get(), slope.get(), denominator.get(), precision);
-    arb_neg(slope.get(), slope.get());
-    AddInteger(result.Derivative.get(), slope.get(), 1, precision);
+    SteffensenSlope(First_.Derivative.get(), result.Derivative.get(), d.get(), ratio.get(),
+                    denominator.get(), result.Derivative.get(), precision);
     derivative = WithinProgramRange(result.Derivative.get());
   }
   Subtract(result.Value.get(), x, ratio.get(), precision);
