@@ -100,14 +100,15 @@ void ExpectBoxHoldsPoints(const equation::proof::TBallFormula& phi, double low, 
     for (int i = 0; i <= 16 && from <= to; ++i) {
       const double x = std::clamp(from + (to - from) * i / 16, from, to);
       const TBallResult point = EvaluateOver(phi, proof_checks::Exact(x), 256);
+      const std::string where =
+          text + " at " + Digits(x) + " in [" + Digits(low) + ", " + Digits(high) + "]";
       if (whole.ValueEnclosure == TEnclosure::Enclosed) {
-        ASSERT_EQ(point.ValueEnclosure, TEnclosure::Enclosed) << text << " at " << Digits(x) << " in [" << Digits(low) << ", " << Digits(high) << "]";
-        EXPECT_TRUE(arb_overlaps(whole.Value.get(), point.Value.get())) << text << " at " << Digits(x) << " in [" << Digits(low) << ", " << Digits(high) << "]";
+        ASSERT_EQ(point.ValueEnclosure, TEnclosure::Enclosed) << where;
+        EXPECT_TRUE(arb_overlaps(whole.Value.get(), point.Value.get())) << where;
       }
       if (whole.DerivativeEnclosure == TEnclosure::Enclosed) {
-        ASSERT_EQ(point.DerivativeEnclosure, TEnclosure::Enclosed) << text << " at " << Digits(x) << " in [" << Digits(low) << ", " << Digits(high) << "]";
-        EXPECT_TRUE(arb_overlaps(whole.Derivative.get(), point.Derivative.get()))
-            << text << " at " << Digits(x) << " in [" << Digits(low) << ", " << Digits(high) << "]";
+        ASSERT_EQ(point.DerivativeEnclosure, TEnclosure::Enclosed) << where;
+        EXPECT_TRUE(arb_overlaps(whole.Derivative.get(), point.Derivative.get())) << where;
       }
     }
   }
@@ -154,7 +155,8 @@ void ExpectProofAgreesWithProgram(const equation::TFormula& formula, equation::T
       continue;
     }
     if (proof.Mapping.Verdict == TVerdict::Proven) {
-      EXPECT_TRUE(at->Value >= a - slack && at->Value <= b + slack) << text << " at " << Digits(x) << " in [" << Digits(a) << ", " << Digits(b) << "]";
+      EXPECT_TRUE(at->Value >= a - slack && at->Value <= b + slack)
+          << text << " at " << Digits(x) << " in [" << Digits(a) << ", " << Digits(b) << "]";
     }
     if (proof.QUpper && method != equation::TMethod::Steffensen) {
       EXPECT_LE(std::fabs(at->Derivative), *proof.QUpper * (1 + 1e-9) + 1e-12)
