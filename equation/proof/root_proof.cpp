@@ -155,7 +155,9 @@ TRootProof Enclosure(arb_srcptr root, double x) {
   TArf bound;
   TBall at;
   arb_set_d(at.get(), x);
-  arb_sub(distance.get(), root, at.get(), ARF_PREC_EXACT);
+  // Rounded, not exact: a root far below x in size would need as many bits
+  // as their exponents differ.
+  arb_sub(distance.get(), root, at.get(), 128);
   arb_get_abs_ubound_arf(bound.get(), distance.get(), 64);
   proof.Error = UpToDouble(bound.get());
   return proof;

@@ -182,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(Boxes, BallBoxTest,
 
 // Where phi is not defined on all of a box, the balls say so, never a
 // finite ball: Undefined where it fails at every point, Unknown where it
-// may fail somewhere. At a single point, Undefined is exactly where the
+// may fail somewhere; a value past the long double range, where the
+// program overflows, is not defined either. At a single point, Undefined is exactly where the
 // program's own evaluation fails, and with the same part (the value or only
 // the derivative).
 struct TDomainRow {
@@ -250,7 +251,9 @@ INSTANTIATE_TEST_SUITE_P(Domains, BallDomainTest,
                                          TDomainRow{"0^x", -1, -1, Undefined, Undefined},
                                          TDomainRow{"0^x", 1, 1, Enclosed, Enclosed},
                                          TDomainRow{"abs(x)", 0, 0, Enclosed, Enclosed},
-                                         TDomainRow{"x^2", 0, 0, Enclosed, Enclosed}));
+                                         TDomainRow{"x^2", 0, 0, Enclosed, Enclosed},
+                                         TDomainRow{"exp(exp(x))", 10, 10, Undefined, Undefined},
+                                         TDomainRow{"exp(exp(x))", 5, 10, Unknown, Unknown}));
 
 // The program's choices where the derivative does not exist as a limit.
 TEST(BallFormulaTest, MakesTheProgramsChoicesOfSlope) {

@@ -285,6 +285,23 @@ TEST(RootProofTest, ProvesNoRootWherePhiIsNotEnclosed) {
   EXPECT_EQ(equation::proof::ProveRoot(Read("sqrt(x - 1) + 2"), 1).Outcome, TOutcome::NotEnclosed);
 }
 
+// A root far below the answer in size (2^(1 - 2^40), which the program
+// rounds to 0), and numbers that grow past any range on the way (ch of ch
+// of tg near its pole, in Steffensen's map): the proofs end, with what
+// they can show, and do not form numbers of as many bits as their
+// exponents differ.
+TEST(RootProofTest, KeepsTheNumbersItFormsBounded) {
+  const TRootProof root = equation::proof::ProveRoot(Read("x/2 + 0.5^(2^40)"), 1);
+  ASSERT_EQ(root.Outcome, TOutcome::Proven);
+  EXPECT_EQ(root.Low, 0);
+  EXPECT_GT(root.High, 0);
+  EXPECT_GE(root.Error, 1);
+  EXPECT_LT(root.Error, 1 + 1e-15);
+  const TMapProof proof = Prove("ch(ch(tg(x)))", TMethod::Steffensen, 1, -2.4229664449925599,
+                                -1.9229664449925599, Boxes(300));
+  EXPECT_NE(proof.Condition.Verdict, TVerdict::Proven);
+}
+
 // A root where phi' is not formed is still proven where phi(x) is x
 // exactly: sqrt(x - 1) + 1 at 1.
 TEST(RootProofTest, ProvesAnExactRootWithoutTheSlope) {
