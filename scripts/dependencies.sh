@@ -12,7 +12,7 @@
 # with FLINT, MPFR and GMP (libflint-arb-dev brings in their -dev packages).
 RootfinderBuildPackages=(
   cmake ninja-build g++ pkg-config dpkg-dev
-  libgtest-dev libbenchmark-dev libx11-dev python3
+  libgtest-dev libbenchmark-dev libflint-arb-dev libx11-dev python3
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n qt6-svg-dev libqcustomplot-dev
   qt6-wayland fonts-dejavu-core
   libflint-arb-dev
