@@ -10,11 +10,14 @@ set(CMAKE_C_COMPILER ${MINGW_TRIPLET}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${MINGW_TRIPLET}-g++-posix)
 set(CMAKE_RC_COMPILER ${MINGW_TRIPLET}-windres)
 
-# The system's MinGW-w64 files, and the static Qt for MinGW (with Qt SVG and
-# QCustomPlot) that scripts/build-mingw-qt.sh builds and keeps there; its
-# code generators (moc, uic, rcc) are the host's own Qt tools.
+# The system's MinGW-w64 files; the static Qt for MinGW (with Qt SVG and
+# QCustomPlot) that scripts/build-mingw-qt.sh builds and keeps there, whose
+# code generators (moc, uic, rcc) are the host's own Qt tools; and the
+# static GMP, MPFR, FLINT and Arb of scripts/build-mingw-arb.sh, found by
+# cmake/FindArb.cmake.
 set(ROOTFINDER_MINGW_QT /var/cache/rootfinder/mingw-qt)
-set(CMAKE_FIND_ROOT_PATH /usr/${MINGW_TRIPLET} ${ROOTFINDER_MINGW_QT})
+set(ROOTFINDER_MINGW_ARB /var/cache/rootfinder/mingw-arb)
+set(CMAKE_FIND_ROOT_PATH /usr/${MINGW_TRIPLET} ${ROOTFINDER_MINGW_QT} ${ROOTFINDER_MINGW_ARB})
 set(QT_HOST_PATH /usr)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

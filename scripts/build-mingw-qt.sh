@@ -9,8 +9,8 @@
 #
 # The result goes to CACHE/mingw-qt-HASH (CACHE is /var/cache/rootfinder),
 # HASH being a hash of the source packages (their .dsc files), of the files
-# in scripts/mingw-qt/, of this script and of the versions of the compiler
-# and of the host Qt tools. CACHE/mingw-qt is a symbolic link to the current
+# in scripts/mingw-qt/, of this script and scripts/mingw-cache.sh and of the
+# versions of the compiler and of the host Qt tools. CACHE/mingw-qt is a symbolic link to the current
 # one. A prefix whose every file still matches its manifest is reused; a
 # missing or damaged one is built again from nothing. The prefix is printed
 # on stdout; the progress goes to stderr, each step's output to
@@ -23,7 +23,8 @@
 # updates and security suites); Qt SVG from bookworm if its files can be had,
 # else from trixie, with the edits in scripts/mingw-qt/qt6-svg-MAJOR.MINOR/.
 #
-# The work is done by the functions below, which main (at the end) calls in
+# The work is done by the functions below and those of scripts/mingw-cache.sh
+# (shared with scripts/build-mingw-arb.sh), which main (at the end) calls in
 # turn: the arguments, the prerequisites and the lock; the sources; the cache
 # key; the reuse of a complete prefix, or else the build into a stage that
 # is renamed into place once complete; the link to the prefix.
@@ -34,217 +35,38 @@ script_path="$(readlink -f "${BASH_SOURCE[0]}")"
 readonly script_path
 readonly files_dir="${script_path%/*}/mingw-qt"
 
-cache_root=/var/cache/rootfinder
-scratch_root=/var/tmp
-jobs="$(nproc)"
+readonly cache_name=mingw-qt
+readonly usage_summary="Builds (or reuses) a static Qt 6 for MinGW-w64 with Qt SVG and QCustomPlot."
 
 # The Debian packages this script builds with (also in dependencies.sh, in
-# the set that .ci/run installs).
+# the set that .ci/run installs), and those whose versions go into the key.
 readonly needed_packages=(
   apt dpkg-dev xz-utils patch debian-archive-keyring perl
   cmake ninja-build
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
   qt6-base-dev qt6-base-dev-tools
 )
-readonly keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-readonly mirror=http://deb.debian.org/debian
-readonly security_mirror=http://deb.debian.org/debian-security
-readonly apt_options=(
-  -q -o Dir::Etc::SourceParts=/dev/null
-  -o APT::Get::Only-Source=true
+readonly key_packages=(
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
+  binutils-mingw-w64-x86-64 qt6-base-dev qt6-base-dev-tools
 )
-readonly info_dir="share/rootfinder-mingw-qt"
-readonly manifest="$info_dir/manifest.sha256"
+# shellcheck source=scripts/mingw-cache.sh
+source "${script_path%/*}/mingw-cache.sh"
 
-# --- progress and the build log ----------------------------------------------
+# --- the sources -------------------------------------------------------------
 
-usage() {
-  cat <<EOF
-Usage: $0 [-j JOBS] [--cache-dir DIR] [--scratch-dir DIR]
-
-Builds (or reuses) a static Qt 6 for MinGW-w64 with Qt SVG and QCustomPlot
-and prints its prefix. DIR/mingw-qt links to it.
-
-  -j, --jobs JOBS      parallel compile jobs (default: $(nproc), all cores)
-  --cache-dir DIR      where the prefixes are kept (default: /var/cache/rootfinder)
-  --scratch-dir DIR    where the build trees go, removed after (default: /var/tmp)
-  -h, --help           this text
-EOF
-}
-
-log() { echo "build-mingw-qt: $*" >&2; }
-die() { log "$*"; exit 1; }
-
-step_start=0
-step() {
-  step_start=$SECONDS
-  log "$*"
-}
-step_done() { log "  done in $((SECONDS - step_start)) s"; }
-
-# Runs a command with its output in the build log; on failure shows the end.
-run_logged() {
-  echo "+ $*" >>"$build_log"
-  if ! "$@" >>"$build_log" 2>&1; then
-    tail -n 40 "$build_log" >&2
-    die "failed: $* (the whole output is in $build_log)"
-  fi
-}
-
-# --- the arguments, the prerequisites and the lock ---------------------------
-
-# Sets jobs, cache_root and scratch_root from the command line.
-parse_arguments() {
-  while [ $# -gt 0 ]; do
-    case "$1" in
-      -j | --jobs) [ $# -ge 2 ] || { usage >&2; exit 2; }; jobs="$2"; shift 2 ;;
-      -j*) jobs="${1#-j}"; shift ;;
-      --cache-dir) [ $# -ge 2 ] || { usage >&2; exit 2; }; cache_root="$2"; shift 2 ;;
-      --scratch-dir) [ $# -ge 2 ] || { usage >&2; exit 2; }; scratch_root="$2"; shift 2 ;;
-      -h | --help) usage; exit 0 ;;
-      *) usage >&2; exit 2 ;;
-    esac
-  done
-  case "$jobs" in
-    '' | *[!0-9]* | 0) echo "$0: JOBS must be a positive number, not '$jobs'" >&2; exit 2 ;;
-  esac
-}
-
-# Root, and every package of needed_packages, or the script stops.
-check_prerequisites() {
-  if [ "$(id -u)" -ne 0 ]; then
-    die "needs root: it writes $cache_root and runs apt-get as root (its own source list, no change to /etc/apt).
-  Run it as root, e.g.: sudo $0"
-  fi
-  local missing=() package
-  for package in "${needed_packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-      missing+=("$package")
-  done
-  if [ ${#missing[@]} -gt 0 ]; then
-    die "missing Debian packages: ${missing[*]}
-  Install them:  apt-get install ${missing[*]}   (or run .ci/run, which installs the project's CI set)"
-  fi
-}
-
-# Makes the cache folder, sets build_log and takes the cache's lock: one
-# run at a time, a second waits for the first, then finds its result.
-lock_cache() {
-  mkdir -p "$cache_root"
-  cache_root="$(readlink -f "$cache_root")"
-  readonly cache_root
-  readonly build_log="$cache_root/mingw-qt-build.log"
-  exec 9>"$cache_root/.mingw-qt.lock"
-  if ! flock -n 9; then
-    log "waiting for another build in $cache_root"
-    flock 9
-  fi
-}
-
-# --- the sources: apt, with a private source list and state ------------------
-
-apt_dir() { echo "$cache_root/mingw-qt-apt/$1"; }
-
-# Writes the source list of a suite set and updates its indexes. Without
-# the network, indexes from an earlier run are used, if there are any.
-apt_prepare() {
-  local name="$1" dir
-  shift
-  dir="$(apt_dir "$name")"
-  mkdir -p "$dir/lists/partial" "$dir/cache/archives/partial"
-  printf '%s\n' "$@" >"$dir/sources.list"
-  if ! apt-get "${apt_options[@]}" -o Dir::Etc::SourceList="$dir/sources.list" \
-      -o Dir::State::Lists="$dir/lists" -o Dir::Cache="$dir/cache" \
-      update >>"$build_log" 2>&1; then
-    if compgen -G "$dir/lists/*Sources*" >/dev/null; then
-      log "apt-get update failed for $name; using the indexes of an earlier run"
-    else
-      tail -n 20 "$build_log" >&2
-      die "apt-get update failed for $name (see $build_log)"
-    fi
-  fi
-}
-
-apt_in() {
-  local dir
-  dir="$(apt_dir "$1")"
-  shift
-  apt-get "${apt_options[@]}" -o Dir::Etc::SourceList="$dir/sources.list" \
-    -o Dir::State::Lists="$dir/lists" -o Dir::Cache="$dir/cache" "$@"
-}
-
-# The files of a source package's candidate version, one "NAME SHA256" a
-# line, the .dsc first.
-source_files() {
-  local suites="$1" package="$2" empty
-  empty="$(mktemp -d)"
-  (cd "$empty" && apt_in "$suites" source --print-uris "$package" 2>>"$build_log") |
-    awk '/^'"'"'/ { sub(/^SHA256:/, "", $4); print $2, $4 }' | sort -k1,1 |
-    awk '$1 ~ /\.dsc$/ { print; next } { rest = rest $0 "\n" } END { printf "%s", rest }'
-  rmdir "$empty"
-}
-
-# Downloads a source package into the sources folder (files already there
-# with the right checksum are kept) and records it in the chosen list.
-chosen=()    # "PACKAGE SUITES DSC" per package
-fetch_source() {
-  local suites="$1" package="$2" files dsc
-  files="$(source_files "$suites" "$package")"
-  [ -n "$files" ] || return 1
-  dsc="$(head -n 1 <<<"$files" | cut -d' ' -f1)"
-  case "$dsc" in *.dsc) ;; *) return 1 ;; esac
-  (cd "$sources_dir" && apt_in "$suites" source --download-only "$package") >>"$build_log" 2>&1 ||
-    return 1
-  # apt checked each file against the index; check the copies kept from
-  # earlier runs too, before they go into the hash.
-  (cd "$sources_dir" && awk '{ print $2 "  " $1 }' <<<"$files" | sha256sum --check --quiet --strict) \
-    >>"$build_log" 2>&1 || return 1
-  chosen+=("$package $suites $dsc")
-  printf '%s\n' "$files" | cut -d' ' -f1 >>"$sources_dir/.wanted"
-}
-
-# Fetches qt6-base, qcustomplot and qt6-svg into CACHE/mingw-qt-sources
-# (sources_dir), starting the build log afresh, and removes the files of
-# any other package from there.
+# Fetches qt6-base, qcustomplot and qt6-svg into CACHE/mingw-qt-sources;
+# Qt SVG from bookworm if its files can be had, else from trixie.
 fetch_sources() {
-  readonly sources_dir="$cache_root/mingw-qt-sources"
-  mkdir -p "$sources_dir"
-  # apt downloads as its own user where it can.
-  if id _apt >/dev/null 2>&1; then chown _apt "$sources_dir"; fi
-
-  step "Fetching the source packages (apt, private source list)"
-  : >"$build_log"
-  rm -f "$sources_dir/.wanted"
-  apt_prepare bookworm \
-    "deb-src [signed-by=$keyring] $mirror bookworm main" \
-    "deb-src [signed-by=$keyring] $mirror bookworm-updates main" \
-    "deb-src [signed-by=$keyring] $security_mirror bookworm-security main"
-  fetch_source bookworm qt6-base || die "could not fetch qt6-base from bookworm (see $build_log)"
-  fetch_source bookworm qcustomplot || die "could not fetch qcustomplot from bookworm (see $build_log)"
+  start_fetching
+  fetch_or_die bookworm qt6-base qcustomplot
   if ! fetch_source bookworm qt6-svg; then
     log "bookworm's qt6-svg cannot be fetched; taking trixie's"
     apt_prepare trixie "deb-src [signed-by=$keyring] $mirror trixie main"
-    fetch_source trixie qt6-svg || die "could not fetch qt6-svg from trixie either (see $build_log)"
+    fetch_or_die trixie qt6-svg
   fi
-  # Only the files of the packages in use stay.
-  local file
-  for file in "$sources_dir"/*; do
-    [ -f "$file" ] || continue
-    grep -qxF "$(basename "$file")" "$sources_dir/.wanted" || rm -f "$file"
-  done
-  step_done
+  finish_fetching
 }
-
-# The .dsc of a package in the chosen list.
-dsc_for() {
-  local entry name suites dsc
-  for entry in "${chosen[@]}"; do
-    read -r name suites dsc <<<"$entry"
-    if [ "$name" = "$1" ]; then echo "$dsc"; return 0; fi
-  done
-  return 1
-}
-version_of_dsc() { sed -n 's/^Version: //p' "$sources_dir/$1" | head -n 1; }
 
 # Sets the chosen packages' .dsc files and versions, and svg_patches, the
 # edits that a Qt SVG of another minor version than qtbase needs for its
@@ -271,97 +93,7 @@ read_versions() {
   fi
 }
 
-# --- the cache key -------------------------------------------------------------
-
-# What the prefix is built from, one item a line: this script, the files of
-# scripts/mingw-qt/, the chosen source packages and the tools' versions.
-cache_key_text() {
-  local entry name suites dsc package
-  echo "script $(sha256sum <"$script_path" | cut -d' ' -f1)"
-  (cd "$files_dir" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum)
-  for entry in "${chosen[@]}"; do
-    read -r name suites dsc <<<"$entry"
-    echo "source $name $suites $dsc $(sha256sum <"$sources_dir/$dsc" | cut -d' ' -f1)"
-  done
-  for package in g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev \
-      binutils-mingw-w64-x86-64 qt6-base-dev qt6-base-dev-tools; do
-    echo "tool $package $(dpkg-query -W -f='${Version}' "$package")"
-  done
-}
-
-# Sets key_text, hash and prefix, CACHE/mingw-qt-HASH.
-compute_key() {
-  key_text="$(cache_key_text)"
-  hash="$(sha256sum <<<"$key_text" | cut -c1-16)"
-  readonly key_text hash
-  readonly prefix="$cache_root/mingw-qt-$hash"
-}
-
-# Points CACHE/mingw-qt at the prefix (atomically) and removes the others.
-publish() {
-  ln -sfn "mingw-qt-$hash" "$cache_root/.mingw-qt.link"
-  mv -T "$cache_root/.mingw-qt.link" "$cache_root/mingw-qt"
-  local other
-  for other in "$cache_root"/mingw-qt-????????????????; do
-    [ -d "$other" ] && [ "$other" != "$prefix" ] && rm -rf "$other"
-  done
-  log "ready: $cache_root/mingw-qt -> mingw-qt-$hash"
-  echo "$prefix"
-}
-
-# --- reuse -----------------------------------------------------------------------
-
-# Succeeds when the prefix is there and every file still matches its
-# manifest; removes one that is incomplete or damaged.
-prefix_intact() {
-  [ -d "$prefix" ] || return 1
-  step "Checking $prefix against its manifest"
-  if [ -f "$prefix/$manifest" ] &&
-      (cd "$prefix" && sha256sum --check --quiet --strict "$manifest") >>"$build_log" 2>&1; then
-    step_done
-    return 0
-  fi
-  log "  $prefix is incomplete or damaged (see $build_log); building it again from nothing"
-  rm -rf "$prefix"
-  return 1
-}
-
 # --- build -----------------------------------------------------------------------
-
-# Makes the scratch folder and the stage, both removed when the script
-# ends. Everything is installed with DESTDIR into the stage, then renamed
-# into place in one step: a prefix exists only once it is complete.
-prepare_stage() {
-  # Leftovers of runs that were cut off.
-  rm -rf "$cache_root"/.mingw-qt-stage-*
-  scratch="$(mktemp -d "$scratch_root/mingw-qt-build.XXXXXX")"
-  stage="$cache_root/.mingw-qt-stage-$hash"
-  readonly scratch stage
-  trap 'rm -rf "$scratch" "$stage"' EXIT
-  trap 'exit 130' INT
-  trap 'exit 143' TERM
-  mkdir -p "$stage"
-  readonly staged="$stage$prefix"
-  # The source and build paths are not kept in the binaries.
-  readonly prefix_map="-ffile-prefix-map=$scratch/="
-}
-
-# Unpacks a source package; checks that every patch of Debian's series is
-# applied.
-unpack() {
-  local dsc="$1" into="$2" series applied
-  run_logged dpkg-source --require-strong-checksums -x "$sources_dir/$dsc" "$into"
-  series="$into/debian/patches/series"
-  if [ -f "$series" ]; then
-    applied="$into/.pc/applied-patches"
-    [ -f "$applied" ] || die "$dsc: Debian's patches were not applied"
-    if ! diff <(sed -e 's/#.*//' -e 's/[[:space:]].*//' -e '/^$/d' "$series") \
-        <(sed -e '/^$/d' "$applied") >>"$build_log"; then
-      die "$dsc: not every patch of debian/patches/series was applied (see $build_log)"
-    fi
-    log "  $dsc: $(grep -c . "$applied") Debian patches applied"
-  fi
-}
 
 # Unpacks the three source packages and applies the Qt SVG edits.
 unpack_sources() {
@@ -372,8 +104,7 @@ unpack_sources() {
   unpack "$qcustomplot_dsc" "$scratch/src/qcustomplot"
   local patch_file
   for patch_file in "${svg_patches[@]}"; do
-    log "  qt6-svg: applying $(basename "$patch_file")"
-    run_logged patch -d "$scratch/src/qtsvg" -p1 --batch --forward --no-backup-if-mismatch -i "$patch_file"
+    apply_edit "$scratch/src/qtsvg" "$patch_file"
   done
   step_done
 }
@@ -453,43 +184,19 @@ build_on_qtbase() {
   step_done
 }
 
-# Writes the prefix's sources.txt (its key) and its manifest, a checksum of
-# every file and link in it.
-record_manifest() {
-  step "Recording the manifest"
-  # qmake's records of the build folder, as Debian's packages drop them.
-  find "$staged" -name '*.prl' -exec sed -i '/^QMAKE_PRL_BUILD_DIR/d' {} +
-  {
-    echo "Static Qt for MinGW-w64 (x86_64, POSIX threads), made by scripts/build-mingw-qt.sh"
-    echo "key $hash"
-    printf '%s\n' "$key_text"
-  } >"$staged/$info_dir/sources.txt"
-  (cd "$staged" && find . -path "./$manifest" -prune -o \( -type f -o -type l \) -print0 |
-    LC_ALL=C sort -z | xargs -0 sha256sum >"$manifest")
-  step_done
-}
-
-# Builds the whole prefix in the stage and renames it into place.
-build_prefix() {
-  prepare_stage
-  local build_start=$SECONDS
-  log "building into $prefix with $jobs jobs (scratch: $scratch)"
+# Everything, into the stage: Qt, Qt SVG, QCustomPlot, a test program's
+# link, the manifest.
+build_into_stage() {
   unpack_sources
   build_qtbase
   build_on_qtbase
-  record_manifest
-  # Complete: into place in one rename.
-  mv -T "$staged" "$prefix"
-  log "built in $((SECONDS - build_start)) s, $(du -sh "$prefix" | cut -f1) installed"
+  # qmake's records of the build folder, as Debian's packages drop them.
+  find "$staged" -name '*.prl' -exec sed -i '/^QMAKE_PRL_BUILD_DIR/d' {} +
+  record_manifest "Static Qt for MinGW-w64 (x86_64, POSIX threads), made by scripts/build-mingw-qt.sh"
 }
 
 main() {
-  parse_arguments "$@"
-  check_prerequisites
-  lock_cache
-  fetch_sources
-  read_versions
-  compute_key
+  prepare_build "$@"
   if ! prefix_intact; then
     build_prefix
   fi

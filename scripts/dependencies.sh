@@ -5,16 +5,17 @@
 # Building the release preset and running the program (run.sh): the
 # compiler and CMake; dpkg-buildflags (dpkg-dev), which gives the release
 # preset its hardening flags; GoogleTest and Google Benchmark, which the
-# preset builds against; Arb (with FLINT, MPFR and GMP), the ball
-# arithmetic of the analysis's proofs; Xlib for the end-to-end tests' and
-# the start-up benchmark's X clients; Python for the icons; Qt with its
-# Russian texts, Qt SVG and QCustomPlot; the Wayland platform, which a
-# Wayland session opens the window with; and the form's font.
+# preset builds against; Xlib for the end-to-end tests' and the start-up
+# benchmark's X clients; Python for the icons; Qt with its Russian texts,
+# Qt SVG and QCustomPlot; the Wayland platform, which a Wayland session
+# opens the window with; the form's font; and Arb, the ball arithmetic,
+# with FLINT, MPFR and GMP (libflint-arb-dev brings in their -dev packages).
 RootfinderBuildPackages=(
   cmake ninja-build g++ pkg-config dpkg-dev
   libgtest-dev libbenchmark-dev libflint-arb-dev libx11-dev python3
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n qt6-svg-dev libqcustomplot-dev
   qt6-wayland fonts-dejavu-core
+  libflint-arb-dev
 )
 
 # What the Linux test suite adds (test.sh): the X server, the mouse, the
@@ -36,15 +37,16 @@ RootfinderTestPackages=(
 # matplotlib for bench/plot_bench.sh); the Debian package's checks
 # (.ci/package); the Windows build: MinGW-w64, GoogleTest's sources for it,
 # the source-package tools with which scripts/build-mingw-qt.sh builds its
-# Qt, Wine with its fonts, and NSIS and unzip for the installer and the
-# archive (.ci/windows-package).
+# Qt and scripts/build-mingw-arb.sh its GMP, MPFR, FLINT and Arb (make and
+# m4 for the last), Wine with its fonts, and NSIS and unzip for the
+# installer and the archive (.ci/windows-package).
 RootfinderCiPackages=(
   git clang-format
   clang-14 libclang-rt-14-dev
   hyperfine python3-matplotlib
   file lintian desktop-file-utils appstream
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev googletest
-  xz-utils patch perl debian-archive-keyring
+  xz-utils patch perl debian-archive-keyring make m4
   wine64 wine fonts-wine
   nsis unzip
 )

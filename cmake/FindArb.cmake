@@ -1,0 +1,41 @@
+# Finds Arb, the library of ball arithmetic, with the libraries it is built
+# on: FLINT, MPFR and GMP. Gives the imported target Arb::Arb, which links
+# all four in their order, and Arb_VERSION from arb.h.
+#
+# On Linux these are Debian's packages (libflint-arb-dev, libflint-dev,
+# libmpfr-dev, libgmp-dev): <arb.h> in /usr/include, FLINT's headers in
+# /usr/include/flint, and the shared libraries flint-arb, flint, mpfr and
+# gmp; Debian ships no pkg-config file for Arb or FLINT. For MinGW-w64 they
+# are the static libraries of scripts/build-mingw-arb.sh (lib/libarb.a, ...),
+# found through the CMAKE_FIND_ROOT_PATH of cmake/mingw-w64-x86_64.cmake.
+# FLINT runs threads of its own, so Arb::Arb links the platform's threads
+# library too.
+include(FindPackageHandleStandardArgs)
+
+find_path(Arb_INCLUDE_DIR NAMES arb.h)
+# Debian names Arb's library flint-arb; Arb's own build names it arb.
+find_library(Arb_LIBRARY NAMES flint-arb arb)
+find_library(Arb_FLINT_LIBRARY NAMES flint)
+find_library(Arb_MPFR_LIBRARY NAMES mpfr)
+find_library(Arb_GMP_LIBRARY NAMES gmp)
+
+if(Arb_INCLUDE_DIR AND EXISTS "${Arb_INCLUDE_DIR}/arb.h")
+  file(STRINGS "${Arb_INCLUDE_DIR}/arb.h" Arb_VERSION_LINE REGEX "^#define ARB_VERSION \"[0-9.]+\"")
+  string(REGEX REPLACE "^#define ARB_VERSION \"([0-9.]+)\".*" "\\1" Arb_VERSION "${Arb_VERSION_LINE}")
+  unset(Arb_VERSION_LINE)
+endif()
+
+find_package_handle_standard_args(Arb
+  REQUIRED_VARS Arb_LIBRARY Arb_FLINT_LIBRARY Arb_MPFR_LIBRARY Arb_GMP_LIBRARY Arb_INCLUDE_DIR
+  VERSION_VAR Arb_VERSION)
+
+if(Arb_FOUND AND NOT TARGET Arb::Arb)
+  find_package(Threads REQUIRED)
+  add_library(Arb::Arb UNKNOWN IMPORTED)
+  set_target_properties(Arb::Arb PROPERTIES
+    IMPORTED_LOCATION "${Arb_LIBRARY}"
+    INTERFACE_INCLUDE_DIRECTORIES "${Arb_INCLUDE_DIR}"
+    INTERFACE_LINK_LIBRARIES "${Arb_FLINT_LIBRARY};${Arb_MPFR_LIBRARY};${Arb_GMP_LIBRARY};Threads::Threads")
+endif()
+
+mark_as_advanced(Arb_INCLUDE_DIR Arb_LIBRARY Arb_FLINT_LIBRARY Arb_MPFR_LIBRARY Arb_GMP_LIBRARY)
