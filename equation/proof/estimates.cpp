@@ -17,6 +17,17 @@ void CheckQ(double qUpper) {
   }
 }
 
+// x / (1 - q) in balls, the factor both estimates share.
+TBall OverOneMinus(double x, const TBall& q) {
+  TBall complement;
+  arb_one(complement.get());
+  arb_sub(complement.get(), complement.get(), q.get(), Precision);
+  TBall quotient;
+  arb_set_d(quotient.get(), x);
+  arb_div(quotient.get(), quotient.get(), complement.get(), Precision);
+  return quotient;
+}
+
 }  // namespace
 
 double AprioriSteps(double qUpper, double firstStep, double tolerance) {
@@ -26,13 +37,8 @@ double AprioriSteps(double qUpper, double firstStep, double tolerance) {
   }
   // The bound at n = 0, |x1 - x0| / (1 - Q), in balls.
   TBall q;
-  TBall complement;
-  TBall bound;
   arb_set_d(q.get(), qUpper);
-  arb_one(complement.get());
-  arb_sub(complement.get(), complement.get(), q.get(), Precision);
-  arb_set_d(bound.get(), firstStep);
-  arb_div(bound.get(), bound.get(), complement.get(), Precision);
+  const TBall bound = OverOneMinus(firstStep, q);
   TBall eps;
   arb_set_d(eps.get(), tolerance);
   if (arb_le(bound.get(), eps.get())) {
@@ -59,14 +65,9 @@ double AposterioriBound(double qUpper, double lastStep) {
     throw std::invalid_argument("an a-posteriori bound needs |xn - xn-1| >= 0");
   }
   TBall q;
-  TBall complement;
-  TBall bound;
   arb_set_d(q.get(), qUpper);
-  arb_one(complement.get());
-  arb_sub(complement.get(), complement.get(), q.get(), Precision);
-  arb_set_d(bound.get(), lastStep);
+  TBall bound = OverOneMinus(lastStep, q);
   arb_mul(bound.get(), bound.get(), q.get(), Precision);
-  arb_div(bound.get(), bound.get(), complement.get(), Precision);
   return UpperDouble(bound.get());
 }
 
