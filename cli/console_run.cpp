@@ -8,6 +8,7 @@
 #include "cli/checked_output.h"
 #include "cli/help.h"
 #include "equation/analysis.h"
+#include "equation/proof/analyse.h"
 #include "regional/regional_settings.h"
 #include "rootfinder/errors.h"
 
@@ -71,7 +72,8 @@ int RunReport(const TRunRequest& request, equation::TPress* press) {
 
 equation::TPress RunPress(rootfinder::TComputeView& view, const TRunRequest& request) {
   const rootfinder::TDecimalSeparator separator = regional::ReadDecimalSeparator();
-  return request.Equation ? equation::PressEquation(view, *request.Equation, separator)
+  return request.Equation ? equation::PressEquation(view, *request.Equation, separator,
+                                                    equation::proof::ProvenAnalyser())
                           : equation::PressBuiltIn(view, separator);
 }
 

@@ -1,199 +1,242 @@
 #include "equation/analysis.h"
 
-#include <cmath>
 #include <cstdint>
 
+#include "equation/bound_text.h"
 #include "equation/equation_command.h"
-#include "rootfinder/errors.h"
-#include "rootfinder/russian_plural.h"
 
 namespace equation {
 
 namespace {
 
-// Collects phi and |phi'| over the sampled points.
-class TSampler {
- public:
-  TSampler(const TFormula& phi, double a, double b) : Phi_(phi), A_(a), B_(b) {}
+using proof::TCounterexample;
+using proof::TCounterexampleKind;
+using proof::TUndecidedBox;
+using proof::TUndecidedReason;
+using proof::TVerdict;
+using rootfinder::TDecimalSeparator;
 
-  void Sample(double x) {
-    ++Result.SampleCount;
-    try {
-      const TDual dual = Phi_.EvaluateWithDerivative(x);
-      Map(dual.Value);
-      const double slope = std::fabs(dual.Derivative);
-      if (!Result.Q || slope > *Result.Q) {
-        Result.Q = slope;
-        Result.QAt = x;
-      }
-      return;
-    } catch (const rootfinder::TComputeError&) {
-      ++Result.FailedCount;
-    }
-    // phi' failed; phi itself may still tell whether the point maps inside.
-    try {
-      Map(Phi_.Evaluate(x));
-    } catch (const rootfinder::TComputeError&) {
-      Maps_ = false;
-    }
-  }
+constexpr int BoundDigits = 7;
 
-  TConvergenceAnalysis Finish() {
-    Result.MapsIntoItself = Result.SampleCount > 0 && Maps_;
-    Result.ConditionHolds =
-        Result.MapsIntoItself && Result.FailedCount == 0 && Result.Q && *Result.Q < 1;
-    return Result;
-  }
-
-  TConvergenceAnalysis Result;
-
- private:
-  void Map(double y) {
-    if (!(y >= A_ && y <= B_)) {
-      Maps_ = false;
-    }
-  }
-
-  const TFormula& Phi_;
-  double A_;
-  double B_;
-  bool Maps_ = true;
-};
-
-std::optional<double> Apriori(const TFormula& phi, const rootfinder::TIterationInput& input,
-                              double q) {
-  if (!(q > 0 && q < 1 && input.Tolerance > 0)) {
-    return std::nullopt;
-  }
-  double x1 = 0;
-  try {
-    x1 = phi.Evaluate(input.StartValue);
-  } catch (const rootfinder::TComputeError&) {
-    return std::nullopt;
-  }
-  const long double distance =
-      std::fabs(static_cast<long double>(x1) - static_cast<long double>(input.StartValue));
-  if (distance == 0) {
-    return std::nullopt;
-  }
-  // Every factor is a finite positive double, so the ratio is a positive
-  // long double.
-  const long double ratio = input.Tolerance * (1.0L - q) / distance;
-  if (ratio >= 1) {
-    return 0.0;
-  }
-  return static_cast<double>(std::ceil(std::log(ratio) / std::log(static_cast<long double>(q))));
+std::string Upper(double value, const TDecimalSeparator& separator) {
+  return FormatBound(value, TRounding::Up, BoundDigits, separator);
 }
 
-std::optional<double> Aposteriori(const std::vector<rootfinder::TIterationStep>& steps,
-                                  const std::optional<double>& q) {
-  if (steps.empty() || !q || !(*q < 1)) {
-    return std::nullopt;
-  }
-  const long double bound = *q / (1.0L - *q) * steps.back().Deviation;
-  const auto rounded = static_cast<double>(bound);
-  if (!std::isfinite(rounded)) {
-    return std::nullopt;
-  }
-  return rounded;
+std::string Lower(double value, const TDecimalSeparator& separator) {
+  return FormatBound(value, TRounding::Down, BoundDigits, separator);
 }
 
-// "точке" after "по N" and "в N" when N ends in 1 but not in 11.
-bool TakesSingular(int count) {
-  return count >= 0 && rootfinder::RussianPluralForm(static_cast<std::uint64_t>(count)) ==
-                           rootfinder::TPluralForm::One;
-}
-
-std::string Number(double value, const rootfinder::TDecimalSeparator& separator) {
-  return rootfinder::FormatGeneral(value, separator);
+// A point of [a, b] exactly as the double it is.
+std::string Point(double x, const TDecimalSeparator& separator) {
+  return FormatShortestBound(x, TRounding::Down, separator);
 }
 
 // A whole number of steps in full while a double holds it exactly.
-std::string WholeNumber(double value, const rootfinder::TDecimalSeparator& separator) {
+std::string WholeNumber(double value, const TDecimalSeparator& separator) {
   if (value < 9007199254740992.0) {
     return std::to_string(static_cast<std::int64_t>(value));
   }
-  return rootfinder::FormatGeneral(value, separator);
+  return Upper(value, separator);
+}
+
+// The lines speak of g, or of phi where Steffensen's map is not the one
+// proven on [a, b].
+struct TNames {
+  const char* Map;    // "g" or "φ"
+  const char* Slope;  // "g′" or "φ′"
+};
+
+TNames NamesOf(const TConvergenceAnalysis& analysis) {
+  return analysis.Method == TMethod::Steffensen ? TNames{"φ", "φ′"} : TNames{"g", "g′"};
+}
+
+// Why a statement was left undecided, on which box.
+std::string WhyUndecided(const std::optional<TUndecidedBox>& box, const TNames& names,
+                         const TDecimalSeparator& separator) {
+  if (!box) {
+    return "не решено в пределах бюджета";
+  }
+  const std::string where = " на " + FormatEnclosure(box->Low, box->High, separator);
+  switch (box->Reason) {
+    case TUndecidedReason::NotEnclosed:
+      return std::string(names.Map) + " или " + names.Slope + " не ограничена" + where +
+             " (полюс, край области определения или слишком широкие шары)";
+    case TUndecidedReason::Resolution:
+      return "не решается и на отрезке ширины в точность double" + where;
+    case TUndecidedReason::Budget:
+      return "бюджет проверки исчерпан" + where;
+  }
+  return "не решено";
+}
+
+std::string Counterexample(const TCounterexample& point, const TNames& names,
+                           const TDecimalSeparator& separator) {
+  const std::string at = " при x = " + Point(point.X, separator);
+  switch (point.Kind) {
+    case TCounterexampleKind::Undefined:
+      return std::string("опровергнуто: ") + names.Map + " не определено" + at;
+    case TCounterexampleKind::DerivativeUndefined:
+      return std::string("опровергнуто: ") + names.Slope + " не определена" + at;
+    case TCounterexampleKind::Outside:
+      return std::string("опровергнуто: ") + names.Map + "(x) ∈ " +
+             FormatEnclosure(point.Low, point.High, separator) + " вне [a, b]" + at;
+    case TCounterexampleKind::Slope:
+      return std::string("опровергнуто: |") + names.Slope + "(x)| ≥ " +
+             Lower(point.Low, separator) + at;
+  }
+  return "опровергнуто";
+}
+
+std::string Statement(const proof::TStatementProof& statement, const TNames& names,
+                      const TDecimalSeparator& separator) {
+  switch (statement.Verdict) {
+    case TVerdict::Proven:
+      return "доказано";
+    case TVerdict::Disproved:
+      return statement.Counterexample ? Counterexample(*statement.Counterexample, names, separator)
+                                      : "опровергнуто";
+    case TVerdict::NotProven:
+      return "не доказано: " + WhyUndecided(statement.Undecided, names, separator);
+  }
+  return "не доказано";
+}
+
+std::string QLine(const proof::TMapProof& map, const TNames& names,
+                  const TDecimalSeparator& separator) {
+  std::string line = std::string("q = max |") + names.Slope + "(x)| на [a, b]: ";
+  if (!map.QLowerAt && !map.QUpper) {
+    return line + names.Slope + " не вычисляется ни в одной точке; " +
+           WhyUndecided(map.QUndecided, names, separator);
+  }
+  line += Lower(map.QLower, separator) + " ≤ q";
+  if (map.QUpper) {
+    return line + " ≤ " + Upper(*map.QUpper, separator) + " (доказано)";
+  }
+  return line + " (доказано); верхняя граница не доказана: " +
+         WhyUndecided(map.QUndecided, names, separator);
+}
+
+void AppendMapLines(const TConvergenceAnalysis& analysis, const TDecimalSeparator& separator,
+                    std::vector<std::string>& lines) {
+  const TNames names = NamesOf(analysis);
+  const proof::TMapProof& map = *analysis.Map;
+  if (analysis.Method == TMethod::Steffensen) {
+    lines.emplace_back(
+        "Сжатие g не проверяется: g не определено в корне; вблизи простого корня метод "
+        "сходится квадратично. Единственность корня — по φ:");
+  }
+  lines.push_back(QLine(map, names, separator));
+  lines.push_back(std::string(names.Map) +
+                  " отображает [a, b] в себя: " + Statement(map.Mapping, names, separator));
+  const char* of = analysis.Method == TMethod::Steffensen ? " простой итерации φ" : "";
+  lines.push_back(std::string("Достаточное условие сходимости") + of + " (q < 1 и " + names.Map +
+                  "([a, b]) ⊂ [a, b]): " + Statement(map.Condition, names, separator));
+}
+
+std::string Bar(TEstimateBar bar) {
+  switch (bar) {
+    case TEstimateBar::Given:
+      return "";
+    case TEstimateBar::ConditionNotProven:
+      return "неприменима: достаточное условие не доказано";
+    case TEstimateBar::NotContraction:
+      return "неприменима: оценка относится к сжимающему отображению, а g метода Стеффенсена "
+             "не определено в корне";
+    case TEstimateBar::StartOutside:
+      return "неприменима: x0 шага вне [a, b]";
+    case TEstimateBar::ToleranceNotPositive:
+      return "неприменима: ε ≤ 0";
+    case TEstimateBar::NoStep:
+      return "неприменима: нет ни одного шага";
+    case TEstimateBar::NotEnclosed:
+      return "неприменима: g в x0 шага не вычисляется";
+  }
+  return "неприменима";
+}
+
+void AppendEstimateLines(const TConvergenceAnalysis& analysis, const TDecimalSeparator& separator,
+                         std::vector<std::string>& lines) {
+  lines.push_back("Априорная оценка числа шагов: " +
+                  (analysis.AprioriSteps ? "n ≥ " + WholeNumber(*analysis.AprioriSteps, separator)
+                                         : Bar(analysis.AprioriBar)));
+  lines.push_back("Апостериорная оценка погрешности: " +
+                  (analysis.AposterioriBound
+                       ? "|xn − x*| ≤ " + Upper(*analysis.AposterioriBound, separator)
+                       : Bar(analysis.AposterioriBar)));
+}
+
+std::string RootNotProven(proof::TRootProof::TOutcome outcome) {
+  switch (outcome) {
+    case proof::TRootProof::TOutcome::Proven:
+      return "";
+    case proof::TRootProof::TOutcome::NotEnclosed:
+      return "Корень: не доказан: φ или φ′ не вычисляется вблизи ответа";
+    case proof::TRootProof::TOutcome::NotIsolated:
+      return "Корень: не доказан: 1 − φ′ обращается в 0 вблизи ответа (кратный корень или φ′ = 1)";
+    case proof::TRootProof::TOutcome::NotFound:
+      return "Корень: не доказан: вблизи ответа корень не найден";
+  }
+  return "Корень: не доказан";
+}
+
+void AppendRootLines(const TConvergenceAnalysis& analysis, const TDecimalSeparator& separator,
+                     std::vector<std::string>& lines) {
+  if (!analysis.Root) {
+    lines.emplace_back("Корень: не ищется: счёт не дал ответа на [a, b]");
+    return;
+  }
+  const proof::TRootProof& root = *analysis.Root;
+  if (root.Outcome != proof::TRootProof::TOutcome::Proven) {
+    lines.push_back(RootNotProven(root.Outcome));
+    return;
+  }
+  std::string line = root.Low == root.High
+                         ? "Корень: x* = " + Point(root.Low, separator)
+                         : "Корень: x* ∈ " + FormatEnclosure(root.Low, root.High, separator);
+  line += analysis.OnlyRootOnInterval ? ", единственный на [a, b] (доказано)"
+                                      : " (доказано: единственный на этом отрезке); "
+                                        "единственность на [a, b] не доказана";
+  lines.push_back(line);
+  lines.push_back("Ошибка ответа: |x − x*| ≤ " + Upper(root.Error, separator));
+  if (root.Error > analysis.Tolerance) {
+    lines.push_back(
+        "Ошибка больше ε = " + rootfinder::FormatGeneral(analysis.Tolerance, separator) +
+        ": правило остановки |xn − xn−1| ≤ ε остановило счёт раньше, "
+        "чем достигнута точность ε");
+  }
 }
 
 }  // namespace
 
-TConvergenceAnalysis AnalyseConvergence(const TFormula& phi,
-                                        const rootfinder::TIterationInput& input,
-                                        const std::vector<rootfinder::TIterationStep>& steps) {
-  const double a = input.IntervalStart;
-  const double b = input.IntervalEnd;
-  TSampler sampler(phi, a, b);
-  if (std::isfinite(a) && std::isfinite(b) && a <= b) {
-    const long double width = static_cast<long double>(b) - a;
-    for (int i = 0; i < AnalysisGridSize - 1; ++i) {
-      sampler.Sample(static_cast<double>(a + width * i / (AnalysisGridSize - 1)));
-    }
-    sampler.Sample(b);
-    for (const rootfinder::TIterationStep& step : steps) {
-      for (const double x : {step.X0, step.X1}) {
-        if (x >= a && x <= b) {
-          sampler.Sample(x);
-        }
-      }
-    }
-  }
-  TConvergenceAnalysis analysis = sampler.Finish();
-  if (analysis.Q) {
-    analysis.AprioriSteps = Apriori(phi, input, *analysis.Q);
-  }
-  analysis.AposterioriBound = Aposteriori(steps, analysis.Q);
-  if (!steps.empty()) {
-    try {
-      analysis.LastDerivative = std::fabs(phi.EvaluateWithDerivative(steps.back().X1).Derivative);
-    } catch (const rootfinder::TComputeError&) {
-    }
-  }
-  return analysis;
-}
-
-TConvergenceAnalysis AnalyseConvergence(const TEquationRun& equation,
-                                        const rootfinder::TIterationInput& input,
-                                        const std::vector<rootfinder::TIterationStep>& steps) {
-  TConvergenceAnalysis analysis = AnalyseConvergence(equation.Phi, input, steps);
-  analysis.Departure = FindDeparture(equation, input, steps);
+TConvergenceAnalysis UnavailableAnalysis(const TEquationRun& equation,
+                                         const rootfinder::TIterationRecord& run,
+                                         std::string reason) {
+  TConvergenceAnalysis analysis;
+  analysis.Method = equation.Method;
+  analysis.Lambda = equation.Options.Lambda;
+  analysis.IntervalStart = run.Input.IntervalStart;
+  analysis.IntervalEnd = run.Input.IntervalEnd;
+  analysis.Tolerance = run.Input.Tolerance;
+  analysis.Unavailable = std::move(reason);
+  analysis.Departure = FindDeparture(equation, run.Input, run.Steps);
   return analysis;
 }
 
 std::vector<std::string> FormatAnalysis(const TConvergenceAnalysis& analysis,
-                                        const rootfinder::TDecimalSeparator& separator) {
+                                        const TDecimalSeparator& separator) {
   std::vector<std::string> lines;
-  if (analysis.SampleCount == 0) {
-    lines.emplace_back("Отрезок [a, b] пуст: a > b");
+  std::string first = "Анализ отображения g(x) = ";
+  first += MethodRow(analysis.Method).Map;
+  if (MethodRow(analysis.Method).ReadsLambda) {
+    first += ", λ = " + rootfinder::FormatGeneral(analysis.Lambda, separator);
   }
-  std::string q = "q = max |φ′(x)| на [a, b]";
-  if (analysis.Q) {
-    q += " (по " + std::to_string(analysis.SampleCount) +
-         (TakesSingular(analysis.SampleCount) ? " точке): " : " точкам): ");
-    q += Number(*analysis.Q, separator);
-  } else {
-    q += ": не вычисляется";
-  }
-  lines.push_back(q);
-  if (analysis.FailedCount > 0) {
-    lines.push_back("φ или φ′ не вычисляется в " + std::to_string(analysis.FailedCount) +
-                    (TakesSingular(analysis.FailedCount) ? " точке из " : " точках из ") +
-                    std::to_string(analysis.SampleCount));
-  }
-  lines.push_back(std::string("φ отображает [a, b] в себя: ") +
-                  (analysis.MapsIntoItself ? "да" : "нет"));
-  lines.push_back(std::string("Достаточное условие сходимости (|φ′| ≤ q < 1): ") +
-                  (analysis.ConditionHolds ? "выполнено" : "не выполнено"));
-  lines.push_back("Априорная оценка числа шагов: " +
-                  (analysis.AprioriSteps ? "n ≥ " + WholeNumber(*analysis.AprioriSteps, separator)
-                                         : std::string("неприменима")));
-  lines.push_back("Апостериорная оценка погрешности: " +
-                  (analysis.AposterioriBound ? Number(*analysis.AposterioriBound, separator)
-                                             : std::string("неприменима")));
-  if (analysis.LastDerivative) {
-    lines.push_back("|φ′(xn)| = " + Number(*analysis.LastDerivative, separator));
-  } else {
-    lines.emplace_back("|φ′(xn)|: не вычисляется");
+  lines.push_back(first);
+  if (analysis.Unavailable) {
+    lines.push_back("Анализ не выполнен: " + *analysis.Unavailable);
+  } else if (analysis.Map) {
+    AppendMapLines(analysis, separator, lines);
+    AppendEstimateLines(analysis, separator, lines);
+    AppendRootLines(analysis, separator, lines);
   }
   if (analysis.Departure) {
     for (std::string& line : FormatDeparture(*analysis.Departure, separator)) {

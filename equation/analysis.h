@@ -1,77 +1,110 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "equation/departure.h"
-#include "equation/formula.h"
-#include "rootfinder/iteration.h"
+#include "equation/methods.h"
+#include "equation/proof/map_proof.h"
+#include "equation/proof/root_proof.h"
+#include "rootfinder/compute_command.h"
 #include "rootfinder/number_text.h"
 
 namespace equation {
 
-// CONVERGENCE ANALYSIS
-// What the theory of the simple iteration says about phi on [a, b]: the
-// contraction factor q = max |phi'|, whether phi maps [a, b] into itself,
-// and the a-priori and a-posteriori estimates that follow from them.
+struct TEquationRun;
 
-// The evenly spaced points sampled on [a, b], both ends included.
-inline constexpr int AnalysisGridSize = 2001;
+// CONVERGENCE ANALYSIS
+// What ball arithmetic proves about a run of the own equation (proof/): the
+// map g the method iterates on [a, b] (its contraction factor q, whether it
+// maps [a, b] into itself, the sufficient condition of convergence), the
+// theorem's estimates where that condition is proven, a certified root near
+// the answer and the answer's true error. Every figure here is proven, or
+// the analysis says that it is not and why.
+
+// Why an estimate of the theorem is not given.
+enum class TEstimateBar : std::uint8_t {
+  Given,                 // the estimate is given
+  ConditionNotProven,    // the sufficient condition is not proven on [a, b]
+  NotContraction,        // Steffensen's map is not a contraction the theorem speaks of
+  StartOutside,          // the step's x0 lies outside [a, b], where the theorem says nothing
+  ToleranceNotPositive,  // eps <= 0: no number of steps reaches it
+  NoStep,                // the run made no step to end at
+  NotEnclosed,           // g could not be enclosed at the step's x0
+};
 
 struct TConvergenceAnalysis {
-  // The points phi and phi' were formed at: the grid and every x0 and x1 of
-  // the steps that lies in [a, b]. 0 when a > b.
-  int SampleCount = 0;
-  // The points among them where phi or phi' could not be formed.
-  int FailedCount = 0;
-  // The largest |phi'(x)| over the points where phi' was formed, and the
-  // first x where it was reached; nothing when it was formed nowhere.
-  std::optional<double> Q;
-  std::optional<double> QAt;
-  // Every sampled point has phi(x) in [a, b] (a point where phi failed does
-  // not).
-  bool MapsIntoItself = false;
-  // The sufficient condition of convergence: no point failed, q < 1 and phi
-  // maps [a, b] into itself.
-  bool ConditionHolds = false;
-  // The smallest whole n >= 0 with q^n |x1 - x0| / (1 - q) <= eps, that is
-  // n >= ln(eps (1 - q) / |x1 - x0|) / ln q, for x1 = phi(x0); when
-  // 0 < q < 1, eps > 0 and |x1 - x0| > 0 only.
+  // The map analysed: the method's, with its lambda (relaxation only).
+  TMethod Method = TMethod::Simple;
+  double Lambda = 1;
+  double IntervalStart = 0;  // [a, b] and eps of the run
+  double IntervalEnd = 0;
+  double Tolerance = 0;
+  // Why nothing could be proven at all, when so: the proofs could not be
+  // loaded, or [a, b] is empty or not finite. Nothing below is set then,
+  // except the departure.
+  std::optional<std::string> Unavailable;
+  // What is proven on [a, b]: about g for the simple method and relaxation;
+  // for Steffensen's method, whose map is not defined at its fixed points,
+  // about phi, which decides whether the root is the only one there.
+  std::optional<proof::TMapProof> Map;
+  // The theorem's estimates (proof/estimates.h) from Q+, where the
+  // condition is proven: the least n with the a-priori bound within eps,
+  // and the a-posteriori bound of the last step.
   std::optional<double> AprioriSteps;
-  // q / (1 - q) |xn - xn-1| of the last step, when 0 <= q < 1.
+  TEstimateBar AprioriBar = TEstimateBar::ConditionNotProven;
   std::optional<double> AposterioriBound;
-  // |phi'(xn)| at the last step's X1, when phi' is formed there.
-  std::optional<double> LastDerivative;
-  // How the run left [a, b], when it did; only the analysis of an equation
-  // run (which knows the map its steps follow) looks.
+  TEstimateBar AposterioriBar = TEstimateBar::ConditionNotProven;
+  // The answer x (the run's last x1, when the run found a root in [a, b])
+  // and what is proven of a root near it; neither for a run without one.
+  std::optional<double> Answer;
+  std::optional<proof::TRootProof> Root;
+  // The root is proven the only one on [a, b].
+  bool OnlyRootOnInterval = false;
+  // How the run left [a, b], when it did (FindDeparture).
   std::optional<TDeparture> Departure;
 };
 
-// Analyses phi on [input.IntervalStart, input.IntervalEnd] with
-// input.Tolerance and input.StartValue, and the steps of a run from there
-// (which may be empty). Throws nothing: a point where phi or phi' fails is
-// counted instead.
-TConvergenceAnalysis AnalyseConvergence(const TFormula& phi,
-                                        const rootfinder::TIterationInput& input,
-                                        const std::vector<rootfinder::TIterationStep>& steps);
-// The same for the equation's phi, with the departure of a run that left
-// [a, b] (FindDeparture).
-TConvergenceAnalysis AnalyseConvergence(const TEquationRun& equation,
-                                        const rootfinder::TIterationInput& input,
-                                        const std::vector<rootfinder::TIterationStep>& steps);
+// What makes the analysis of a press: the proofs, loaded where they are
+// first needed (they link a library whose loading costs more than a run).
+class TAnalyser {
+ public:
+  // The analysis of the equation's run (the run began). Throws nothing: what
+  // cannot be proven is said in the analysis.
+  [[nodiscard]] virtual TConvergenceAnalysis Analyse(
+      const TEquationRun& equation, const rootfinder::TIterationRecord& run) const = 0;
 
-// The analysis as report lines, numbers written by FormatGeneral:
-//   "q = max |φ′(x)| на [a, b] (по 2001 точке): 0.96"
-//   "φ или φ′ не вычисляется в 3 точках из 2001"   (only when some failed)
-//   "φ отображает [a, b] в себя: да"
-//   "Достаточное условие сходимости (|φ′| ≤ q < 1): выполнено"
+ protected:
+  TAnalyser() = default;
+  TAnalyser(const TAnalyser&) = default;
+  TAnalyser& operator=(const TAnalyser&) = default;
+  ~TAnalyser() = default;
+};
+
+// An analysis that proves nothing, for the reason given (the departure of
+// the run is still found).
+TConvergenceAnalysis UnavailableAnalysis(const TEquationRun& equation,
+                                         const rootfinder::TIterationRecord& run,
+                                         std::string reason);
+
+// The analysis as report lines, numbers written by the program's general
+// format with the separator given (bounds rounded outward, so that what a
+// line states stays true of its digits; "; " between the ends of an
+// enclosure in every locale):
+//   "Анализ отображения g(x) = φ(x) (простая итерация)"
+//   "q = max |g′(x)| на [a, b]: 0.96 ≤ q ≤ 0.9600001 (доказано)"
+//   "g отображает [a, b] в себя: доказано"
+//   "Достаточное условие сходимости (q < 1 и g([a, b]) ⊂ [a, b]): доказано"
 //   "Априорная оценка числа шагов: n ≥ 83"
-//   "Апостериорная оценка погрешности: 0.0123"
-//   "|φ′(xn)| = 0.67"
-//   "Итерации вышли за [a, b] на шаге 7: x = 3.328455" and what else
-//   FormatDeparture says                           (only when it left)
-// A value that does not exist reads "не вычисляется" or "неприменима".
+//   "Апостериорная оценка погрешности: |xn − x*| ≤ 0.0123"
+//   "Корень: x* ∈ [5.999999999999999; 6.000000000000001], единственный на [a, b] (доказано)"
+//   "Ошибка ответа: |x − x*| ≤ 0.0152968"
+//   "Ошибка больше ε = 0.01: правило остановки |xn − xn−1| ≤ ε остановило
+//    счёт раньше, чем достигнута точность"        (only when it is)
+// and what FormatDeparture says of a run that left [a, b]. What is not
+// proven says so and why.
 std::vector<std::string> FormatAnalysis(const TConvergenceAnalysis& analysis,
                                         const rootfinder::TDecimalSeparator& separator);
 

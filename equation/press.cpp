@@ -29,11 +29,11 @@ TPress PressBuiltIn(rootfinder::TComputeView& view,
 }
 
 TPress PressEquation(rootfinder::TComputeView& view, const TEquationChoice& choice,
-                     const rootfinder::TDecimalSeparator& separator) {
+                     const rootfinder::TDecimalSeparator& separator, const TAnalyser& analyser) {
   TPress press =
       Press([&](TPress& filled) { ExecuteEquationCommand(view, choice, separator, filled); });
   if (press.Equation != nullptr && press.Run.Begun) {
-    press.Analysis = AnalyseConvergence(*press.Equation, press.Run.Input, press.Run.Steps);
+    press.Analysis = analyser.Analyse(*press.Equation, press.Run);
   }
   return press;
 }

@@ -22,9 +22,9 @@ struct TPress {
   // The user's own equation and method, set once its run has begun; none for
   // x = 10 - 24/x.
   std::shared_ptr<const TEquationRun> Equation;
-  // The analysis of the equation on the press's input and steps (with the
-  // departure of a run that left [a, b]): present exactly for a press of the
-  // own equation whose run began.
+  // The analysis of the equation's run (with the departure of a run that
+  // left [a, b]): present exactly for a press of the own equation whose run
+  // began.
   std::optional<TConvergenceAnalysis> Analysis;
 };
 
@@ -36,9 +36,8 @@ TPress PressBuiltIn(rootfinder::TComputeView& view, const rootfinder::TDecimalSe
 
 // A press of the own-equation command (ExecuteEquationCommand), its error
 // caught as PressBuiltIn catches it; a press whose run began is then
-// analysed (AnalyseConvergence of the equation). Throws only what the view
-// throws.
+// analysed by the analyser. Throws only what the view throws.
 TPress PressEquation(rootfinder::TComputeView& view, const TEquationChoice& choice,
-                     const rootfinder::TDecimalSeparator& separator);
+                     const rootfinder::TDecimalSeparator& separator, const TAnalyser& analyser);
 
 }  // namespace equation

@@ -91,7 +91,7 @@ void TForm3::ComputeButtonClick() {
                          *Ui_->ReportMemo, *Ui_->ResultLabel);
   // Held here too: the error box may run events that make another press.
   const window::TSharedPress press =
-      std::make_shared<const equation::TPress>(equation::PressEquation(view, choice, separator));
+      std::make_shared<const equation::TPress>(equation::PressEquation(view, choice, separator, Host_.Analyser()));
   LastPress_ = press;
   // A press that failed leaves its lines; the result of an earlier press
   // goes (it would read as this one's). The analysis of what was read and

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "equation/press.h"
+#include "equation/proof/analyse.h"
 #include "ui_MainUnit.h"
 #include "window/EquationUnit.h"
 #include "window/form_font.h"
@@ -59,6 +60,9 @@ class TForm1::THost final : public window::TEquationWindowHost {
     Form_.ShowPressInPlot(std::move(press));
   }
   void OpenPlot(window::TSharedPress press) override { Form_.OpenPlot(press); }
+  [[nodiscard]] const equation::TAnalyser& Analyser() const override {
+    return equation::proof::ProvenAnalyser();
+  }
 
  private:
   TForm1& Form_;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "equation/analysis.h"
 #include "rootfinder/number_text.h"
 
 namespace equation {
@@ -53,6 +54,8 @@ class TEquationWindowHost : public TPlotWindowHost {
   // Opens the plot window on a press, or as it stands when given none, or
   // brings it to the front.
   virtual void OpenPlot(TSharedPress press) = 0;
+  // What analyses a press of the own equation.
+  [[nodiscard]] virtual const equation::TAnalyser& Analyser() const = 0;
 };
 
 }  // namespace window

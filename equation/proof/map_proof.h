@@ -17,10 +17,13 @@ class TBallMap;
 // double x of [a, b] and what its balls show there; what is neither says
 // which box was left and why.
 
-// What the bisection may spend; whichever runs out first ends it.
+// What the bisection may spend; whichever runs out first ends it. The boxes
+// are the budget that binds (about 60 ms for a textbook formula here), so
+// that what is proven is the same on every machine and every run; the time
+// only stops a formula so long that its boxes would keep the window waiting.
 struct TProofBudget {
-  std::int64_t MaxBoxes = 100'000;  // boxes over which g is evaluated
-  std::chrono::nanoseconds MaxTime = std::chrono::milliseconds(50);
+  std::int64_t MaxBoxes = 20'000;  // boxes over which g is evaluated
+  std::chrono::nanoseconds MaxTime = std::chrono::seconds(1);
   // A box is split no further for Q+ once its bound is within this of Q-:
   // Q+ <= Q- (1 + RelativeTolerance) + AbsoluteTolerance where the boxes
   // allow.

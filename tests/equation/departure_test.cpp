@@ -12,6 +12,7 @@
 #include "equation/equation_command.h"
 #include "equation/formula.h"
 #include "equation/press.h"
+#include "recording_analyser.h"
 #include "recording_view.h"
 #include "rootfinder/errors.h"
 
@@ -82,7 +83,8 @@ TEST_P(DepartureTest, TheAnalysisSaysWhereTheRunLeftAndWhy) {
   TRecordingView view(row.Fields);
   // The press's own analysis, as the window and the companion show it; the
   // step bound's row fails, and the steps before it are analysed.
-  const equation::TPress press = equation::PressEquation(view, row.Choice, comma);
+  const TRecordingAnalyser analyser;
+  const equation::TPress press = equation::PressEquation(view, row.Choice, comma, analyser);
   ASSERT_NE(press.Equation, nullptr);
   ASSERT_TRUE(press.Analysis);
   const equation::TConvergenceAnalysis& analysis = *press.Analysis;
@@ -93,14 +95,13 @@ TEST_P(DepartureTest, TheAnalysisSaysWhereTheRunLeftAndWhy) {
     EXPECT_EQ(press.Run.Ending, view.Result);
   }
   const std::vector<std::string> lines = equation::FormatAnalysis(analysis, comma);
+  // The departure's lines close the analysis, after what was proven (here:
+  // nothing, the analyser proves nothing).
   const auto last = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
-    return line.starts_with("|φ′(xn)");
+    return line.starts_with("Анализ не выполнен");
   });
   ASSERT_NE(last, lines.end());
   EXPECT_EQ(std::vector<std::string>(last + 1, lines.end()), row.Lines);
-  // The analysis of phi alone never looks.
-  EXPECT_FALSE(equation::AnalyseConvergence(press.Equation->Phi, press.Run.Input, press.Run.Steps)
-                   .Departure.has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DepartureTest, testing::ValuesIn(DepartureCases),

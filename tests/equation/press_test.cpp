@@ -15,6 +15,7 @@
 
 #include "compute_rows.h"
 #include "equation/analysis.h"
+#include "recording_analyser.h"
 #include "recording_view.h"
 
 namespace {
@@ -96,8 +97,8 @@ const TPressCase PressCases[] = {
 
 void PrintTo(const TPressCase& row, std::ostream* out) { *out << row.Name; }
 
-TPress PressOf(TRecordingView& view, const TPressCase& row) {
-  return row.Choice ? equation::PressEquation(view, *row.Choice, Dot)
+TPress PressOf(TRecordingView& view, const TPressCase& row, const TRecordingAnalyser& analyser) {
+  return row.Choice ? equation::PressEquation(view, *row.Choice, Dot, analyser)
                     : equation::PressBuiltIn(view, Dot);
 }
 
@@ -106,7 +107,8 @@ class PressTest : public testing::TestWithParam<TPressCase> {};
 TEST_P(PressTest, RecordsHowThePressEnded) {
   const TPressCase& row = GetParam();
   TRecordingView view(row.Fields);
-  const TPress press = PressOf(view, row);
+  const TRecordingAnalyser analyser;
+  const TPress press = PressOf(view, row, analyser);
   const rootfinder::TIterationRecord& run = press.Run;
   EXPECT_EQ(run.Ending, row.Ending);
   EXPECT_EQ(run.Failed, row.Failed);
@@ -140,18 +142,21 @@ TEST_P(PressTest, RecordsHowThePressEnded) {
   }
 }
 
-// The analysis is the equation's, of the press's input and steps, computed
-// once for every press of the own equation that began, and for no other.
+// The analysis is the analyser's, of the press's equation and whole run,
+// made once for every press of the own equation that began, and for no
+// other.
 TEST_P(PressTest, HoldsTheAnalysisExactlyForAnOwnEquationThatBegan) {
   const TPressCase& row = GetParam();
   TRecordingView view(row.Fields);
-  const TPress press = PressOf(view, row);
-  ASSERT_EQ(press.Analysis.has_value(), row.Choice.has_value() && row.Begun);
-  if (press.Analysis) {
-    EXPECT_EQ(
-        equation::FormatAnalysis(*press.Analysis, Dot),
-        equation::FormatAnalysis(
-            equation::AnalyseConvergence(*press.Equation, press.Run.Input, press.Run.Steps), Dot));
+  const TRecordingAnalyser analyser;
+  const TPress press = PressOf(view, row, analyser);
+  const bool analysed = row.Choice.has_value() && row.Begun;
+  ASSERT_EQ(press.Analysis.has_value(), analysed);
+  ASSERT_EQ(analyser.Calls.size(), analysed ? 1U : 0U);
+  if (analysed) {
+    EXPECT_EQ(analyser.Calls[0].Formula, row.Choice->Formula);
+    EXPECT_EQ(analyser.Calls[0].Steps, row.Steps);
+    EXPECT_EQ(press.Analysis->Unavailable, "нет доказательств в тесте");
   }
 }
 
@@ -162,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, PressTest, testing::ValuesIn(PressCases),
 // of phi alone never has.
 TEST(Press, TheAnalysisOfARunThatLeftSaysWhere) {
   TRecordingView view({"0", "10", "0.01", "3"});
-  const TPress press = equation::PressEquation(view, {"10 - 24/x"}, Dot);
+  const TRecordingAnalyser analyser;
+  const TPress press = equation::PressEquation(view, {"10 - 24/x"}, Dot, analyser);
   ASSERT_EQ(press.Run.Ending, "На заданном интервале корня нет");
   ASSERT_TRUE(press.Analysis);
   ASSERT_TRUE(press.Analysis->Departure);

@@ -13,6 +13,7 @@
 #include "equation/equation_command.h"
 #include "equation/formula.h"
 #include "equation/press.h"
+#include "equation/proof/analyse.h"
 #include "fields_view.h"
 #include "plot/caption.h"
 #include "plot/tolerance_entry.h"
@@ -145,7 +146,8 @@ TEST(ShownCaption, OfTheWorkedExampleIsItsRate) {
 TEST(ShownCaption, OfTheUsersEquationHoldsItsMapAndItsAnalysis) {
   TFieldsView view({"0", "1", "0,001", "1"});
   const TPress press =
-      equation::PressEquation(view, {"cos(x)", equation::TMethod::Relaxation, "100", "0,5"}, Comma);
+      equation::PressEquation(view, {"cos(x)", equation::TMethod::Relaxation, "100", "0,5"}, Comma,
+                              equation::proof::ProvenAnalyser());
   ASSERT_FALSE(press.Run.Failed) << press.Run.Ending;
   ASSERT_TRUE(press.Analysis);
   const auto total = static_cast<std::int32_t>(press.Run.Steps.size());

@@ -21,6 +21,7 @@
 
 #include "equation/equation_command.h"
 #include "equation/press.h"
+#include "equation/proof/analyse.h"
 #include "fields_view.h"
 #include "plot/text_layout.h"
 #include "rootfinder/compute_command.h"
@@ -55,7 +56,8 @@ void ShowIn(window::TPlotView& view, const TRunCase& run, const equation::TPress
 equation::TPress Press(const TRunCase& run) {
   TFieldsView view(run.Fields);
   const rootfinder::TDecimalSeparator separator = SeparatorOf(run);
-  return run.Equation ? equation::PressEquation(view, *run.Equation, separator)
+  return run.Equation ? equation::PressEquation(view, *run.Equation, separator,
+                                                equation::proof::ProvenAnalyser())
                       : equation::PressBuiltIn(view, separator);
 }
 
