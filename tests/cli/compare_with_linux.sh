@@ -49,6 +49,22 @@ rows=(
   "CommaLocale|all|LC_ALL=ru_RU.UTF-8|0;10;0,01;5"
   "CommaLocaleRejectsDot|all|LC_ALL=ru_RU.UTF-8|0;10;0.01;5"
   "WrongArgumentCount|status+stdout||0;10;0.01"
+  # The own equation's convergence analysis after the run.
+  "AnalysedWorkedExample|all||--analyse;0;10;0.01;5"
+  "AnalysedBuiltInPhiOnFiveToSeven|all||--phi;10 - 24/x;--analyse;5;7;0.01;5"
+  "AnalysedCosine|all||--phi;cos(x);--analyse;0;1;1e-6;1"
+  "AnalysedDecayingExponent|all||--phi;exp(-x);--analyse;0.2;1;1e-6;0.5"
+  "AnalysedCubeRoot|all||--phi;(x+2)^(1/3);--analyse;1;2;1e-6;1"
+  "AnalysedSquareRootOfShift|all||--phi;sqrt(x+2);--analyse;0;3;1e-6;0"
+  "AnalysedSineWithSlopeOneAtZero|all||--phi;sin(x);--analyse;-1.5;1.6;0.01;1"
+  "AnalysedSteepStepOfTanh|all||--phi;0.5 + 0.1*th(1e6*(x-0.50025));--analyse;0;1;1e-6;0.2"
+  "AnalysedNarrowSpikeOutOfInterval|all||--phi;0.5 + 0.6*exp(-1e6*(x-0.3)^2);--analyse;0;1;1e-6;0.2"
+  "AnalysedLineMappingOutOfInterval|all||--phi;0.5*x+3;--analyse;0;1;0.01;0"
+  "AnalysedSquareRootFromItsBranchPoint|all||--phi;sqrt(x);--analyse;0;1;1e-6;0"
+  "AnalysedConstantWithZeroSlope|all||--phi;2;--analyse;1;3;0.01;1"
+  "AnalysedRelaxation|all||--phi;10 - 24/x;--relax;0.05;--analyse;5;7;0.01;5"
+  "AnalysedSteffensen|all||--phi;cos(x);--steffensen;--analyse;0;1;1e-6;1"
+  "AnalysedCommaLocale|all|LC_ALL=ru_RU.UTF-8|--phi;exp(-0,5*x);--relax;0,5;--analyse;0,2;1;0,000001;0,5"
 )
 
 # Runs one companion with only the row's locale variables set, and UTF-8
@@ -83,9 +99,11 @@ for row in "${rows[@]}"; do
   else
     failed=$((failed + 1))
     echo "DIFFERS $name: ${differs[*]}"
+    # The first differing bytes wherever they are: an analysis follows a
+    # long report.
     for stream in "${differs[@]}"; do
-      diff <(head -c 2000 "$scratch/linux.$stream" | od -c | head -20) \
-        <(head -c 2000 "$scratch/windows.$stream" | od -c | head -20) | head -20
+      diff <(od -A d -v -c -w16 "$scratch/linux.$stream") \
+        <(od -A d -v -c -w16 "$scratch/windows.$stream") | head -20
     done
   fi
 done
