@@ -1,5 +1,6 @@
 #include "equation/analysis.h"
 
+#include <charconv>
 #include <cstdint>
 
 #include "equation/bound_text.h"
@@ -46,6 +47,11 @@ struct TNames {
   const char* Slope;  // "g′" or "φ′"
 };
 
+struct TInterval {
+  double Start = 0;
+  double End = 0;
+};
+
 TNames NamesOf(const TConvergenceAnalysis& analysis) {
   return analysis.Method == TMethod::Steffensen ? TNames{"φ", "φ′"} : TNames{"g", "g′"};
 }
@@ -69,8 +75,34 @@ std::string WhyUndecided(const std::optional<TUndecidedBox>& box, const TNames& 
   return "не решено";
 }
 
+// Reads a text of FormatBound with a full stop back as the double nearest.
+double ReadBack(const std::string& text) {
+  double value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+// An enclosure of g(x) that lies outside [a, b], with the fewest digits from
+// 7 that keep its text outside too: a text that reads back beyond an end is
+// beyond it, since reading rounds monotonically.
+std::string OutsideEnclosure(const TCounterexample& point, double a, double b,
+                             const TDecimalSeparator& separator) {
+  const TDecimalSeparator dot;
+  int digits = BoundDigits;
+  for (; digits < 17; ++digits) {
+    const bool above = point.Low > b;
+    const std::string end = above ? FormatBound(point.Low, TRounding::Down, digits, dot)
+                                  : FormatBound(point.High, TRounding::Up, digits, dot);
+    if (above ? ReadBack(end) > b : ReadBack(end) < a) {
+      break;
+    }
+  }
+  return "[" + FormatBound(point.Low, TRounding::Down, digits, separator) + "; " +
+         FormatBound(point.High, TRounding::Up, digits, separator) + "]";
+}
+
 std::string Counterexample(const TCounterexample& point, const TNames& names,
-                           const TDecimalSeparator& separator) {
+                           const TInterval& interval, const TDecimalSeparator& separator) {
   const std::string at = " при x = " + Point(point.X, separator);
   switch (point.Kind) {
     case TCounterexampleKind::Undefined:
@@ -79,7 +111,7 @@ std::string Counterexample(const TCounterexample& point, const TNames& names,
       return std::string("опровергнуто: ") + names.Slope + " не определена" + at;
     case TCounterexampleKind::Outside:
       return std::string("опровергнуто: ") + names.Map + "(x) ∈ " +
-             FormatEnclosure(point.Low, point.High, separator) + " вне [a, b]" + at;
+             OutsideEnclosure(point, interval.Start, interval.End, separator) + " вне [a, b]" + at;
     case TCounterexampleKind::Slope:
       return std::string("опровергнуто: |") + names.Slope + "(x)| ≥ " +
              Lower(point.Low, separator) + at;
@@ -88,13 +120,14 @@ std::string Counterexample(const TCounterexample& point, const TNames& names,
 }
 
 std::string Statement(const proof::TStatementProof& statement, const TNames& names,
-                      const TDecimalSeparator& separator) {
+                      const TInterval& interval, const TDecimalSeparator& separator) {
   switch (statement.Verdict) {
     case TVerdict::Proven:
       return "доказано";
     case TVerdict::Disproved:
-      return statement.Counterexample ? Counterexample(*statement.Counterexample, names, separator)
-                                      : "опровергнуто";
+      return statement.Counterexample
+                 ? Counterexample(*statement.Counterexample, names, interval, separator)
+                 : "опровергнуто";
     case TVerdict::NotProven:
       return "не доказано: " + WhyUndecided(statement.Undecided, names, separator);
   }
@@ -120,17 +153,13 @@ void AppendMapLines(const TConvergenceAnalysis& analysis, const TDecimalSeparato
                     std::vector<std::string>& lines) {
   const TNames names = NamesOf(analysis);
   const proof::TMapProof& map = *analysis.Map;
-  if (analysis.Method == TMethod::Steffensen) {
-    lines.emplace_back(
-        "Сжатие g не проверяется: g не определено в корне; вблизи простого корня метод "
-        "сходится квадратично. Единственность корня — по φ:");
-  }
   lines.push_back(QLine(map, names, separator));
-  lines.push_back(std::string(names.Map) +
-                  " отображает [a, b] в себя: " + Statement(map.Mapping, names, separator));
+  const TInterval interval{map.IntervalStart, map.IntervalEnd};
+  lines.push_back(std::string(names.Map) + " отображает [a, b] в себя: " +
+                  Statement(map.Mapping, names, interval, separator));
   const char* of = analysis.Method == TMethod::Steffensen ? " простой итерации φ" : "";
   lines.push_back(std::string("Достаточное условие сходимости") + of + " (q < 1 и " + names.Map +
-                  "([a, b]) ⊂ [a, b]): " + Statement(map.Condition, names, separator));
+                  "([a, b]) ⊂ [a, b]): " + Statement(map.Condition, names, interval, separator));
 }
 
 std::string Bar(TEstimateBar bar) {
@@ -140,8 +169,7 @@ std::string Bar(TEstimateBar bar) {
     case TEstimateBar::ConditionNotProven:
       return "неприменима: достаточное условие не доказано";
     case TEstimateBar::NotContraction:
-      return "неприменима: оценка относится к сжимающему отображению, а g метода Стеффенсена "
-             "не определено в корне";
+      return "неприменима к методу Стеффенсена";
     case TEstimateBar::StartOutside:
       return "неприменима: x0 шага вне [a, b]";
     case TEstimateBar::ToleranceNotPositive:
@@ -156,6 +184,11 @@ std::string Bar(TEstimateBar bar) {
 
 void AppendEstimateLines(const TConvergenceAnalysis& analysis, const TDecimalSeparator& separator,
                          std::vector<std::string>& lines) {
+  if (analysis.AprioriBar == TEstimateBar::NotContraction &&
+      analysis.AposterioriBar == TEstimateBar::NotContraction) {
+    lines.emplace_back("Априорная и апостериорная оценки: неприменимы к методу Стеффенсена");
+    return;
+  }
   lines.push_back("Априорная оценка числа шагов: " +
                   (analysis.AprioriSteps ? "n ≥ " + WholeNumber(*analysis.AprioriSteps, separator)
                                          : Bar(analysis.AprioriBar)));
@@ -201,8 +234,7 @@ void AppendRootLines(const TConvergenceAnalysis& analysis, const TDecimalSeparat
   if (root.Error > analysis.Tolerance) {
     lines.push_back(
         "Ошибка больше ε = " + rootfinder::FormatGeneral(analysis.Tolerance, separator) +
-        ": правило остановки |xn − xn−1| ≤ ε остановило счёт раньше, "
-        "чем достигнута точность ε");
+        ": правило |xn − xn−1| ≤ ε остановило счёт до достижения точности");
   }
 }
 
@@ -229,6 +261,9 @@ std::vector<std::string> FormatAnalysis(const TConvergenceAnalysis& analysis,
   first += MethodRow(analysis.Method).Map;
   if (MethodRow(analysis.Method).ReadsLambda) {
     first += ", λ = " + rootfinder::FormatGeneral(analysis.Lambda, separator);
+  }
+  if (analysis.Method == TMethod::Steffensen) {
+    first += ": сжатие не проверяется (g не определено в корне), единственность корня — по φ";
   }
   lines.push_back(first);
   if (analysis.Unavailable) {

@@ -93,7 +93,7 @@ TConvergenceAnalysis UnavailableAnalysis(const TEquationRun& equation,
 // format with the separator given (bounds rounded outward, so that what a
 // line states stays true of its digits; "; " between the ends of an
 // enclosure in every locale):
-//   "Анализ отображения g(x) = φ(x) (простая итерация)"
+//   "Анализ отображения g(x) = φ(x)"
 //   "q = max |g′(x)| на [a, b]: 0.96 ≤ q ≤ 0.9600001 (доказано)"
 //   "g отображает [a, b] в себя: доказано"
 //   "Достаточное условие сходимости (q < 1 и g([a, b]) ⊂ [a, b]): доказано"
@@ -101,8 +101,8 @@ TConvergenceAnalysis UnavailableAnalysis(const TEquationRun& equation,
 //   "Апостериорная оценка погрешности: |xn − x*| ≤ 0.0123"
 //   "Корень: x* ∈ [5.999999999999999; 6.000000000000001], единственный на [a, b] (доказано)"
 //   "Ошибка ответа: |x − x*| ≤ 0.0152968"
-//   "Ошибка больше ε = 0.01: правило остановки |xn − xn−1| ≤ ε остановило
-//    счёт раньше, чем достигнута точность"        (only when it is)
+//   "Ошибка больше ε = 0.01: правило |xn − xn−1| ≤ ε остановило счёт до
+//    достижения точности"                          (only when it is)
 // and what FormatDeparture says of a run that left [a, b]. What is not
 // proven says so and why.
 std::vector<std::string> FormatAnalysis(const TConvergenceAnalysis& analysis,

@@ -99,6 +99,9 @@ std::string Layout(const TDecimal& decimal, std::string_view separator) {
 
 std::string FormatShortestBound(double value, TRounding rounding,
                                 const rootfinder::TDecimalSeparator& separator) {
+  if (std::isinf(value)) {
+    return FormatBound(value, rounding, 17, separator);
+  }
   const rootfinder::TDecimalSeparator dot;
   int digits = 1;
   for (; digits < 17; ++digits) {
@@ -115,8 +118,14 @@ std::string FormatShortestBound(double value, TRounding rounding,
 
 std::string FormatBound(double value, TRounding rounding, int digits,
                         const rootfinder::TDecimalSeparator& separator) {
-  if (!std::isfinite(value) || digits < 1 || digits > 17) {
-    throw std::invalid_argument("a bound is written from a finite double with 1 to 17 digits");
+  if (digits < 1 || digits > 17) {
+    throw std::invalid_argument("a bound is written with 1 to 17 digits");
+  }
+  if (std::isinf(value)) {
+    return value > 0 ? "∞" : "−∞";
+  }
+  if (std::isnan(value)) {
+    throw std::invalid_argument("a bound is not written from NaN");
   }
   const bool up = rounding == TRounding::Up;
   const bool awayFromZero = std::signbit(value) ? !up : up;

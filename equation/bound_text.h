@@ -20,7 +20,8 @@ enum class TRounding : std::uint8_t {
 };
 
 // The value with at most `digits` significant digits (1 to 17), rounded as
-// asked; trailing zeros dropped. The value must be finite.
+// asked; trailing zeros dropped. An infinite bound reads "∞" or "−∞"; the
+// value must not be NaN.
 //   FormatBound(0.96000014, Up, 7) -> "0.9600002"; (.., Down, 7) -> "0.9600001";
 //   FormatBound(2.0, Up, 7) -> "2"; FormatBound(-0.1, Down, 7) -> "-0.1000001".
 std::string FormatBound(double value, TRounding rounding, int digits,

@@ -83,19 +83,4 @@ std::string MapCurveName(const equation::TEquationRun* equation) {
                                                                               : "y = g(x)";
 }
 
-std::string FormatMapNote(const equation::TEquationRun& equation,
-                          const rootfinder::TDecimalSeparator& separator) {
-  const std::string map = "g(x) = " + std::string(equation::MethodRow(equation.Method).Map);
-  switch (equation.Method) {
-    case equation::TMethod::Simple:
-      return {};
-    case equation::TMethod::Relaxation:
-      return map + ", λ = " + rootfinder::FormatGeneral(equation.Options.Lambda, separator) +
-             ": шаги идут по g";
-    case equation::TMethod::Steffensen:
-      break;
-  }
-  return map + ", ускорение Стеффенсена: шаги идут по g";
-}
-
 }  // namespace plot

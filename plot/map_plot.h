@@ -72,10 +72,4 @@ std::string FormatCobwebTitle(const equation::TEquationRun* equation);
 // without an equation), "y = g(x)" for the map the other methods follow.
 std::string MapCurveName(const equation::TEquationRun* equation);
 
-// What g is, for the caption; empty for the simple method.
-//   "g(x) = (1 − λ)x + λφ(x), λ = 0.5: шаги идут по g"
-//   "g(x) = x − (φ(x) − x)² / (φ(φ(x)) − 2φ(x) + x), ускорение Стеффенсена: шаги идут по g"
-std::string FormatMapNote(const equation::TEquationRun& equation,
-                          const rootfinder::TDecimalSeparator& separator);
-
 }  // namespace plot

@@ -46,11 +46,6 @@ std::vector<std::string> FormatShownCaption(const equation::TPress& press, std::
                                             const TConvergenceFit& convergence,
                                             const rootfinder::TDecimalSeparator& separator) {
   std::vector<std::string> lines = {FormatShownRateText(press, shown, separator)};
-  if (press.Equation != nullptr) {
-    if (std::string note = FormatMapNote(*press.Equation, separator); !note.empty()) {
-      lines.push_back(std::move(note));
-    }
-  }
   if (press.Analysis) {
     const std::vector<std::string> entries = equation::FormatAnalysis(*press.Analysis, separator);
     for (std::size_t i = 0; i < entries.size(); i += AnalysisEntriesPerLine) {

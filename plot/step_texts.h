@@ -28,9 +28,9 @@ std::string FormatShownRateText(const equation::TPress& press, std::int32_t show
                                 const rootfinder::TDecimalSeparator& separator);
 
 // The lines of the caption at step k, in this order: the rate's sentence;
-// for the user's equation what the map is (FormatMapNote, unless the simple
-// method) and the press's analysis (FormatAnalysis), its entries two to a
-// line parted by "; "; what the views had to clamp (FormatClampNotes); the
+// for the user's equation the press's analysis (FormatAnalysis, whose first
+// line names the map the steps follow), its entries two to a line parted by
+// "; "; what the views had to clamp (FormatClampNotes); the
 // tail of zero deviations, if any; and which steps are shown, when not all.
 inline constexpr std::size_t AnalysisEntriesPerLine = 2;
 std::vector<std::string> FormatShownCaption(const equation::TPress& press, std::int32_t shown,

@@ -41,12 +41,16 @@ const TBoundCase BoundCases[] = {
     {9999999.5, TRounding::Down, 7, "9999999"},
     {0.0152968, TRounding::Up, 7, "0.0152968"},
     {0.00001, TRounding::Up, 7, "1.000001E-5"},
-    {2.8e-212, TRounding::Down, 7, "2.799999E-212"},
+    {2.8e-212, TRounding::Up, 7, "2.800001E-212"},  // the double lies above 2.8E-212
+    {2.8e-212, TRounding::Down, 7, "2.8E-212"},
     {123456789.0, TRounding::Up, 3, "1.24E8"},
     {0.0, TRounding::Up, 7, "0"},
     {-0.0, TRounding::Down, 7, "0"},
     {std::numeric_limits<double>::denorm_min(), TRounding::Down, 2, "4.9E-324"},
     {std::numeric_limits<double>::max(), TRounding::Up, 7, "1.797694E308"},
+    // A bound beyond the doubles, as a ball past their range gives.
+    {std::numeric_limits<double>::infinity(), TRounding::Up, 7, "∞"},
+    {-std::numeric_limits<double>::infinity(), TRounding::Down, 7, "−∞"},
 };
 
 TEST(BoundText, RoundsTheWayItIsAsked) {
@@ -90,8 +94,11 @@ TEST(BoundText, AnEnclosureShowsTheDoublesProven) {
   EXPECT_EQ(FormatEnclosure(std::nextafter(6.0, 0.0), std::nextafter(6.0, 7.0), Dot),
             "[5.999999999999999; 6.000000000000001]");
   EXPECT_EQ(FormatEnclosure(4.0, 4.0, Dot), "[4; 4]");
-  EXPECT_EQ(FormatEnclosure(0.1, 0.2, Dot), "[0.1; 0.2]");
-  EXPECT_EQ(FormatEnclosure(-1e-300, 1e-300, Dot), "[-1E-300; 1E-300]");
+  // The double 0.1 lies above 1/10 and 0.2 above 2/10: "0.1" is below the
+  // one and reads back as it, "0.2" would be below the other.
+  EXPECT_EQ(FormatEnclosure(0.1, 0.2, Dot), "[0.1; 0.20000000000000002]");
+  EXPECT_EQ(FormatEnclosure(-1e-300, 1e-300, Dot),
+            "[-1.0000000000000001E-300; 1.0000000000000001E-300]");
 }
 
 }  // namespace

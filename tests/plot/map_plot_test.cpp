@@ -241,16 +241,11 @@ TEST(MapTexts, TheTitleNamesTheFormulaAndTheMapItsStepsFollow) {
   const auto simple = EquationRun("cos(x)", equation::TMethod::Simple);
   EXPECT_EQ(plot::FormatCobwebTitle(&simple), "Итерации x ← φ(x) = cos(x)");
   EXPECT_EQ(plot::MapCurveName(&simple), "y = φ(x)");
-  EXPECT_EQ(plot::FormatMapNote(simple, rootfinder::TDecimalSeparator()), "");
   const auto relaxed = EquationRun("cos(x)", equation::TMethod::Relaxation, 0.5);
   EXPECT_EQ(plot::FormatCobwebTitle(&relaxed), "Итерации x ← g(x), φ(x) = cos(x)");
   EXPECT_EQ(plot::MapCurveName(&relaxed), "y = g(x)");
-  EXPECT_EQ(plot::FormatMapNote(relaxed, rootfinder::TDecimalSeparator(U',')),
-            "g(x) = (1 − λ)x + λφ(x), λ = 0,5: шаги идут по g");
   const auto accelerated = EquationRun("cos(x)", equation::TMethod::Steffensen);
   EXPECT_EQ(plot::MapCurveName(&accelerated), "y = g(x)");
-  EXPECT_NE(plot::FormatMapNote(accelerated, rootfinder::TDecimalSeparator()).find("Стеффенсена"),
-            std::string::npos);
 }
 
 TEST(MapTexts, ALongFormulaIsCutInTheTitleAtAWholeCharacter) {

@@ -141,8 +141,8 @@ TEST(ShownCaption, OfTheWorkedExampleIsItsRate) {
             std::vector<std::string>{plot::FormatShownRateText(press, 12, Comma)});
 }
 
-// The user's equation: the rate at the step shown, the map, the press's
-// analysis two entries to a line, then which steps are shown.
+// The user's equation: the rate at the step shown, the press's analysis two
+// entries to a line, then which steps are shown.
 TEST(ShownCaption, OfTheUsersEquationHoldsItsMapAndItsAnalysis) {
   TFieldsView view({"0", "1", "0,001", "1"});
   const TPress press =
@@ -154,12 +154,11 @@ TEST(ShownCaption, OfTheUsersEquationHoldsItsMapAndItsAnalysis) {
   const TCaptionOf caption = CaptionOf(press, 2);
   // No view clamped anything and no deviation was zero.
   ASSERT_TRUE(plot::FormatClampNotes(caption.Cobweb, caption.Convergence, Comma).empty());
-  std::vector<std::string> expected = {
-      plot::FormatShownRateText(press, 2, Comma),
-      "g(x) = (1 − λ)x + λφ(x), λ = 0,5: шаги идут по g",
-  };
+  // The analysis names the map, in place of the note a press without one has.
+  std::vector<std::string> expected = {plot::FormatShownRateText(press, 2, Comma)};
   const std::vector<std::string> entries = equation::FormatAnalysis(*press.Analysis, Comma);
   ASSERT_GE(entries.size(), 3U);
+  EXPECT_EQ(entries[0], "Анализ отображения g(x) = (1 − λ)x + λφ(x), λ = 0,5");
   for (std::size_t i = 0; i < entries.size(); i += 2) {
     expected.push_back(i + 1 < entries.size() ? entries[i] + "; " + entries[i + 1] : entries[i]);
   }

@@ -260,7 +260,8 @@ TEST_F(EquationCompute, AStepBoundOrLambdaOutsideItsRangeIsReported) {
   EXPECT_TRUE(limit.Message.contains("3")) << limit.Message.toStdString();
   EXPECT_EQ(Report()->document()->blockCount() - 1, 3);
   // A run that failed still shows the analysis of what it read.
-  EXPECT_TRUE(Analysis()->text().startsWith("q = ")) << Analysis()->text().toStdString();
+  EXPECT_TRUE(Analysis()->text().startsWith("Анализ отображения g(x) = φ(x)\nq = "))
+      << Analysis()->text().toStdString();
 }
 
 // A failed press leaves no result of an earlier press beside its error.
@@ -321,9 +322,21 @@ struct TAnalysisCase {
 };
 
 const TAnalysisCase AnalysisCases[] = {
-    {"ContractsOnFiveToSeven", "10 - 24/x", {"5", "7", "0.01", "5"}, ": 0.96", ": выполнено"},
-    {"FailsAtThePole", "10 - 24/x", {"0", "10", "0.01", "5"}, "", ": не выполнено"},
-    {"Cosine", "cos(x)", {"0", "1", "1e-6", "1"}, ": 0.841471", ": выполнено"},
+    {"ContractsOnFiveToSeven",
+     "10 - 24/x",
+     {"5", "7", "0.01", "5"},
+     ": 0.9599999 ≤ q ≤ 0.9600001 (доказано)",
+     ": доказано"},
+    {"FailsAtThePole",
+     "10 - 24/x",
+     {"0", "10", "0.01", "5"},
+     "(полюс, край области определения или слишком широкие шары)",
+     ": опровергнуто: g не определено при x = 0"},
+    {"Cosine",
+     "cos(x)",
+     {"0", "1", "1e-6", "1"},
+     ": 0.8414709 ≤ q ≤ 0.841471 (доказано)",
+     ": доказано"},
 };
 
 class EquationAnalysis : public EquationFixture,
@@ -335,14 +348,13 @@ TEST_P(EquationAnalysis, ShowsQAndTheVerdictBesideTheReport) {
   SetEquation(row.Formula, row.Fields[0], row.Fields[1], row.Fields[2], row.Fields[3]);
   PressEquation();
   const QStringList lines = AnalysisLines();
-  ASSERT_GE(lines.size(), 4) << Analysis()->text().toStdString();
-  EXPECT_TRUE(lines[0].startsWith("q = max |φ′(x)| на [a, b]")) << lines[0].toStdString();
-  EXPECT_TRUE(lines[0].endsWith(QString::fromUtf8(row.Q))) << lines[0].toStdString();
+  ASSERT_GE(lines.size(), 5) << Analysis()->text().toStdString();
+  EXPECT_EQ(lines[0], "Анализ отображения g(x) = φ(x)");
+  EXPECT_TRUE(lines[1].startsWith("q = max |g′(x)| на [a, b]: ")) << lines[1].toStdString();
+  EXPECT_TRUE(lines[1].endsWith(QString::fromUtf8(row.Q))) << lines[1].toStdString();
   const QStringList verdict = lines.filter("Достаточное условие сходимости");
   ASSERT_EQ(verdict.size(), 1);
   EXPECT_TRUE(verdict[0].endsWith(QString::fromUtf8(row.Verdict))) << verdict[0].toStdString();
-  EXPECT_EQ(verdict[0].endsWith(": не выполнено"),
-            std::string_view(row.Verdict) == ": не выполнено");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, EquationAnalysis, testing::ValuesIn(AnalysisCases),
@@ -355,7 +367,7 @@ struct TDivergingCase {
   const char* Name;
   const char* Formula;
   std::array<const char*, 4> Fields;
-  const char* Left;   // the line after "|φ′(xn)| = …"
+  const char* Left;   // the line after the root's
   const char* Steep;  // the line after it, or nothing
 };
 
@@ -389,7 +401,7 @@ TEST_P(EquationDiverging, TheAnalysisSaysWhereTheIteratesLeft) {
   EXPECT_FALSE(PressEquation().Reported);
   EXPECT_EQ(Result()->text(), "На заданном интервале корня нет");
   QStringList lines = AnalysisLines();
-  const qsizetype last = lines.indexOf(QRegularExpression("^\\|φ′\\(xn\\)\\| = .*"));
+  const qsizetype last = lines.indexOf("Корень: не ищется: счёт не дал ответа на [a, b]");
   ASSERT_GE(last, 0) << Analysis()->text().toStdString();
   QStringList expected{QString::fromUtf8(row.Left)};
   if (row.Steep != nullptr) {
@@ -439,7 +451,9 @@ TEST_F(EquationPlot, ThePlotFollowsAPressAndDrawsTheUsersCurve) {
   const QString caption = View()->Caption();
   EXPECT_TRUE(caption.contains("|φ′(x)| при x=0.7390855: 0.67")) << caption.toStdString();
   EXPECT_FALSE(caption.contains("24/x²")) << caption.toStdString();
-  EXPECT_TRUE(caption.contains("Достаточное условие сходимости (|φ′| ≤ q < 1): выполнено"))
+  EXPECT_TRUE(
+      caption.contains("Достаточное условие сходимости (q < 1 и g([a, b]) ⊂ [a, b]): "
+                       "доказано"))
       << caption.toStdString();
   // The opening view fits the iterates, not the fixed points 4 and 6.
   EXPECT_LT(parts.Cobweb->axis(QCPAxis::atBottom)->range().upper, 1.5);

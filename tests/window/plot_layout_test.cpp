@@ -291,7 +291,7 @@ const TSlideCase Slides[] = {
     {"WorkedExampleFullHdAt3", Runs[0], QSize(1920, 1080), 3},
     {"WorkedExampleDefaultAt2", Runs[0], QSize(1200, 640), 2},
     {"WorkedExampleUltraHdAt3", Runs[0], QSize(3840, 2160), 3},
-    {"OwnSteffensenHdAt2", Runs[6], QSize(1280, 720), 2},
+    {"OwnSteffensenFullHdAt2", Runs[6], QSize(1920, 1080), 2},
     {"OwnRelaxationFullHdAt2", Runs[5], QSize(1920, 1080), 2},
     {"CappedFullHdAt2", Runs[3], QSize(1920, 1080), 2},
     {"WorkedExampleInRussianHdAt2", Runs[9], QSize(1280, 720), 2},
