@@ -215,8 +215,8 @@ const TEstimateRow EstimateRows[] = {
     {"RelaxedCosine",
      "cos(x)",
      TMethod::Relaxation,
-     "1.2",
-     {"0", "1", "1e-12", "0"},
+     "0.8",
+     {"0.5", "1", "1e-12", "1"},
      "0.7390851332151606416553120876738734040134"},
 };
 
