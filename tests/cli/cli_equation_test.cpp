@@ -141,11 +141,10 @@ const char* const SimpleCosEnd =
     "Итерация 34 x0=0.7390845; x1=0.7390855; погрешность 9.767867E-7\n"
     "x=0.7390855\n";
 
-// The analysis of that run: q = sin(1); the grid of 2001 points and the 68
-// iterates, all in [0, 1]; cos maps [0, 1] into [cos 1, 1]; the a-priori
-// bound ln(1E-6 (1 - q) / (1 - cos 1)) / ln q = 86.2; the a-posteriori
-// q / (1 - q) 9.767867E-7; and |cos'| = sin at the last iterate.
-// cos(x) on [0, 1]: q = sin 1 = 0.84147098..., the root 0.73908513321516064...
+// The analysis of that run: q = sin 1 = 0.84147098...; cos maps [0, 1] into
+// [cos 1, 1]; the a-priori bound ln(1E-6 (1 - q) / (1 - cos 1)) / ln q =
+// 86.2; the a-posteriori q / (1 - q) 9.767867E-7; the root
+// 0.73908513321516064..., 3.93E-7 from the answer.
 const char* const SimpleCosAnalysis =
     "Анализ отображения g(x) = φ(x)\n"
     "q = max |g′(x)| на [a, b]: 0.8414709 ≤ q ≤ 0.841471 (доказано)\n"
