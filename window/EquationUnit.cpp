@@ -90,8 +90,8 @@ void TForm3::ComputeButtonClick() {
   window::TFormView view({Ui_->StartEdit, Ui_->EndEdit, Ui_->ToleranceEdit, Ui_->StartValueEdit},
                          *Ui_->ReportMemo, *Ui_->ResultLabel);
   // Held here too: the error box may run events that make another press.
-  const window::TSharedPress press =
-      std::make_shared<const equation::TPress>(equation::PressEquation(view, choice, separator, Host_.Analyser()));
+  const window::TSharedPress press = std::make_shared<const equation::TPress>(
+      equation::PressEquation(view, choice, separator, Host_.Analyser()));
   LastPress_ = press;
   // A press that failed leaves its lines; the result of an earlier press
   // goes (it would read as this one's). The analysis of what was read and
