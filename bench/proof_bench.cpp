@@ -1,14 +1,17 @@
 // Costs of the analysis's proofs over the table of textbook formulas: the
-// proof on [a, b] of the map that is iterated, and the certified root near
-// the answer, each with the default budget.
+// proof on [a, b] of the map that is iterated, the certified root near the
+// answer, and the whole analysis of a press, each with the default budget.
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
+#include "equation/equation_command.h"
 #include "equation/formula.h"
+#include "equation/proof/analyse.h"
 #include "equation/proof/ball_map.h"
 #include "equation/proof/map_proof.h"
 #include "equation/proof/root_proof.h"
@@ -71,6 +74,25 @@ void ProveRoot(benchmark::State& state) {
   state.SetLabel(row.Formula);
 }
 BENCHMARK(ProveRoot)->DenseRange(0, Rows.size() - 1)->Unit(benchmark::kMicrosecond);
+
+// The whole analysis of a press that ended at the answer: the map's proof,
+// the estimates and the root.
+void AnalyseRun(benchmark::State& state) {
+  const TRow& row = RowOf(state);
+  equation::TEquationRun equation{
+      equation::TFormula::Read(row.Formula, {}), row.Method, {.Lambda = row.Lambda}};
+  rootfinder::TIterationRecord run;
+  run.Input = {row.A, row.B, 1e-6, row.Answer};
+  run.Begun = true;
+  run.Steps = {{1, row.Answer, equation.Next(row.Answer), 0}};
+  run.Steps[0].Deviation = std::fabs(run.Steps[0].X1 - row.Answer);
+  run.Outcome = rootfinder::TIterationOutcome{run.Steps[0].X1, 1, true};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(equation::proof::AnalyseRun(equation, run));
+  }
+  state.SetLabel(row.Formula);
+}
+BENCHMARK(AnalyseRun)->DenseRange(0, Rows.size() - 1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
