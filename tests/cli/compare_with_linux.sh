@@ -49,6 +49,9 @@ rows=(
   "CommaLocale|all|LC_ALL=ru_RU.UTF-8|0;10;0,01;5"
   "CommaLocaleRejectsDot|all|LC_ALL=ru_RU.UTF-8|0;10;0.01;5"
   "WrongArgumentCount|status+stdout||0;10;0.01"
+  "AnalyseWorkedExample|all||--analyse;0;10;0.01;5"
+  "AnalyseCosineBySteffensen|all||--analyse;--steffensen;--phi;cos(x);0;1;1e-6;1"
+  "AnalyseRelaxationCommaLocale|all|LC_ALL=ru_RU.UTF-8|--analyse;--relax;0,5;--phi;10 - 24/x;5;7;1e-6;5"
 )
 
 # Runs one companion with only the row's locale variables set, and UTF-8
