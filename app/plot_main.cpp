@@ -60,7 +60,9 @@ std::string DoesNotFit(window::TPlotView& plot, const cli::TPictureRequest& requ
 int DrawRun(int argc, char* argv[], const cli::TCommandLine& line) {
   const cli::TPictureRequest& request = *line.Picture;
   auto press = std::make_shared<equation::TPress>();
-  const int status = cli::RunReport(line.Run, press.get());
+  cli::TRunRequest run = line.Run;
+  run.Drawn = true;
+  const int status = cli::RunReport(run, press.get());
   cli::FlushStdout();
   if (press->Run.Steps.empty()) {
     return status;

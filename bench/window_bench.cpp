@@ -35,6 +35,7 @@ struct TWindow {
       : Form([] { return rootfinder::TDecimalSeparator(); },
              [this](std::string_view message) { LastError = message; }) {
     Form.SetPlotModuleFile(QStringLiteral(ROOTFINDER_PLOT_MODULE_FILE));
+    Form.SetAnalysisModuleFile(QStringLiteral(ROOTFINDER_ANALYSIS_MODULE_FILE));
     Form.show();
     Button = Form.findChild<QPushButton*>(QStringLiteral("Button1"));
     Memo = Form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));

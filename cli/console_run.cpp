@@ -8,7 +8,7 @@
 #include "cli/checked_output.h"
 #include "cli/help.h"
 #include "equation/analysis.h"
-#include "equation/proof/analyse.h"
+#include "equation/module/module_analyser.h"
 #include "regional/regional_settings.h"
 #include "rootfinder/errors.h"
 
@@ -32,6 +32,16 @@ class TConsoleView final : public rootfinder::TComputeView {
 
  private:
   const std::array<std::string, 4>& Fields_;
+};
+
+// The analyser of a run whose analysis nobody shows: it loads no proofs.
+class TNotAskedAnalyser final : public equation::TAnalyser {
+ public:
+  [[nodiscard]] equation::TConvergenceAnalysis Analyse(
+      const equation::TEquationRun& equation,
+      const rootfinder::TIterationRecord& run) const override {
+    return equation::UnavailableAnalysis(equation, run, "анализ не запрошен");
+  }
 };
 
 }  // namespace
@@ -72,9 +82,13 @@ int RunReport(const TRunRequest& request, equation::TPress* press) {
 
 equation::TPress RunPress(rootfinder::TComputeView& view, const TRunRequest& request) {
   const rootfinder::TDecimalSeparator separator = regional::ReadDecimalSeparator();
-  return request.Equation ? equation::PressEquation(view, *request.Equation, separator,
-                                                    equation::proof::ProvenAnalyser())
-                          : equation::PressBuiltIn(view, separator);
+  if (!request.Equation) {
+    return equation::PressBuiltIn(view, separator);
+  }
+  static const TNotAskedAnalyser notAsked;
+  const equation::TAnalyser& analyser =
+      request.Analyse || request.Drawn ? equation::module::ProgramAnalyser() : notAsked;
+  return equation::PressEquation(view, *request.Equation, separator, analyser);
 }
 
 int EndRun(const equation::TPress& press) {

@@ -19,6 +19,9 @@ struct TRunRequest {
   // --analyse: the convergence analysis of the equation after the result,
   // for a run that ended without an error. Only with Equation.
   bool Analyse = false;
+  // The run is drawn (the picture helper's run), and the picture's caption
+  // shows the analysis, asked for or not.
+  bool Drawn = false;
 };
 
 // The formula of the built-in equation, which --phi stands for when the
@@ -42,7 +45,9 @@ int RunReport(const TRunRequest& request, equation::TPress* press = nullptr);
 // The press of the request's command on a view, with the user's decimal
 // separator: the equation command for an Equation (PressEquation), else the
 // built-in compute command (PressBuiltIn); the view reads the fields itself.
-// Throws only what the view throws.
+// The equation's press is analysed by the proofs only when its analysis is
+// shown (Analyse or Drawn), which loads them (equation/module); else its
+// analysis says that none was asked for. Throws only what the view throws.
 equation::TPress RunPress(rootfinder::TComputeView& view, const TRunRequest& request);
 
 // How a press ends the companion's run: 0, or for a failed press 1 after

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QFont>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -11,8 +12,8 @@
 #include <QString>
 #include <utility>
 
+#include "equation/module/module_analyser.h"
 #include "equation/press.h"
-#include "equation/proof/analyse.h"
 #include "ui_MainUnit.h"
 #include "window/EquationUnit.h"
 #include "window/form_font.h"
@@ -60,9 +61,7 @@ class TForm1::THost final : public window::TEquationWindowHost {
     Form_.ShowPressInPlot(std::move(press));
   }
   void OpenPlot(window::TSharedPress press) override { Form_.OpenPlot(press); }
-  [[nodiscard]] const equation::TAnalyser& Analyser() const override {
-    return equation::proof::ProvenAnalyser();
-  }
+  [[nodiscard]] const equation::TAnalyser& Analyser() const override { return *Form_.Analyser_; }
 
  private:
   TForm1& Form_;
@@ -75,7 +74,8 @@ TForm1::TForm1(window::TSeparatorSource separatorSource, window::TErrorReporter 
       SeparatorSource_(std::move(separatorSource)),
       ReportError_(std::move(reportError)),
       Host_(std::make_unique<THost>(*this)),
-      PlotModuleFile_(window::DefaultPlotModuleFile()) {
+      PlotModuleFile_(window::DefaultPlotModuleFile()),
+      Analyser_(std::make_unique<equation::module::TModuleAnalyser>()) {
   // A .ui font has no pixel size; the form is designed at 11 pixels. Set
   // before the controls exist, they are made with it instead of each being
   // told of a change.
@@ -142,6 +142,11 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::SetPlotModuleFile(QString file) { PlotModuleFile_ = std::move(file); }
+
+void TForm1::SetAnalysisModuleFile(const QString& file) {
+  Analyser_ =
+      std::make_unique<equation::module::TModuleAnalyser>(QFile::encodeName(file).toStdString());
+}
 
 void TForm1::ShowPlot() { OpenPlot(LastPress_); }
 

@@ -13,6 +13,10 @@ namespace window {
 class TPlotWindow;
 }
 
+namespace equation::module {
+class TModuleAnalyser;
+}
+
 namespace Ui {
 class TForm1;
 }
@@ -41,6 +45,9 @@ class TForm1 : public QWidget {
   // The plot window module's file, by default the one the program is
   // installed with (tests and benchmarks give the build's).
   void SetPlotModuleFile(QString file);
+  // The same for the module of the analysis's proofs (equation/module),
+  // before the first press of the own equation.
+  void SetAnalysisModuleFile(const QString& file);
 
  public slots:
   void Button1Click();
@@ -65,6 +72,9 @@ class TForm1 : public QWidget {
   window::TSharedPress LastPress_;  // none before the first press
   QAction* PlotAction_ = nullptr;
   QString PlotModuleFile_;
+  // What analyses the own equation's presses: the proofs, loaded on the
+  // first.
+  std::unique_ptr<equation::module::TModuleAnalyser> Analyser_;
   // The plot window, a child window made on first use by the plot window
   // module.
   window::TPlotWindow* Form2_ = nullptr;

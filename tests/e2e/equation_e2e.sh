@@ -5,8 +5,11 @@
 # a right click on the report opens its context menu, whose second entry
 # opens the window; cos(x) is typed over the formula and 1e-6 over the
 # tolerance, «Считать» is pressed, and the report, read back through the
-# clipboard, ends at the root 0.739085. Closing the main window then ends
-# the program with status 0 although the equation window is still open.
+# clipboard, ends at the root 0.739085. The proofs of the analysis (their
+# module and Arb) come into the process with that press only: neither the
+# start nor the main window's own press loads them. Closing the main window
+# then ends the program with status 0 although the equation window is still
+# open.
 set -euo pipefail
 program=$1
 close_window=$2
@@ -14,6 +17,14 @@ source "$(dirname "$0")/xvfb_session.sh"
 start_xvfb 1800x900x24
 
 start_main_window "$program"
+
+proofs='librootfinder-analysis|libflint[^ /]*|libmpfr|libgmp'
+mapped() { grep -oE "$proofs" "/proc/$app_pid/maps" | sort -u | tr '\n' ' ' || true; }
+press_compute
+sleep 0.5
+loaded=$(mapped)
+[ -z "$loaded" ] || fail "the proofs are loaded before the own equation is pressed: $loaded"
+echo "after the start and the main window's press, no proofs loaded"
 
 # The menu opens at the pointer; the keyboard picks its second entry.
 click_report 3
@@ -46,5 +57,10 @@ printf '%s\n' "$text" | head -n 1 | grep -qx 'Итерация 1 x0=5; x1=0.2836
 last=$(printf '%s\n' "$text" | grep '^Итерация ' | tail -n 1)
 grep -q 'x1=0\.739085' <<<"$last" || fail "the last line does not end at 0.739085: $last"
 echo "the press computed $lines lines, the last: $last"
+loaded=$(mapped)
+for library in librootfinder-analysis libflint-arb libgmp; do
+  grep -q "$library" <<<"$loaded" || fail "$library is not loaded with the own equation's press: $loaded"
+done
+echo "loaded with the own equation's press: $loaded"
 
 close_main_window "$close_window" "$window"

@@ -27,6 +27,7 @@ int main(int argc, char* argv[]) {
   bool failed = false;
   TForm1 form([] { return rootfinder::TDecimalSeparator(); },
               [&failed](std::string_view) { failed = true; });
+  form.SetAnalysisModuleFile(QStringLiteral(ROOTFINDER_ANALYSIS_MODULE_FILE));
   form.show();
   form.findChild<QAction*>(QStringLiteral("EquationAction"))->trigger();
   auto* equation = form.findChild<TForm3*>();

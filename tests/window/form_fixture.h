@@ -35,6 +35,7 @@ class FormFixture : public testing::Test {
                                           message.data(), static_cast<qsizetype>(message.size()));
                                     });
     Form->SetPlotModuleFile(QStringLiteral(ROOTFINDER_PLOT_MODULE_FILE));
+    Form->SetAnalysisModuleFile(QStringLiteral(ROOTFINDER_ANALYSIS_MODULE_FILE));
     Form->show();
     QApplication::setActiveWindow(Form.get());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
