@@ -65,7 +65,6 @@ rows=(
   "AnalysedRelaxation|all||--phi;10 - 24/x;--relax;0.05;--analyse;5;7;0.01;5"
   "AnalysedSteffensen|all||--phi;cos(x);--steffensen;--analyse;0;1;1e-6;1"
   "AnalysedCommaLocale|all|LC_ALL=ru_RU.UTF-8|--phi;exp(-0,5*x);--relax;0,5;--analyse;0,2;1;0,000001;0,5"
-  "AnalyseCosineBySteffensen|all||--analyse;--steffensen;--phi;cos(x);0;1;1e-6;1"
   "AnalyseRelaxationCommaLocale|all|LC_ALL=ru_RU.UTF-8|--analyse;--relax;0,5;--phi;10 - 24/x;5;7;1e-6;5"
 )
 
