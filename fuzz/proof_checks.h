@@ -1,0 +1,145 @@
+#pragma once
+
+// The properties the proof fuzzer checks, and what their sources share: the
+// case, the program's own g and g' in double, and the balls at a high
+// precision that judge a double value which seems to contradict a proof.
+// A broken property aborts through fuzz::Expect with what broke.
+//
+// A proof is about the exact g of the formula as the program reads it; the
+// program forms g in long double and rounds to double. So a double value
+// that disagrees with a proof is not yet a contradiction: it is one when
+//   - the exact g at that double, in balls of 256 bits (2048 where those
+//     cannot tell), disagrees with the proof as well (the proof is wrong), or
+//   - the program's double lies farther from that exact value than the
+//     program's own rounding can take it (the balls' g is not the
+//     program's). That rounding is measured by the same formula in balls of
+//     64 bits, the program's precision: their radius grows with every
+//     rounding and cancellation as the program's error does, and
+//     RoundingFactor times it, plus the final rounding to double, bounds
+//     what the program's long double functions (a few last places each)
+//     can do.
+// A failure of the program's evaluation (a division by a value rounded to
+// 0, an underflow, an overflow of a long double that rounding pushed past
+// the range) is a contradiction only where the exact g is not defined
+// either.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "equation/formula.h"
+#include "equation/methods.h"
+#include "equation/proof/ball.h"
+#include "equation/proof/ball_formula.h"
+#include "equation/proof/ball_map.h"
+#include "equation/proof/map_proof.h"
+#include "fuzz_checks.h"
+
+namespace fuzz {
+
+// One input: the equation, its method, the interval and the run.
+struct TProofCase {
+  const equation::TFormula& Phi;
+  equation::TMethod Method = equation::TMethod::Simple;
+  double Lambda = 1;  // read by relaxation only
+  double A = 0;
+  double B = 0;
+  double X0 = 0;
+  double Tolerance = 0;
+  std::uint64_t Seed = 0;  // of the samples at random points, from the whole input
+};
+
+// The proofs' budget: boxes only, so that a verdict does not depend on the
+// machine's speed, and few, so that an input runs in milliseconds.
+equation::proof::TProofBudget FuzzBudget();
+
+// THE PROGRAM'S OWN VALUES
+
+// g(x) as the method's step forms it, and g'(x) from phi' as the program
+// forms it; none where the program's evaluation fails.
+struct TProgramAt {
+  std::optional<double> G;
+  std::optional<double> Slope;
+};
+
+TProgramAt ProgramAt(const TProofCase& c, double x);
+
+// THE JUDGE
+
+// g and g' in balls, and how far each was formed.
+struct TBallsAt {
+  equation::proof::TEnclosure Value = equation::proof::TEnclosure::Unknown;
+  equation::proof::TEnclosure Slope = equation::proof::TEnclosure::Unknown;
+  equation::proof::TBall G;
+  equation::proof::TBall Derivative;
+};
+
+// How far the program's double g(x) and g'(x) may lie from the exact ones
+// by its rounding; infinite where the 64-bit balls cannot tell.
+struct TRounding {
+  double Value = 0;
+  double Slope = 0;
+};
+
+inline constexpr double RoundingFactor = 64;
+
+class TReferee {
+ public:
+  explicit TReferee(const TProofCase& c);
+
+  // g and g' at the double x: 256 bits, or 2048 where 256 leave either
+  // unknown.
+  [[nodiscard]] TBallsAt Exact(double x) const;
+  // g and g' at x at the precision in bits.
+  [[nodiscard]] TBallsAt At(double x, slong bits) const;
+  // The program's rounding of g and g' at x.
+  [[nodiscard]] TRounding Rounding(double x) const;
+
+  // For the root, which is phi's: phi and phi' at x as Exact forms them,
+  // f = x - phi and f' = 1 - phi' over [low, high] at 256 bits, and the
+  // program's rounding of phi at x.
+  [[nodiscard]] TBallsAt PhiExact(double x) const;
+  [[nodiscard]] TBallsAt RootFunctionOver(double low, double high) const;
+  [[nodiscard]] double PhiRounding(double x) const;
+
+ private:
+  const TProofCase& Case_;
+  std::unique_ptr<equation::proof::TBallMap> G_;
+  std::unique_ptr<equation::proof::TBallMap> Phi_;
+};
+
+// BALLS AGAINST DOUBLES
+// Each end of a ball rounded outward, so that "wholly above" and "wholly
+// below" hold for the ball when they hold for its doubles, and a distance
+// from a ball is never more than the true one.
+
+double Lower(const equation::proof::TBall& ball);
+double Upper(const equation::proof::TBall& ball);
+// The least and the greatest |v| over the ball.
+double AbsLower(const equation::proof::TBall& ball);
+double AbsUpper(const equation::proof::TBall& ball);
+// How far v lies from [low, high]; 0 inside.
+double Distance(double v, double low, double high);
+
+// Texts for the details.
+std::string Number(double value);
+std::string Describe(const TProofCase& c);
+std::string Describe(const TProofCase& c, double x);
+
+// THE CHECKS
+
+// What the map's proof states holds for the program's g at points of
+// [a, b] and at its own points, and its verdicts agree with each other.
+void CheckMapProof(const TProofCase& c, const TReferee& referee,
+                   const equation::proof::TMapProof& proof);
+
+// A proven mapping at one double of [a, b]: the program's g(x) stays in
+// [a, b], or the balls show that rounding took it out.
+void CheckMappedPoint(const TProofCase& c, const TReferee& referee, double x);
+
+// The run from x0 and the certified root near its answer.
+void CheckRun(const TProofCase& c, const TReferee& referee,
+              const equation::proof::TMapProof& proof);
+
+}  // namespace fuzz
