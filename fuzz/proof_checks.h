@@ -57,13 +57,21 @@ equation::proof::TProofBudget FuzzBudget();
 // THE PROGRAM'S OWN VALUES
 
 // g(x) as the method's step forms it, and g'(x) from phi' as the program
-// forms it; none where the program's evaluation fails.
+// forms it; none where the program's evaluation fails. Underflow tells
+// whether a value of the evaluation fell below the normal range of long
+// double (the floating-point status flag, read, never trapped): it then
+// lost bits, or all of them, which no ball of 64 bits models, so that
+// its rounding cannot be told (0.3 + 0.2*(1 - exp(-11500)*exp(11500)) is
+// 0.5 in the program and 0.3 in fact).
 struct TProgramAt {
   std::optional<double> G;
   std::optional<double> Slope;
+  bool Underflow = false;
 };
 
 TProgramAt ProgramAt(const TProofCase& c, double x);
+// phi(x) as the program forms it, as G.
+TProgramAt ProgramPhiAt(const TProofCase& c, double x);
 
 // THE JUDGE
 
@@ -93,15 +101,15 @@ class TReferee {
   [[nodiscard]] TBallsAt Exact(double x) const;
   // g and g' at x at the precision in bits.
   [[nodiscard]] TBallsAt At(double x, slong bits) const;
-  // The program's rounding of g and g' at x.
-  [[nodiscard]] TRounding Rounding(double x) const;
+  // The program's rounding of g and g' at x, where it made them.
+  [[nodiscard]] TRounding Rounding(double x, const TProgramAt& at) const;
 
   // For the root, which is phi's: phi and phi' at x as Exact forms them,
   // f = x - phi and f' = 1 - phi' over [low, high] at 256 bits, and the
   // program's rounding of phi at x.
   [[nodiscard]] TBallsAt PhiExact(double x) const;
   [[nodiscard]] TBallsAt RootFunctionOver(double low, double high) const;
-  [[nodiscard]] double PhiRounding(double x) const;
+  [[nodiscard]] double PhiRounding(double x, const TProgramAt& at) const;
 
  private:
   const TProofCase& Case_;

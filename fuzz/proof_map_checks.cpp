@@ -108,7 +108,7 @@ void CheckSlopePoint(const TProofCase& c, const TReferee& referee, double q, dou
   if (at.Slope && std::fabs(*at.Slope) > q) {
     const double off =
         Distance(std::fabs(*at.Slope), AbsLower(exact.Derivative), AbsUpper(exact.Derivative));
-    Expect(off <= referee.Rounding(x).Slope,
+    Expect(off <= referee.Rounding(x, at).Slope,
            "the program's |g'(x)| exceeds the proven Q+ by more than its rounding", [&] {
              return Describe(c, x) + ", Q+ = " + Number(q) + ", g'(x) = " + Number(*at.Slope);
            });
@@ -140,7 +140,7 @@ void CheckOutside(const TProofCase& c, const TReferee& referee, const TCounterex
            });
   }
   if (at.G) {
-    Expect(Distance(*at.G, against.Low, against.High) <= referee.Rounding(x).Value,
+    Expect(Distance(*at.G, against.Low, against.High) <= referee.Rounding(x, at).Value,
            "the program's g(x) lies off an Outside counterexample's enclosure beyond its rounding",
            [&] { return Describe(c, x) + ", g(x) = " + Number(*at.G); });
   }
@@ -165,9 +165,10 @@ void CheckSlope(const TProofCase& c, const TReferee& referee, const TCounterexam
            });
   }
   if (at.Slope) {
-    Expect(Distance(std::fabs(*at.Slope), against.Low, against.High) <= referee.Rounding(x).Slope,
-           "the program's |g'(x)| lies off a Slope counterexample's enclosure beyond its rounding",
-           [&] { return Describe(c, x) + ", g'(x) = " + Number(*at.Slope); });
+    Expect(
+        Distance(std::fabs(*at.Slope), against.Low, against.High) <= referee.Rounding(x, at).Slope,
+        "the program's |g'(x)| lies off a Slope counterexample's enclosure beyond its rounding",
+        [&] { return Describe(c, x) + ", g'(x) = " + Number(*at.Slope); });
   }
 }
 
@@ -182,7 +183,7 @@ void CheckUndefined(const TProofCase& c, const TReferee& referee, const TCounter
   const TEnclosure shown = ofValue ? exact.Value : exact.Slope;
   Expect(shown != TEnclosure::Enclosed, "g or g' is defined at a counterexample that says not",
          [&] { return Describe(c, x); });
-  if (ofValue ? at.G.has_value() : at.Slope.has_value()) {
+  if ((ofValue ? at.G.has_value() : at.Slope.has_value()) && !at.Underflow) {
     const TBallsAt coarse = referee.At(x, 48);
     Expect((ofValue ? coarse.Value : coarse.Slope) != TEnclosure::Undefined,
            "the program forms g or g' where even 48-bit balls show it is not defined",
@@ -231,7 +232,7 @@ void CheckQLower(const TProofCase& c, const TReferee& referee, const TMapProof& 
   }
   const TProgramAt at = ProgramAt(c, x);
   if (at.Slope) {
-    Expect(std::fabs(*at.Slope) >= q - referee.Rounding(x).Slope,
+    Expect(std::fabs(*at.Slope) >= q - referee.Rounding(x, at).Slope,
            "the program's |g'| at Q-'s point is below Q- beyond its rounding", detail);
   }
 }
@@ -317,7 +318,7 @@ void CheckMappedPoint(const TProofCase& c, const TReferee& referee, double x) {
                   "]";
          });
   if (at.G && (*at.G < c.A || *at.G > c.B)) {
-    Expect(Distance(*at.G, ends.Low, ends.High) <= referee.Rounding(x).Value,
+    Expect(Distance(*at.G, ends.Low, ends.High) <= referee.Rounding(x, at).Value,
            "the mapping is proven, and the program's g(x) leaves [a, b] beyond its rounding",
            [&] { return Describe(c, x) + ", g(x) = " + Number(*at.G); });
   }

@@ -2,6 +2,7 @@
 // forms them, and in balls at a point, over an interval and at the
 // program's own precision.
 
+#include <cfenv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -74,6 +75,7 @@ equation::proof::TProofBudget FuzzBudget() {
 
 TProgramAt ProgramAt(const TProofCase& c, double x) {
   TProgramAt at;
+  std::feclearexcept(FE_UNDERFLOW);
   try {
     at.G = equation::MethodStep(c.Method, equation::TFormulaMap(c.Phi), c.Lambda, x);
   } catch (const rootfinder::TComputeError&) {
@@ -97,6 +99,18 @@ TProgramAt ProgramAt(const TProofCase& c, double x) {
   if (at.Slope && !std::isfinite(*at.Slope)) {
     at.Slope.reset();
   }
+  at.Underflow = std::fetestexcept(FE_UNDERFLOW) != 0;
+  return at;
+}
+
+TProgramAt ProgramPhiAt(const TProofCase& c, double x) {
+  TProgramAt at;
+  std::feclearexcept(FE_UNDERFLOW);
+  try {
+    at.G = c.Phi.Evaluate(x);
+  } catch (const rootfinder::TComputeError&) {
+  }
+  at.Underflow = std::fetestexcept(FE_UNDERFLOW) != 0;
   return at;
 }
 
@@ -126,15 +140,15 @@ TBallsAt TReferee::RootFunctionOver(double low, double high) const {
   return f;
 }
 
-double TReferee::PhiRounding(double x) const {
+double TReferee::PhiRounding(double x, const TProgramAt& at) const {
   const TBallsAt phi = AtPoint(*Phi_, x, 64);
-  return phi.Value == TEnclosure::Enclosed ? ProgramError(phi.G) : Infinity;
+  return phi.Value == TEnclosure::Enclosed && !at.Underflow ? ProgramError(phi.G) : Infinity;
 }
 
-TRounding TReferee::Rounding(double x) const {
+TRounding TReferee::Rounding(double x, const TProgramAt& at) const {
   const TBallsAt phi = AtPoint(*Phi_, x, 64);
   TRounding rounding{Infinity, Infinity};
-  if (phi.Value != TEnclosure::Enclosed) {
+  if (phi.Value != TEnclosure::Enclosed || at.Underflow) {
     return rounding;
   }
   const double valueError = ProgramError(phi.G);

@@ -105,11 +105,8 @@ void CheckEnclosure(const TProofCase& c, const TReferee& referee, const TRootPro
   }
   bool strictlyInside = false;
   const double m = Inner(root, strictlyInside);
-  std::optional<double> phi;
-  try {
-    phi = c.Phi.Evaluate(m);
-  } catch (const rootfinder::TComputeError&) {
-  }
+  const TProgramAt at = ProgramPhiAt(c, m);
+  const std::optional<double>& phi = at.G;
   if (!phi) {
     if (strictlyInside) {
       Expect(referee.PhiExact(m).Value != TEnclosure::Undefined,
@@ -124,7 +121,7 @@ void CheckEnclosure(const TProofCase& c, const TReferee& referee, const TRootPro
   CheckMeanValue(c, referee, root, answer, f, m);
   const long double width = static_cast<long double>(root.High) - root.Low;
   const long double bound =
-      width * AbsUpper(f.Derivative) + referee.PhiRounding(m) + 0x1p-62L * std::fabs(m);
+      width * AbsUpper(f.Derivative) + referee.PhiRounding(m, at) + 0x1p-62L * std::fabs(m);
   const long double residual = std::fabs(static_cast<long double>(m) - *phi);
   Expect(residual <= bound * (1 + 1e-9L),
          "the program's |m - phi(m)| in the root's enclosure exceeds what the enclosure allows",
@@ -141,7 +138,7 @@ void CheckAnswer(const TProofCase& c, const TReferee& referee, const TMapProof& 
     return;
   }
   const long double q = *proof.QUpper;
-  const long double e = referee.Rounding(last.X0).Value;
+  const long double e = referee.Rounding(last.X0, ProgramAt(c, last.X0)).Value;
   const long double deviation = last.Deviation * (1 + 0x1p-52L);  // rounded once to double
   const long double bound = (q * deviation + e) / (1 - q);
   const double off = Distance(last.X1, root.Low, root.High);
