@@ -48,6 +48,10 @@ SEEDS = {
     "tangent-pole": seed("tg(x) - 1", 1, 2, 0.25, 1e-6),
     "absolute-value": seed("abs(x - 1)/2 + lg(x + 2)", -1, 2, 0.25, 1e-9),
     "hyperbolic": seed("1/ch(x) + sh(x)/10", 0, 1, 0.5, 1e-12, lam=0.9),
+    # ch is past every range at most of [0, 2^563], where Arb's ch is not a
+    # number; the program's long double underflows to 0 in exp(-11500).
+    "past-every-range": seed("1/ch(x) + th(x)/5", 0, 2.0**563, 0.5, 1e-6, lam=0.9),
+    "underflow": seed("0.3 + 0.2*(1 - exp(-11500)*exp(5000)*exp(6500))", 0.25, 0.4, 0.5, 1e-6),
     "constants": seed("pi/4*e^(-x) + ctg(x + 1)/10 + arccos(x/2)/10 + arctg(x)/10", 0, 1, 0.5, 1e-6),
 }
 
