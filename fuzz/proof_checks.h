@@ -5,23 +5,35 @@
 // precision that judge a double value which seems to contradict a proof.
 // A broken property aborts through fuzz::Expect with what broke.
 //
-// A proof is about the exact g of the formula as the program reads it; the
-// program forms g in long double and rounds to double. So a double value
-// that disagrees with a proof is not yet a contradiction: it is one when
-//   - the exact g at that double, in balls of 256 bits (2048 where those
-//     cannot tell), disagrees with the proof as well (the proof is wrong), or
-//   - the program's double lies farther from that exact value than the
-//     program's own rounding can take it (the balls' g is not the
-//     program's). That rounding is measured by the same formula in balls of
-//     64 bits, the program's precision: their radius grows with every
-//     rounding and cancellation as the program's error does, and
-//     RoundingFactor times it, plus the final rounding to double, bounds
-//     what the program's long double functions (a few last places each)
-//     can do.
-// A failure of the program's evaluation (a division by a value rounded to
-// 0, an underflow, an overflow of a long double that rounding pushed past
-// the range) is a contradiction only where the exact g is not defined
-// either.
+// THE RULE
+// A proof is about the exact g of the formula as the program reads it (its
+// numbers the doubles it reads, pi and e exact), and an enclosure proven
+// over a box says more than a value: every operand of every operation lies
+// in its domain at every point of the box, and every value within the
+// range of the long double the program forms it in. The program forms g in
+// long double and rounds it to double, so its value may differ from the
+// exact one by its rounding, and its evaluation may fail where the exact g
+// is defined: a difference rounded to 0 and divided by, a value below the
+// long double range lost (exp(-11500)), one rounded past its top. So:
+//   - a value inside [a, b] by more than JudgedMargin (a relative 1e-9 of
+//     the ends), or a |g'| below Q+ by more than that of Q+, is taken as it
+//     is: the rounding of a well-conditioned evaluation comes nowhere near;
+//   - any other value, and every failure, is judged at its double by the
+//     exact g in balls of 256 bits (2048 where 256 cannot tell): the proof
+//     is wrong where they disagree with it too (g(x) wholly outside [a, b],
+//     |g'(x)| wholly above Q+, g not defined where the mapping is proven);
+//   - else the program's double contradicts the proof only where it lies
+//     farther from the exact value than the program's own rounding takes
+//     it (the balls' g would then not be the program's). That rounding is
+//     measured by the same formula in balls of 64 bits, the program's
+//     precision, whose radius grows with every rounding and cancellation as
+//     the program's error does: RoundingFactor times it, and the last place
+//     of the double, bound what the long double functions (a few last
+//     places each) add. Where the evaluation underflowed it cannot be told
+//     and is not judged;
+//   - a failure of the program where the exact g is defined is its
+//     rounding, never a contradiction: an overflow, of the double or of the
+//     long double, is one only where the balls show g itself past the range.
 
 #include <cstdint>
 #include <memory>

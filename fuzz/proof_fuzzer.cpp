@@ -20,14 +20,15 @@
 //   byte 37      the run's tolerance, from Tolerances.
 // A value field is a tag byte and 8 bytes: tag >> 6 == 3 takes the 8 bytes
 // as a double; == 2 takes table[tag & 63] (modulo its size) moved by
-// (int8 of the first byte) % 5 units in the last place, -4 to 4; else the
-// table value itself. fuzz/proof_seeds.py writes the seed corpus in this
-// layout.
+// (int8 of the first of the 8 bytes) % 5 units in the last place, -4 to 4;
+// else the table value itself. fuzz/proof_seeds.py writes the seed corpus
+// in this layout.
 
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <numbers>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -50,47 +51,16 @@ constexpr std::array<double, 16> Lambdas{1,  0.5,  0.25, 0.1,  -0.5, 2,  1.5,  0
                                          -1, 0.01, 0.75, -0.1, 4,    10, 1e-3, -2};
 
 // The ends of the textbook intervals, and ends where the functions of the
-// language change: their poles, domains and extrema.
-constexpr std::array<double, 40> Ends{0,
-                                      1,
-                                      -1,
-                                      0.2,
-                                      0.5,
-                                      2,
-                                      3,
-                                      5,
-                                      6,
-                                      7,
-                                      10,
-                                      -1.5,
-                                      1.6,
-                                      0.1,
-                                      100,
-                                      -10,
-                                      1e-3,
-                                      4,
-                                      1e6,
-                                      -1e6,
-                                      1e-300,
-                                      1e300,
-                                      1.5707963267948966,
-                                      3.141592653589793,
-                                      -0.5,
-                                      1.5,
-                                      8,
-                                      1e-9,
-                                      20,
-                                      -2,
-                                      0.7,
-                                      0.9,
-                                      2.718281828459045,
-                                      0.75,
-                                      -3.141592653589793,
-                                      1e-6,
-                                      11356,
-                                      709,
-                                      -745,
-                                      0.50025};
+// language change: their poles, domains and extrema, and where exp and ch
+// leave the double and the long double range.
+constexpr std::array<double, 40> Ends{
+    // The textbook's.
+    0, 1, -1, 0.2, 0.5, 2, 3, 5, 6, 7, 10, -1.5, 1.6, 0.1, 100, -10, 1e-3, 4, 0.50025,
+    // Poles, domains and extrema.
+    std::numbers::pi / 2, std::numbers::pi, -std::numbers::pi, std::numbers::e, -0.5, 1.5, 8, -2,
+    0.7, 0.9, 0.75, 20,
+    // Far and near.
+    1e6, -1e6, 1e-300, 1e300, 1e-9, 1e-6, 709, -745, 11356};
 
 // Where x0 lies in [a, b], or just beyond it.
 constexpr std::array<double, 16> Fractions{0,   1,    0.5,  0.25, 0.75, 0.1,  0.9, 1.0 / 3,
