@@ -94,8 +94,13 @@ void CheckMeanValue(const TProofCase& c, const TReferee& referee, const TRootPro
 void CheckEnclosure(const TProofCase& c, const TReferee& referee, const TRootProof& root,
                     double answer) {
   const auto detail = [&] { return Describe(c, root, answer); };
-  Expect(std::isfinite(root.Low) && std::isfinite(root.High) && root.Low <= root.High,
-         "the root's enclosure is not an interval of doubles", detail);
+  Expect(root.Low <= root.High, "the root's enclosure is not an interval", detail);
+  if (!std::isfinite(root.Low) || !std::isfinite(root.High)) {
+    // A root past the double range (2 (1 - exp(3500)) as a constant, which
+    // the program's exp(-13000)*exp(16500) makes 2): its ends are rounded
+    // out to infinities, and only its error, infinite too, can be checked.
+    return;
+  }
   const TBallsAt f = referee.RootFunctionOver(root.Low, root.High);
   Expect(f.Value != TEnclosure::Undefined, "phi is defined nowhere on the root's enclosure",
          detail);

@@ -52,6 +52,8 @@ SEEDS = {
     # number; the program's long double underflows to 0 in exp(-11500).
     "past-every-range": seed("1/ch(x) + th(x)/5", 0, 2.0**563, 0.5, 1e-6, lam=0.9),
     "underflow": seed("0.3 + 0.2*(1 - exp(-11500)*exp(5000)*exp(6500))", 0.25, 0.4, 0.5, 1e-6),
+    # The same underflow hides a root past the double range.
+    "root-past-the-range": seed("2*(1 - exp(-13000)*exp(10000)*exp(6500))", 2, 100, 0, 1e-6),
     "constants": seed("pi/4*e^(-x) + ctg(x + 1)/10 + arccos(x/2)/10 + arctg(x)/10", 0, 1, 0.5, 1e-6),
 }
 
