@@ -25,6 +25,14 @@ inline void Check(bool holds, const char* property, std::string_view detail = {}
   }
 }
 
+// Check with a detail text that is only built once the property broke.
+template <typename Detail>
+inline void Expect(bool holds, const char* property, const Detail& detail) {
+  if (!holds) {
+    Broken(property, detail());
+  }
+}
+
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The shape of a general-format text: "-"? then fixed notation for decimal

@@ -82,14 +82,6 @@ inline std::string Text(const plot::TPoint& point) {
 
 inline std::string Text(const plot::TBox& box) { return "x " + Text(box.X) + " y " + Text(box.Y); }
 
-// fuzz::Check with a detail text that is only built once the property broke.
-template <typename Detail>
-inline void Expect(bool holds, const char* property, const Detail& detail) {
-  if (!holds) {
-    fuzz::Check(false, property, detail());
-  }
-}
-
 inline bool SameBits(const plot::TRange& a, const plot::TRange& b) {
   return std::bit_cast<std::uint64_t>(a.Lower) == std::bit_cast<std::uint64_t>(b.Lower) &&
          std::bit_cast<std::uint64_t>(a.Upper) == std::bit_cast<std::uint64_t>(b.Upper);

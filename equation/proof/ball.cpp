@@ -135,6 +135,12 @@ void SetHull(arb_ptr result, std::initializer_list<arb_srcptr> balls, slong prec
   TArf bound;
   bool first = true;
   for (arb_srcptr ball : balls) {
+    if (arf_is_nan(arb_midref(ball))) {
+      // Not a number (Arb's ch of 2^563): it holds every number, and a
+      // comparison with its bounds says neither, so it would be left out.
+      arb_indeterminate(result);
+      return;
+    }
     arb_get_lbound_arf(bound.get(), ball, precision);
     if (first || arf_cmp(bound.get(), low.get()) < 0) {
       low = bound;

@@ -110,7 +110,8 @@ void SetRadius(mag_ptr radius, arf_srcptr value);
 // them. One end of that interval is the ball's exactly: an end that is an
 // exact one of the balls (0 stays 0, 1 stays 1, so that a bound at an end
 // survives), else the end nearer 0 (so that a sign survives); the other
-// end is rounded outward.
+// end is rounded outward. Where one of the balls is not a number, the
+// result is not either.
 void SetHull(arb_ptr result, std::initializer_list<arb_srcptr> balls, slong precision);
 
 // f over x for an f monotone on x, by its values at the ends of x: the

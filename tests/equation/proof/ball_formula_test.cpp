@@ -253,7 +253,13 @@ INSTANTIATE_TEST_SUITE_P(Domains, BallDomainTest,
                                          TDomainRow{"abs(x)", 0, 0, Enclosed, Enclosed},
                                          TDomainRow{"x^2", 0, 0, Enclosed, Enclosed},
                                          TDomainRow{"exp(exp(x))", 10, 10, Undefined, Undefined},
-                                         TDomainRow{"exp(exp(x))", 5, 10, Unknown, Unknown}));
+                                         TDomainRow{"exp(exp(x))", 5, 10, Unknown, Unknown},
+                                         // Arb's ch and sh of 2^563 are not even a
+                                         // number: the box's other end cannot
+                                         // stand for the whole box.
+                                         TDomainRow{"ch(x)", 0, 0x1p563, Unknown, Unknown},
+                                         TDomainRow{"sh(x)", -1, 0x1p563, Unknown, Unknown},
+                                         TDomainRow{"1/ch(x)", -1, 0x1p563, Unknown, Unknown}));
 
 // The program's choices where the derivative does not exist as a limit.
 TEST(BallFormulaTest, MakesTheProgramsChoicesOfSlope) {

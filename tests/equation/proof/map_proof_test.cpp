@@ -302,6 +302,16 @@ TEST(RootProofTest, KeepsTheNumbersItFormsBounded) {
   EXPECT_NE(proof.Condition.Verdict, TVerdict::Proven);
 }
 
+// ch(x) is far past the program's range at most of [0, 2^563], where its
+// balls are not even a number: nothing is proven there.
+TEST(MapProofBudgetTest, ProvesNothingWherePhiIsPastEveryRange) {
+  const TMapProof proof =
+      Prove("1/ch(x) + th(x)/5", TMethod::Relaxation, 0.9, 0, 0x1p563, Boxes(400));
+  EXPECT_NE(proof.Mapping.Verdict, TVerdict::Proven);
+  EXPECT_NE(proof.Condition.Verdict, TVerdict::Proven);
+  EXPECT_FALSE(proof.QUpper.has_value());
+}
+
 // A root where phi' is not formed is still proven where phi(x) is x
 // exactly: sqrt(x - 1) + 1 at 1.
 TEST(RootProofTest, ProvesAnExactRootWithoutTheSlope) {
