@@ -16,6 +16,7 @@
 
 #include "cli/checked_output.h"
 #include "cli/plot_helper_ending.h"
+#include "files/program_directory.h"
 
 namespace cli {
 
@@ -24,13 +25,10 @@ namespace {
 // The picture helper beside the running program (the build tree), else
 // where an installation puts it, relative to the program's bin directory.
 std::string FindPlotHelper() {
-  char self[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (length <= 0) {
+  const std::string directory = files::ProgramDirectory();
+  if (directory.empty()) {
     return {};
   }
-  std::string directory(self, static_cast<std::size_t>(length));
-  directory.erase(directory.rfind('/') + 1);
   for (const char* relative : {"rootfinder-plot", "../libexec/rootfinder/rootfinder-plot"}) {
     std::string candidate = directory + relative;
     if (access(candidate.c_str(), X_OK) == 0) {

@@ -10,23 +10,11 @@
 #include <utility>
 
 #include "equation/module/analysis_module.h"
+#include "files/program_directory.h"
 
 namespace equation::module {
 
 namespace {
-
-// The running program's directory, with its final '/'; empty when the
-// system does not tell.
-std::string ProgramDirectory() {
-  char self[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (length <= 0) {
-    return {};
-  }
-  std::string directory(self, static_cast<std::size_t>(length));
-  directory.erase(directory.rfind('/') + 1);
-  return directory;
-}
 
 // Whether file is a regular file (or a link to one): dlopen is never given
 // a directory, a FIFO that would block it, or a device.
@@ -41,7 +29,7 @@ bool Exists(const std::string& file) {
 }
 
 std::string InstalledModuleFile() {
-  const std::string directory = ProgramDirectory();
+  const std::string directory = files::ProgramDirectory();
   std::string installed =
       std::filesystem::path(directory + ROOTFINDER_ANALYSIS_MODULE_DIR "/" + AnalysisModuleFileName)
           .lexically_normal()
