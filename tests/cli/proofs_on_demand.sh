@@ -52,7 +52,7 @@ needed=$(ldd "$module_path" | awk '{ print $1 }' | grep -E "$proofs" | sort -u) 
 with_it=$(grep -v librootfinder-analysis <<<"$found" | sed 's/^file=//; s|.*/||' | sort -u) || true
 [ "$with_it" = "$needed" ] ||
   fail "--analyse loaded $(tr '\n' ' ' <<<"$with_it")beside the module, which needs $(tr '\n' ' ' <<<"$needed")"
-echo "rootfinder-cli --analyse loads: $(tr '\n' ' ' <<<"$found")(the module needs: ${needed:-none of Arb's libraries})"
+echo "rootfinder-cli --analyse loads: $(tr '\n' ' ' <<<"$found")(the module needs: ${needed:-none of them})"
 output=$(run "$cli" --analyse --phi 'cos(x)' 0 1 1e-6 1)
 for line in '^Достаточное условие сходимости \(q < 1 и g\(\[a, b\]\) ⊂ \[a, b\]\): доказано$' \
   '^Корень: x\* ∈ \[0\.739085[0-9]*; 0\.739085[0-9]*\], единственный на \[a, b\] \(доказано\)$'; do
