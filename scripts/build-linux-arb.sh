@@ -42,11 +42,11 @@
 #
 # The work is done by the functions below, those of scripts/arb/build.sh
 # (shared with scripts/build-mingw-arb.sh) and those of scripts/mingw-cache.sh
-# (shared with both and scripts/build-mingw-qt.sh), which main (at the end)
-# calls in turn: the arguments, the prerequisites and the lock; the sources;
-# the cache key; the reuse of a complete prefix, or else the build into a
-# stage that is renamed into place once complete and checked before; the
-# link to the prefix.
+# (shared with both and scripts/build-mingw-qt.sh). main, in
+# scripts/arb/build.sh, calls them in turn: the arguments, the prerequisites
+# and the lock; the sources; the cache key; the reuse of a complete prefix,
+# checked again, or else the build into a stage that is renamed into place
+# once complete and checked before; the link to the prefix.
 set -euo pipefail
 shopt -s nullglob
 
@@ -102,7 +102,7 @@ check_libraries() {
   step "Checking: a program's balls with these libraries against Debian's"
   local debian ours
   debian="$(check_against_debian)"
-  local link=(-L"$libraries/lib" -Wl,-Bstatic -larb -lflint -lmpfr -lgmp -Wl,-Bdynamic -pthread)
+  local link=("$libraries"/lib/{libarb,libflint,libmpfr,libgmp}.a -pthread)
   (cd "$check" && run_logged g++ "${check_flags[@]}" -ffile-prefix-map="$check/=" \
     -I"$libraries/include" arb_check.cpp "${link[@]}" -o arb_check_static)
   (cd "$check" && run_logged g++ "${check_flags[@]}" -ffile-prefix-map="$check/=" -fPIC -shared \
@@ -122,17 +122,6 @@ build_into_stage() {
   build_libraries "$flags -fPIC"
   check_libraries "$staged"
   record_manifest "Static, position-independent GMP, MPFR, FLINT and Arb for $host, made by scripts/build-linux-arb.sh"
-}
-
-main() {
-  prepare_build "$@"
-  if prefix_intact; then
-    make_scratch
-    check_libraries "$prefix"
-  else
-    build_prefix
-  fi
-  publish
 }
 
 main "$@"

@@ -34,11 +34,11 @@
 #
 # The work is done by the functions below, those of scripts/arb/build.sh
 # (shared with scripts/build-linux-arb.sh) and those of scripts/mingw-cache.sh
-# (shared with both and scripts/build-mingw-qt.sh), which main (at the end) calls in
-# turn: the arguments, the prerequisites and the lock; the sources; the cache
-# key; the reuse of a complete prefix, or else the build into a stage that
-# is renamed into place once complete and checked before; the link to the
-# prefix.
+# (shared with both and scripts/build-mingw-qt.sh). main, in
+# scripts/arb/build.sh, calls them in turn: the arguments, the prerequisites
+# and the lock; the sources; the cache key; the reuse of a complete prefix,
+# checked again, or else the build into a stage that is renamed into place
+# once complete and checked before; the link to the prefix.
 set -euo pipefail
 shopt -s nullglob
 
@@ -145,17 +145,6 @@ build_into_stage() {
   build_libraries "-std=c99 -O2 -funroll-loops"
   check_libraries "$staged" record
   record_manifest "Static GMP, MPFR, FLINT and Arb for MinGW-w64 (x86_64, POSIX threads), made by scripts/build-mingw-arb.sh"
-}
-
-main() {
-  prepare_build "$@"
-  if prefix_intact; then
-    make_scratch
-    check_libraries "$prefix"
-  else
-    build_prefix
-  fi
-  publish
 }
 
 main "$@"

@@ -20,6 +20,9 @@
 #   flint_env        the environment of FLINT's and Arb's configure
 #   flint_options    the options of FLINT's and Arb's configure beside the
 #                    common ones (CC, CXX, CFLAGS, ...)
+# and defines check_libraries DIR (the check of the libraries in DIR) and
+# build_into_stage (build_libraries, check_libraries, record_manifest); it
+# ends by calling main.
 
 # The source packages, in the order they build in, and the upstream
 # versions that the options and edits are for.
@@ -154,4 +157,20 @@ compare_balls() {
     die "the balls $3 are not those of Debian's libflint-arb (the difference is in $build_log)"
   fi
   log "  the same $(wc -l <<<"$2") lines, e.g. $(grep -m 1 '^sin(1/3) at 128 bits' <<<"$2")"
+}
+
+# --- the whole run ---------------------------------------------------------------
+
+# The arguments, the prerequisites and the lock, the sources and the key;
+# then the prefix reused, checked again, or built and checked into the
+# stage and put in place; then the link to it.
+main() {
+  prepare_build "$@"
+  if prefix_intact; then
+    make_scratch
+    check_libraries "$prefix"
+  else
+    build_prefix
+  fi
+  publish
 }
