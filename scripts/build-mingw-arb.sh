@@ -10,7 +10,7 @@
 # lib/libgmp.a, libmpfr.a, libflint.a, libarb.a and their headers under
 # include/ (Arb's beside gmp.h, FLINT's in include/flint/, the layout of
 # Debian's packages). HASH is a hash of the source packages (their .dsc
-# files), of the files in scripts/mingw-arb/, of this script and
+# files), of the files in scripts/arb/, of this script and
 # scripts/mingw-cache.sh and of the versions of the compiler. CACHE/mingw-arb
 # is a symbolic link to the current one. A prefix whose every file still
 # matches its manifest is reused; a missing or damaged one is built again
@@ -20,10 +20,10 @@
 # The sources come through apt with a private source list (nothing under
 # /etc/apt changes): apt checks the signed Release files and the Sources
 # indexes, and dpkg-source -x checks each .dsc's checksums and applies
-# Debian's patches. GMP and FLINT take the edits in
-# scripts/mingw-arb/PACKAGE-VERSION/ for a cross-build.
+# Debian's patches. GMP takes the edit in scripts/arb/gmp-VERSION/, FLINT
+# those in scripts/arb/mingw/flint-VERSION/ for a cross-build.
 #
-# The check: scripts/mingw-arb/check/arb_check.cpp, which prints balls of a
+# The check: scripts/arb/check/arb_check.cpp, which prints balls of a
 # few functions at 64 and 128 bits, is linked statically against the
 # libraries and run under Wine, and its output must be the same as that of
 # the same program linked against Debian's libflint-arb; the program may
@@ -32,18 +32,19 @@
 # the program is linked again, and when it is the same file, its recorded
 # output is compared with Linux's again, without Wine.
 #
-# The work is done by the functions below and those of scripts/mingw-cache.sh
-# (shared with scripts/build-mingw-qt.sh), which main (at the end) calls in
-# turn: the arguments, the prerequisites and the lock; the sources; the cache
-# key; the reuse of a complete prefix, or else the build into a stage that
-# is renamed into place once complete and checked before; the link to the
-# prefix.
+# The work is done by the functions below, those of scripts/arb/build.sh
+# (shared with scripts/build-linux-arb.sh) and those of scripts/mingw-cache.sh
+# (shared with both and scripts/build-mingw-qt.sh). main, in
+# scripts/arb/build.sh, calls them in turn: the arguments, the prerequisites
+# and the lock; the sources; the cache key; the reuse of a complete prefix,
+# checked again, or else the build into a stage that is renamed into place
+# once complete and checked before; the link to the prefix.
 set -euo pipefail
 shopt -s nullglob
 
 script_path="$(readlink -f "${BASH_SOURCE[0]}")"
 readonly script_path
-readonly files_dir="${script_path%/*}/mingw-arb"
+readonly files_dir="${script_path%/*}/arb"
 readonly wine_run="${script_path%/*}/../cmake/wine-run.sh"
 
 readonly cache_name=mingw-arb
@@ -65,107 +66,16 @@ readonly key_packages=(
 # shellcheck source=scripts/mingw-cache.sh
 source "${script_path%/*}/mingw-cache.sh"
 
-# The source packages, in the order they build in, and the upstream
-# versions that the options and edits here are for.
-readonly packages=(gmp mpfr4 flint flint-arb)
-readonly -A upstream_for=([gmp]=6.2.1 [mpfr4]=4.2.0 [flint]=2.9.0 [flint-arb]=2.23.0)
-
 readonly host=x86_64-w64-mingw32
-readonly cc="$host-gcc-posix" cxx="$host-g++-posix"
+readonly cc="$host-gcc-posix" cxx="$host-g++-posix" strip="$host-strip"
+readonly host_edits_dir="$files_dir/mingw"
+readonly autotools_options=()
+readonly flint_env=(CROSS_COMPILING=1)
+readonly flint_options=(--build=x86_64-MINGW64 AR="$host-ar")
+# shellcheck source=scripts/arb/build.sh
+source "$files_dir/build.sh"
 # What the program may import, one DLL a line, sorted.
 readonly allowed_imports=$'KERNEL32.dll\nmsvcrt.dll'
-
-# --- the sources -------------------------------------------------------------
-
-# Fetches the four source packages into CACHE/mingw-arb-sources.
-fetch_sources() {
-  start_fetching
-  fetch_or_die bookworm "${packages[@]}"
-  finish_fetching
-}
-
-# Sets dsc_of and version_of for each package; stops unless each has its
-# upstream version of upstream_for.
-declare -A dsc_of version_of
-read_versions() {
-  local package
-  for package in "${packages[@]}"; do
-    dsc_of[$package]="$(dsc_for "$package")"
-    version_of[$package]="$(version_of_dsc "${dsc_of[$package]}")"
-    [ "$(upstream_version "${version_of[$package]}")" = "${upstream_for[$package]}" ] ||
-      die "$package is ${version_of[$package]}; this script builds ${upstream_for[$package]} (its options and edits are for it)"
-  done
-  readonly dsc_of version_of
-}
-
-# --- build -----------------------------------------------------------------------
-
-# Unpacks the source packages into $scratch/src/PACKAGE, each with the
-# edits of scripts/mingw-arb/PACKAGE-VERSION/.
-unpack_sources() {
-  step "Unpacking (dpkg-source -x)"
-  mkdir -p "$scratch/src" "$scratch/build"
-  local package patch_file
-  for package in "${packages[@]}"; do
-    unpack "${dsc_of[$package]}" "$scratch/src/$package"
-    for patch_file in "$files_dir/$package-${upstream_for[$package]}"/*.patch; do
-      apply_edit "$scratch/src/$package" "$patch_file"
-    done
-  done
-  step_done
-}
-
-# build_autotools PACKAGE NAME OPTION...: configures GMP or MPFR (Autoconf,
-# a build folder of its own) for the host, builds and installs it.
-build_autotools() {
-  local package="$1" name="$2" build="$scratch/build/$1"
-  shift 2
-  step "Building $name ${version_of[$package]}"
-  mkdir -p "$build"
-  (cd "$build" && run_logged "$scratch/src/$package/configure" \
-    --build="$(dpkg-architecture -qDEB_BUILD_GNU_TYPE)" --host="$host" --prefix="$prefix" \
-    --enable-static --disable-shared CC="$cc" CPPFLAGS="$prefix_map" "$@")
-  run_logged make -C "$build" -j "$jobs"
-  run_logged make -C "$build" install DESTDIR="$stage"
-  step_done
-}
-
-# build_flint_style PACKAGE NAME OPTION...: configures FLINT or Arb (their
-# own configure scripts, in the source folder) for MinGW64, builds the
-# library and installs it. The flags are configure's own for MinGW64
-# without -g.
-build_flint_style() {
-  local package="$1" name="$2" source="$scratch/src/$1"
-  shift 2
-  step "Building $name ${version_of[$package]}"
-  (cd "$source" && run_logged env CROSS_COMPILING=1 ./configure \
-    --build=x86_64-MINGW64 --prefix="$prefix" --disable-shared \
-    --with-gmp="$staged" --with-mpfr="$staged" "$@" \
-    CC="$cc" CXX="$cxx" AR="$host-ar" CFLAGS="-std=c99 -O2 -funroll-loops $prefix_map")
-  run_logged make -C "$source" -j "$jobs" library
-  run_logged make -C "$source" install DESTDIR="$stage"
-  step_done
-}
-
-# Leaves in the stage what a program links with: the libraries without
-# debugging information (MPFR's configure compiles with -g), no libtool
-# archives (they name the stage), no empty folders; stops if a file names
-# the scratch folder or the stage.
-tidy_stage() {
-  local library
-  for library in gmp mpfr flint arb; do
-    [ -f "$staged/lib/lib$library.a" ] || die "no lib$library.a was installed"
-    run_logged "$host-strip" --strip-debug "$staged/lib/lib$library.a"
-  done
-  find "$staged" -name '*.la' -delete
-  find "$staged" -type d -empty -delete
-  local named
-  named="$(grep -rlF -e "$scratch" -e "$stage" "$staged" || true)"
-  if [ -n "$named" ]; then
-    grep -raoE "[[:print:]]*($scratch|$stage)[[:print:]]*" "$staged" >>"$build_log"
-    die "files in the prefix name the build's folders (see $build_log): $named"
-  fi
-}
 
 # --- the check ---------------------------------------------------------------------
 
@@ -208,19 +118,15 @@ run_under_wine() {
 check_libraries() {
   local libraries="$1" mode="${2:-}" check="$scratch/check" record="$1/$info_dir/check.txt"
   step "Checking: a program's balls under Wine against the same program's on Linux"
-  mkdir -p "$check"
-  cp "$files_dir/check/arb_check.cpp" "$check/"
-  local flags=(-std=c++20 -O2 -Wall -Wextra -Wpedantic -Werror -ffile-prefix-map="$check/=")
-  (cd "$check" && run_logged "$cxx" "${flags[@]}" -I"$libraries/include" arb_check.cpp \
-    -static -Wl,--no-insert-timestamp -L"$libraries/lib" -larb -lflint -lmpfr -lgmp -lpthread \
-    -o arb_check.exe)
-  (cd "$check" && run_logged g++ "${flags[@]}" arb_check.cpp -lflint-arb -lflint -lmpfr -lgmp \
-    -o arb_check)
+  local linux
+  linux="$(check_against_debian)"
+  (cd "$check" && run_logged "$cxx" "${check_flags[@]}" -ffile-prefix-map="$check/=" \
+    -I"$libraries/include" arb_check.cpp -static -Wl,--no-insert-timestamp \
+    -L"$libraries/lib" -larb -lflint -lmpfr -lgmp -lpthread -o arb_check.exe)
   check_imports "$check/arb_check.exe"
 
-  local program linux windows
+  local program windows
   program="$(sha256sum <"$check/arb_check.exe" | cut -d' ' -f1)"
-  linux="$("$check/arb_check")" || die "the check program failed on Linux"
   if [ "$mode" != record ] && [ -f "$record" ] && [ "$(head -n 1 "$record")" = "program $program" ]; then
     windows="$(tail -n +2 "$record")"
     log "  the program is the one run under Wine when the libraries were built: its output then"
@@ -230,36 +136,15 @@ check_libraries() {
       printf 'program %s\n%s\n' "$program" "$windows" >"$record"
     fi
   fi
-  if [ "$windows" != "$linux" ]; then
-    diff -u <(echo "$linux") <(echo "$windows") >>"$build_log" || true
-    die "the balls under Wine are not those on Linux (the difference is in $build_log)"
-  fi
-  log "  the same $(wc -l <<<"$linux") lines, e.g. $(grep -m 1 '^sin(1/3) at 128 bits' <<<"$linux")"
+  compare_balls "$windows" "$linux" "under Wine"
   step_done
 }
 
 # Everything, into the stage: the four libraries, the check, the manifest.
 build_into_stage() {
-  unpack_sources
-  build_autotools gmp GMP
-  build_autotools mpfr4 MPFR --with-gmp-include="$staged/include" --with-gmp-lib="$staged/lib"
-  build_flint_style flint FLINT
-  build_flint_style flint-arb Arb --with-flint="$staged"
-  tidy_stage
-  mkdir -p "$staged/$info_dir"
+  build_libraries "-std=c99 -O2 -funroll-loops"
   check_libraries "$staged" record
   record_manifest "Static GMP, MPFR, FLINT and Arb for MinGW-w64 (x86_64, POSIX threads), made by scripts/build-mingw-arb.sh"
-}
-
-main() {
-  prepare_build "$@"
-  if prefix_intact; then
-    make_scratch
-    check_libraries "$prefix"
-  else
-    build_prefix
-  fi
-  publish
 }
 
 main "$@"

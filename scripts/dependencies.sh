@@ -8,14 +8,16 @@
 # preset builds against; Xlib for the end-to-end tests' and the start-up
 # benchmark's X clients; Python for the icons; Qt with its Russian texts,
 # Qt SVG and QCustomPlot; the Wayland platform, which a Wayland session
-# opens the window with; the form's font; and Arb, the ball arithmetic,
-# with FLINT, MPFR and GMP (libflint-arb-dev brings in their -dev packages).
+# opens the window with; the form's font; Arb, the ball arithmetic, with
+# FLINT, MPFR and GMP (libflint-arb-dev brings in their -dev packages); and
+# what scripts/build-linux-arb.sh builds their static libraries with from
+# Debian's source packages (the source-package tools, make and m4).
 RootfinderBuildPackages=(
   cmake ninja-build g++ pkg-config dpkg-dev
   libgtest-dev libbenchmark-dev libflint-arb-dev libx11-dev python3
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n qt6-svg-dev libqcustomplot-dev
   qt6-wayland fonts-dejavu-core
-  libflint-arb-dev
+  xz-utils patch debian-archive-keyring make m4
 )
 
 # What the Linux test suite adds (test.sh): the X server, the mouse, the
@@ -102,6 +104,37 @@ install_packages() {
     echo "apt-get failed; its whole output is in $log" >&2
     return 1
   fi
+}
+
+# ensure_static_arb [required]: the static, position-independent GMP, MPFR,
+# FLINT and Arb that the proofs' module links in, built by
+# scripts/build-linux-arb.sh into /var/cache/rootfinder/linux-arb (or
+# reused, checked, when there). One line says what happens; the script's
+# own messages go to build/linux-arb.log, whose end is shown when it fails.
+# The script needs root: without it, a prefix already there is used as it
+# is. When there is none, or the build fails, the build takes Debian's
+# shared libraries instead (CMake says so too), unless "required" is given:
+# then it fails.
+ensure_static_arb() {
+  local log=build/linux-arb.log start=$SECONDS prefix
+  local fallback="the proofs' module is linked to Debian's shared Arb instead"
+  if [ "$(id -u)" -ne 0 ]; then
+    [ -e /var/cache/rootfinder/linux-arb/lib/libarb.a ] && return 0
+    echo "No static Arb in /var/cache/rootfinder/linux-arb (sudo scripts/build-linux-arb.sh builds it); $fallback" >&2
+    [ "${1:-}" != required ]
+    return
+  fi
+  mkdir -p build
+  printf "Static Arb for the proofs' module (the log: %s) … " "$log"
+  if prefix=$(scripts/build-linux-arb.sh 2>"$log"); then
+    echo "$prefix, in $((SECONDS - start)) s"
+    return 0
+  fi
+  echo "failed"
+  tail -n 20 "$log" >&2
+  echo "scripts/build-linux-arb.sh failed; its messages are in $log" >&2
+  [ "${1:-}" != required ] || return 1
+  echo "$fallback" >&2
 }
 
 # Configures and builds one preset.

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# The companion loads the analysis's proofs (librootfinder-analysis.so, and
-# with it Arb, FLINT, MPFR and GMP) only for a run whose analysis it prints:
+# The companion loads the analysis's proofs (librootfinder-analysis.so, with
+# Arb, FLINT, MPFR and GMP linked in or as the shared libraries it needs)
+# only for a run whose analysis it prints:
 #   proofs_on_demand.sh ROOTFINDER_CLI OTHER_VERSION_MODULE
 # (ROOTFINDER_CLI in the environment, when set, names the companion tested
 # instead: the installed one). It links none of those libraries; a plain run,
 # a run of the own equation without --analyse and --csv load none of them;
-# --analyse loads them and prints what is proven; and with the module
+# --analyse loads the module, and of those libraries exactly the ones it
+# needs, and prints what is proven; and with the module
 # missing, not a library, or of another version (OTHER_VERSION_MODULE),
 # --analyse still ends with status 0 and says why nothing was proven.
 # What is loaded is read from the dynamic loader's own account (LD_DEBUG=files),
@@ -38,12 +40,19 @@ for arguments in "0 10 0.01 5" "--phi cos(x) 0 1 1e-6 1" "--csv --phi cos(x) 0 1
   echo "rootfinder-cli $arguments: no proofs loaded"
 done
 
+# --analyse loads the module and, with it, exactly the proofs' libraries that
+# the module needs: none where Arb, FLINT, MPFR and GMP are linked into it
+# (scripts/build-linux-arb.sh), Debian's shared ones where they are not.
 # shellcheck disable=SC2086
 found=$(loaded "$cli" --analyse 0 10 0.01 5)
-for library in librootfinder-analysis.so libflint-arb.so libflint.so libgmp.so; do
-  grep -qF "$library" <<<"$found" || fail "--analyse did not load $library: $found"
-done
-echo "rootfinder-cli --analyse loads: $(tr '\n' ' ' <<<"$found")"
+module_path=$(grep -oE 'file=/[^ ]*/librootfinder-analysis\.so' <<<"$found" | head -n 1) ||
+  fail "--analyse did not load librootfinder-analysis.so: $found"
+module_path=${module_path#file=}
+needed=$(ldd "$module_path" | awk '{ print $1 }' | grep -E "$proofs" | sort -u) || true
+with_it=$(grep -v librootfinder-analysis <<<"$found" | sed 's/^file=//; s|.*/||' | sort -u) || true
+[ "$with_it" = "$needed" ] ||
+  fail "--analyse loaded $(tr '\n' ' ' <<<"$with_it")beside the module, which needs $(tr '\n' ' ' <<<"$needed")"
+echo "rootfinder-cli --analyse loads: $(tr '\n' ' ' <<<"$found")(the module needs: ${needed:-none of them})"
 output=$(run "$cli" --analyse --phi 'cos(x)' 0 1 1e-6 1)
 for line in '^Достаточное условие сходимости \(q < 1 и g\(\[a, b\]\) ⊂ \[a, b\]\): доказано$' \
   '^Корень: x\* ∈ \[0\.739085[0-9]*; 0\.739085[0-9]*\], единственный на \[a, b\] \(доказано\)$'; do

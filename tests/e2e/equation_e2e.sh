@@ -57,10 +57,16 @@ printf '%s\n' "$text" | head -n 1 | grep -qx 'Итерация 1 x0=5; x1=0.2836
 last=$(printf '%s\n' "$text" | grep '^Итерация ' | tail -n 1)
 grep -q 'x1=0\.739085' <<<"$last" || fail "the last line does not end at 0.739085: $last"
 echo "the press computed $lines lines, the last: $last"
-loaded=$(mapped)
-for library in librootfinder-analysis libflint-arb libgmp; do
-  grep -q "$library" <<<"$loaded" || fail "$library is not loaded with the own equation's press: $loaded"
-done
-echo "loaded with the own equation's press: $loaded"
+# The module is mapped, and with it exactly the proofs' libraries it needs:
+# none where Arb and the rest are linked into it, Debian's shared ones else.
+paths=$(grep -oE "/[^ ]*($proofs)[^ ]*" "/proc/$app_pid/maps" | sort -u) || true
+module_path=$(grep -m 1 '/librootfinder-analysis\.so$' <<<"$paths") ||
+  fail "the module is not loaded with the own equation's press: $(mapped)"
+needed=$(ldd "$module_path" | sed -n 's|^.* => \(/[^ ]*\) .*$|\1|p' | xargs -r readlink -f |
+  grep -E "$proofs" | sort -u) || true
+with_it=$(grep -v '/librootfinder-analysis\.so$' <<<"$paths" | xargs -r readlink -f | sort -u) || true
+[ "$with_it" = "$needed" ] ||
+  fail "mapped beside the module: $(tr '\n' ' ' <<<"$with_it")the module needs: $(tr '\n' ' ' <<<"$needed")"
+echo "loaded with the own equation's press: $(mapped)"
 
 close_main_window "$close_window" "$window"

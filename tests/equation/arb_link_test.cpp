@@ -1,5 +1,6 @@
-// Arb as the build links it (Debian's shared libflint-arb on Linux, the
-// static libraries of scripts/build-mingw-arb.sh on Windows): the balls of
+// Arb as the build links it (on Linux the static libraries of
+// scripts/build-linux-arb.sh or Debian's shared libflint-arb, the static
+// libraries of scripts/build-mingw-arb.sh on Windows): the balls of
 // the elementary functions hold the true values, are as narrow as the
 // precision allows, and their midpoints agree with the C library's doubles.
 

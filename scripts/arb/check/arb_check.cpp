@@ -1,8 +1,9 @@
 // Prints the balls that Arb computes for a few functions at 64 and 128 bits,
 // each as decimal text (arb_get_str) and exactly (arb_dump_str: midpoint and
 // radius in hexadecimal). scripts/build-mingw-arb.sh builds it against the
-// static libraries for MinGW-w64 and against Debian's libflint-arb, and the
-// two outputs, the first under Wine, must be the same.
+// static libraries for MinGW-w64, scripts/build-linux-arb.sh against those
+// for Linux, and each against Debian's libflint-arb, and the two outputs
+// (the MinGW one under Wine) must be the same.
 #include <arb.h>
 
 #include <cstdio>
