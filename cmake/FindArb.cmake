@@ -27,13 +27,21 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING
   set(Arb_STATIC_LINUX TRUE)
 endif()
 # The libraries found at the last configure are kept only if they are of
-# the same kind.
-if(DEFINED Arb_FOUND_STATIC_LINUX AND NOT Arb_FOUND_STATIC_LINUX STREQUAL Arb_STATIC_LINUX)
+# the kind wanted now: the prefix's while it is there, else not.
+set(Arb_static_library "${Arb_LINUX_PREFIX}/lib/libarb.a")
+# Stale: a static library where Debian's are wanted, or another library
+# than the prefix's where the prefix's are.
+set(Arb_stale FALSE)
+if(Arb_STATIC_LINUX AND NOT Arb_LIBRARY STREQUAL Arb_static_library)
+  set(Arb_stale TRUE)
+elseif(NOT Arb_STATIC_LINUX AND NOT CMAKE_CROSSCOMPILING AND Arb_LIBRARY MATCHES "\\.a$")
+  set(Arb_stale TRUE)
+endif()
+if(DEFINED Arb_LIBRARY AND Arb_stale)
   foreach(variable Arb_INCLUDE_DIR Arb_LIBRARY Arb_FLINT_LIBRARY Arb_MPFR_LIBRARY Arb_GMP_LIBRARY)
     unset(${variable} CACHE)
   endforeach()
 endif()
-set(Arb_FOUND_STATIC_LINUX ${Arb_STATIC_LINUX} CACHE INTERNAL "")
 
 if(Arb_STATIC_LINUX)
   set(prefix_only PATHS "${Arb_LINUX_PREFIX}" NO_DEFAULT_PATH)
@@ -43,6 +51,10 @@ if(Arb_STATIC_LINUX)
   find_library(Arb_MPFR_LIBRARY NAMES libmpfr.a PATH_SUFFIXES lib ${prefix_only})
   find_library(Arb_GMP_LIBRARY NAMES libgmp.a PATH_SUFFIXES lib ${prefix_only})
   unset(prefix_only)
+  # What is linked is what was found, whatever was asked for.
+  if(NOT Arb_LIBRARY STREQUAL Arb_static_library)
+    set(Arb_STATIC_LINUX FALSE)
+  endif()
 else()
   find_path(Arb_INCLUDE_DIR NAMES arb.h)
   # Debian names Arb's library flint-arb; Arb's own build names it arb.
@@ -71,4 +83,6 @@ if(Arb_FOUND AND NOT TARGET Arb::Arb)
     INTERFACE_LINK_LIBRARIES "${Arb_FLINT_LIBRARY};${Arb_MPFR_LIBRARY};${Arb_GMP_LIBRARY};Threads::Threads")
 endif()
 
+unset(Arb_static_library)
+unset(Arb_stale)
 mark_as_advanced(Arb_INCLUDE_DIR Arb_LIBRARY Arb_FLINT_LIBRARY Arb_MPFR_LIBRARY Arb_GMP_LIBRARY)
