@@ -75,7 +75,7 @@ TForm1::TForm1(window::TSeparatorSource separatorSource, window::TErrorReporter 
       ReportError_(std::move(reportError)),
       Host_(std::make_unique<THost>(*this)),
       PlotModuleFile_(window::DefaultPlotModuleFile()),
-      Analyser_(std::make_unique<equation::module::TModuleAnalyser>()) {
+      Analyser_(std::in_place) {
   // A .ui font has no pixel size; the form is designed at 11 pixels. Set
   // before the controls exist, they are made with it instead of each being
   // told of a change.
@@ -144,8 +144,7 @@ void TForm1::Button1Click() {
 void TForm1::SetPlotModuleFile(QString file) { PlotModuleFile_ = std::move(file); }
 
 void TForm1::SetAnalysisModuleFile(const QString& file) {
-  Analyser_ =
-      std::make_unique<equation::module::TModuleAnalyser>(QFile::encodeName(file).toStdString());
+  Analyser_.emplace(QFile::encodeName(file).toStdString());
 }
 
 void TForm1::ShowPlot() { OpenPlot(LastPress_); }

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <optional>
+
+#include "equation/module/module_analyser.h"
 
 #include "window/services.h"
 
@@ -11,10 +14,6 @@ class TForm3;
 
 namespace window {
 class TPlotWindow;
-}
-
-namespace equation::module {
-class TModuleAnalyser;
 }
 
 namespace Ui {
@@ -73,8 +72,10 @@ class TForm1 : public QWidget {
   QAction* PlotAction_ = nullptr;
   QString PlotModuleFile_;
   // What analyses the own equation's presses: the proofs, loaded on the
-  // first.
-  std::unique_ptr<equation::module::TModuleAnalyser> Analyser_;
+  // first. Held in the form itself: allocated apart, under Wine the working
+  // set of the window soak grew by 4 KiB a press of the built-in equation
+  // (heap layout; the press never touches it), 8 MiB over 2000 presses.
+  std::optional<equation::module::TModuleAnalyser> Analyser_;
   // The plot window, a child window made on first use by the plot window
   // module.
   window::TPlotWindow* Form2_ = nullptr;
