@@ -72,9 +72,10 @@ class TForm1 : public QWidget {
   QAction* PlotAction_ = nullptr;
   QString PlotModuleFile_;
   // What analyses the own equation's presses: the proofs, loaded on the
-  // first. Held in the form itself: allocated apart, under Wine the working
-  // set of the window soak grew by 4 KiB a press of the built-in equation
-  // (heap layout; the press never touches it), 8 MiB over 2000 presses.
+  // first. Held in the form itself: allocated apart, it made the working set
+  // of the window soak under Wine grow by 4 KiB a press of the built-in
+  // equation (8 MiB over 2000 presses), though no press touches it; why was
+  // not found, the heap's layout most likely.
   std::optional<equation::module::TModuleAnalyser> Analyser_;
   // The plot window, a child window made on first use by the plot window
   // module.
