@@ -240,17 +240,21 @@ void AppendRootLines(const TConvergenceAnalysis& analysis, const TDecimalSeparat
 
 }  // namespace
 
-TConvergenceAnalysis UnavailableAnalysis(const TEquationRun& equation,
-                                         const rootfinder::TIterationRecord& run,
-                                         std::string reason) {
+TConvergenceAnalysis UnprovenAnalysis(const TEquationRun& equation,
+                                      const rootfinder::TIterationRecord& run) {
   TConvergenceAnalysis analysis;
   analysis.Method = equation.Method;
   analysis.Lambda = equation.Options.Lambda;
-  analysis.IntervalStart = run.Input.IntervalStart;
-  analysis.IntervalEnd = run.Input.IntervalEnd;
   analysis.Tolerance = run.Input.Tolerance;
-  analysis.Unavailable = std::move(reason);
   analysis.Departure = FindDeparture(equation, run.Input, run.Steps);
+  return analysis;
+}
+
+TConvergenceAnalysis UnavailableAnalysis(const TEquationRun& equation,
+                                         const rootfinder::TIterationRecord& run,
+                                         std::string reason) {
+  TConvergenceAnalysis analysis = UnprovenAnalysis(equation, run);
+  analysis.Unavailable = std::move(reason);
   return analysis;
 }
 

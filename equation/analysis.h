@@ -39,9 +39,7 @@ struct TConvergenceAnalysis {
   // The map analysed: the method's, with its lambda (relaxation only).
   TMethod Method = TMethod::Simple;
   double Lambda = 1;
-  double IntervalStart = 0;  // [a, b] and eps of the run
-  double IntervalEnd = 0;
-  double Tolerance = 0;
+  double Tolerance = 0;  // eps of the run
   // Why nothing could be proven at all, when so: the proofs could not be
   // loaded, or [a, b] is empty or not finite. Nothing below is set then,
   // except the departure.
@@ -83,8 +81,13 @@ class TAnalyser {
   ~TAnalyser() = default;
 };
 
-// An analysis that proves nothing, for the reason given (the departure of
-// the run is still found).
+// What an analysis of the run holds before anything is proven: the map,
+// lambda, eps and the departure of the run (FindDeparture).
+TConvergenceAnalysis UnprovenAnalysis(const TEquationRun& equation,
+                                      const rootfinder::TIterationRecord& run);
+
+// An analysis that proves nothing, for the reason given (UnprovenAnalysis
+// with Unavailable set).
 TConvergenceAnalysis UnavailableAnalysis(const TEquationRun& equation,
                                          const rootfinder::TIterationRecord& run,
                                          std::string reason);

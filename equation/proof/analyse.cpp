@@ -104,8 +104,7 @@ class TProvenAnalyser final : public TAnalyser {
 TConvergenceAnalysis AnalyseRun(const TEquationRun& equation,
                                 const rootfinder::TIterationRecord& run,
                                 const TProofBudget& budget) {
-  TConvergenceAnalysis analysis = UnavailableAnalysis(equation, run, {});
-  analysis.Unavailable.reset();
+  TConvergenceAnalysis analysis = UnprovenAnalysis(equation, run);
   const double a = run.Input.IntervalStart;
   const double b = run.Input.IntervalEnd;
   if (!(std::isfinite(a) && std::isfinite(b) && a <= b)) {

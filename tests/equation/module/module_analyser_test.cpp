@@ -178,7 +178,7 @@ TEST_P(RefusedModule, MakesAnAnalysisThatSaysWhy) {
         << *analysis.Unavailable;
     EXPECT_FALSE(analysis.Map);
     EXPECT_FALSE(analysis.Root);
-    EXPECT_EQ(analysis.IntervalEnd, 1);
+    EXPECT_EQ(analysis.Tolerance, 1E-6);
   }
 }
 
