@@ -57,7 +57,9 @@ class TForm1::THost final : public window::TEquationWindowHost {
     return Form_.SeparatorSource_();
   }
   void ReportError(std::string_view message) override { Form_.ReportError_(message); }
+  [[nodiscard]] window::TSharedPress LatestPress() const override { return Form_.LatestPress_; }
   void ShowPressInPlot(window::TSharedPress press) override {
+    Form_.LatestPress_ = press;
     Form_.ShowPressInPlot(std::move(press));
   }
   void OpenPlot(window::TSharedPress press) override { Form_.OpenPlot(press); }
@@ -131,6 +133,7 @@ void TForm1::Button1Click() {
   const window::TSharedPress press =
       std::make_shared<const equation::TPress>(equation::PressBuiltIn(view, SeparatorSource_()));
   LastPress_ = press;
+  LatestPress_ = press;
   // A press that failed leaves its lines, and the result label as it was.
   // The plot shows its steps before its error is reported: no exception
   // unwinds through Qt's dispatch, the error went into the press.

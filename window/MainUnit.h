@@ -69,6 +69,9 @@ class TForm1 : public QWidget {
   // What the windows it opens ask of it.
   std::unique_ptr<THost> Host_;
   window::TSharedPress LastPress_;  // none before the first press
+  // The last press of either window (the equation window's come through the
+  // host), none before the first.
+  window::TSharedPress LatestPress_;
   QAction* PlotAction_ = nullptr;
   QString PlotModuleFile_;
   // What analyses the own equation's presses: the proofs, loaded on the

@@ -38,6 +38,9 @@ class TPlotWindowHost {
   [[nodiscard]] virtual rootfinder::TDecimalSeparator Separator() const = 0;
   // Reports the message of an error that ended the work at hand (a save).
   virtual void ReportError(std::string_view message) = 0;
+  // The last press of either window, which the views of a press (the table,
+  // the report) show; none before the first.
+  [[nodiscard]] virtual TSharedPress LatestPress() const = 0;
 
  protected:
   TPlotWindowHost() = default;
