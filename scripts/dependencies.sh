@@ -11,26 +11,29 @@
 # opens the window with; the form's font; Arb, the ball arithmetic, with
 # FLINT, MPFR and GMP (libflint-arb-dev brings in their -dev packages); and
 # what scripts/build-linux-arb.sh builds their static libraries with from
-# Debian's source packages (the source-package tools, make and m4).
+# Debian's source packages (the source-package tools, make and m4); and
+# libxlsxwriter, which writes the iteration table's spreadsheets.
 RootfinderBuildPackages=(
   cmake ninja-build g++ pkg-config dpkg-dev
   libgtest-dev libbenchmark-dev libflint-arb-dev libx11-dev python3
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n qt6-svg-dev libqcustomplot-dev
   qt6-wayland fonts-dejavu-core
   xz-utils patch debian-archive-keyring make m4
+  libxlsxwriter-dev
 )
 
 # What the Linux test suite adds (test.sh): the X server, the mouse, the
 # keys and the clipboard of the end-to-end tests; the headless compositor
 # of the Wayland runs; the private D-Bus session, the accessibility bus
 # and its Python client of the screen-reader test; the readers of the saved
-# PDF, SVG and PNG pictures; and the locale sources from which a test makes
-# a comma locale.
+# PDF, SVG and PNG pictures; the reader of the written spreadsheets
+# (openpyxl); and the locale sources from which a test makes a comma locale.
 RootfinderTestPackages=(
   xvfb xdotool xclip
   weston
   dbus-daemon at-spi2-core python3-pyatspi
   poppler-utils librsvg2-bin imagemagick
+  python3-openpyxl
   locales
 )
 
