@@ -2,6 +2,7 @@
 
 #include "equation/general_iteration.h"
 #include "equation/methods.h"
+#include "rootfinder/errors.h"
 #include "rootfinder/iteration.h"
 
 namespace sheet {
@@ -26,7 +27,9 @@ std::vector<TInputRow> InputRows(const equation::TPress& press) {
   rows.push_back(
       {"Предел числа шагов", equation ? equation->Options.MaxSteps : rootfinder::MaxStepCount, {}});
   if (!run.Ending.empty()) {
-    rows.push_back({run.Failed ? "Ошибка" : "Результат", {}, run.Ending});
+    rows.push_back({run.Failed ? "Ошибка" : "Результат",
+                    {},
+                    run.Failed ? rootfinder::ErrorDisplayText(run.Ending) : run.Ending});
   }
   rows.push_back({"Число шагов", static_cast<double>(run.Steps.size()), {}});
   return rows;
