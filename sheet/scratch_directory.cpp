@@ -33,7 +33,8 @@ fs::path MakeDirectoryIn(const fs::path& parent, std::error_code& error) {
     if (fs::create_directory(path, error)) {
       fs::permissions(path, fs::perms::owner_all, error);
       if (error) {
-        fs::remove(path);
+        std::error_code ignored;
+        fs::remove(path, ignored);
         return {};
       }
       return path;

@@ -53,10 +53,13 @@ class TWorkbook {
 
   [[nodiscard]] lxw_workbook* Get() const { return Workbook_; }
 
+  // In constant memory a sheet's rows go to a temporary file of its own,
+  // made here.
   lxw_worksheet* AddSheet(const char* name) {
+    errno = 0;
     lxw_worksheet* sheet = workbook_add_worksheet(Workbook_, name);
     if (sheet == nullptr) {
-      throw files::TFileError(std::strerror(ENOMEM));
+      throw files::TFileError(std::strerror(errno != 0 ? errno : ENOMEM));
     }
     return sheet;
   }
