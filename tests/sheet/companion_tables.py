@@ -138,6 +138,7 @@ class CompanionTables(unittest.TestCase):
         for label, text in zip(["a", "b", "ε", "x0"], numbers):
             self.assertEqual(values[label], float(text), label)
         self.assertEqual(values["Число шагов"], step_count)
+        self.assertIn(values["Метод"], ["простая итерация", "с релаксацией x ← (1 − λ)x + λφ(x)"])
         if report.returncode == 0:
             self.assertEqual(values["Результат"], report.stdout.decode().splitlines()[-1])
             self.assertNotIn("Ошибка", values)
@@ -160,6 +161,7 @@ class CompanionTables(unittest.TestCase):
         self.assertEqual(lines[at + 1:], analysis)
         values = {row[0]: row[1] for row in sheet.iter_rows(values_only=True) if row[0]}
         self.assertEqual(values["Уравнение"], "x = cos(x)")
+        self.assertEqual(values["Метод"], "с релаксацией x ← (1 − λ)x + λφ(x)")
         self.assertEqual(values["λ"], 0.5)
         self.assertEqual(values["Предел числа шагов"], 10000)
         # The bound column, where Q+ < 1 is proven.
