@@ -42,7 +42,8 @@ RUNS = [
 def run(arguments, env=None, preexec=None):
     environment = {"LC_ALL": "C.UTF-8", "PATH": os.environ.get("PATH", "/usr/bin:/bin")}
     environment.update(env or {})
-    return subprocess.run([CLI] + arguments, capture_output=True, env=environment,
+    program = [os.fsencode(CLI)] if arguments and isinstance(arguments[0], bytes) else [CLI]
+    return subprocess.run(program + arguments, capture_output=True, env=environment,
                           preexec_fn=preexec, check=False)
 
 
@@ -203,6 +204,24 @@ class CompanionTables(unittest.TestCase):
             self.assertEqual(result.returncode, 2, others)
         self.assertEqual(self.listing(), [])
 
+    def test_a_name_is_the_bytes_it_is(self):
+        # Not UTF-8: that very file is written, whatever the locale, and the
+        # file of its UTF-8 reading (with U+FFFD) is left alone.
+        other = os.path.join(os.fsencode(self.dir), "f_\ufffd.xlsx".encode())
+        with open(other, "wb") as file:
+            file.write(b"the user's own file")
+        for locale in ["C.UTF-8", "C"]:
+            with self.subTest(locale):
+                name = os.path.join(os.fsencode(self.dir), b"f_\xfe.xlsx")
+                result = run([b"--table", name, b"0", b"10", b"0.01", b"5"],
+                             env={"LC_ALL": locale})
+                self.assertEqual(result.returncode, 0, result.stderr)
+                with open(name, "rb") as file:
+                    self.assertEqual(openpyxl.load_workbook(file)[INPUTS]["B9"].value, 12)
+                with open(other, "rb") as file:
+                    self.assertEqual(file.read(), b"the user's own file")
+                os.remove(name)
+
     def test_a_failed_write_says_why_and_keeps_the_old_file(self):
         report = run(["0", "10", "0.01", "5"])
         blocker = self.path("not-a-directory")
@@ -248,6 +267,9 @@ class CompanionTables(unittest.TestCase):
                 os.setgroups([])
                 os.setgid(65534)
                 os.setuid(65534)
+            probe = run(["--version"], preexec=drop)
+            if probe.returncode != 0:
+                self.skipTest("nobody cannot run the companion where it was built")
         locked = self.path("locked")
         os.mkdir(locked)
         with open(os.path.join(locked, "run.xlsx"), "wb") as file:
