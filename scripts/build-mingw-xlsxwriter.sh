@@ -10,7 +10,9 @@
 # The result goes to CACHE/mingw-xlsxwriter-HASH (CACHE is
 # /var/cache/rootfinder): lib/libz.a, lib/libxlsxwriter.a and their headers
 # under include/ (zlib.h, zconf.h, xlsxwriter.h, xlsxwriter/), found by
-# cmake/FindXlsxWriter.cmake through cmake/mingw-w64-x86_64.cmake. HASH is
+# cmake/FindXlsxWriter.cmake through cmake/mingw-w64-x86_64.cmake, and the
+# two source packages' copyright files, share/doc/PACKAGE/copyright (their
+# holders and terms, for whoever ships a program linked with them). HASH is
 # a hash of the source packages (their .dsc files), of the files in
 # scripts/mingw-xlsxwriter/, of this script and scripts/mingw-cache.sh and
 # of the versions of the compiler and CMake. CACHE/mingw-xlsxwriter is a
@@ -166,12 +168,15 @@ build_xlsxwriter() {
 # debugging information, no manual page, no empty folders; stops if a file
 # names the scratch folder or the stage.
 tidy_stage() {
-  local library named
+  local library named package
   for library in z xlsxwriter; do
     [ -f "$staged/lib/lib$library.a" ] || die "no lib$library.a was installed"
     run_logged "$strip" --strip-debug "$staged/lib/lib$library.a"
   done
   rm -rf "$staged/share/man"
+  for package in "${packages[@]}"; do
+    install -D -m 644 "$scratch/src/$package/debian/copyright" "$staged/share/doc/$package/copyright"
+  done
   find "$staged" -type d -empty -delete
   named="$(grep -rlF -e "$scratch" -e "$stage" "$staged" || true)"
   if [ -n "$named" ]; then
@@ -246,7 +251,7 @@ check_libraries() {
     WINEDLLOVERRIDES="mscoree,mshtml=" "$wine_run" ./xlsx_check.exe >bits.txt 2>>"$build_log") ||
     die "the check program failed under Wine (see $build_log)"
   [ -s "$check/$name" ] ||
-    die "the check program wrote no $name (files there: $(cd "$check" && ls | tr '\n' ' '))"
+    die "the check program wrote no $name (files there: $(find "$check" -mindepth 1 -maxdepth 1 -printf '%f '))"
   result="$(compare_numbers "$check/$name" "$check/bits.txt" 2>&1)" || die "$name: $result"
   log "  $name: $result"
   step_done
