@@ -4,6 +4,8 @@
 // whose path fills the panel): its press with the plot window closed and
 // open, each of the plot window's actions on it, and the opening of its save
 // dialog, which offers only the sizes and scales whose picture fits the run.
+// Each press of the own equation writes its history to a settings file in a
+// temporary directory, as it writes the user's in the program.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
@@ -365,6 +369,8 @@ BENCHMARK(BM_SaveDialogLongRun)
 int main(int argc, char* argv[]) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   const QApplication application(argc, argv);
+  const QTemporaryDir settings;
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
   TWindow window;
   TheWindow = &window;
   benchmark::Initialize(&argc, argv);
