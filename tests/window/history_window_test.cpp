@@ -110,10 +110,15 @@ class HistoryFixture : public PlotFixture {
             EquationPart<QLabel>("AnalysisLabel")->text()};
   }
 
-  // The entries the settings file holds.
+  // The entries the settings file holds, read as the program reads them
+  // (50 at most), after checking that it holds no more than those.
   std::vector<equation::THistoryEntry> Stored() const {
     QSettings settings(SettingsFile, QSettings::IniFormat);
-    return window::ReadHistory(settings);
+    const int size = settings.beginReadArray(QStringLiteral("history"));
+    settings.endArray();
+    std::vector<equation::THistoryEntry> entries = window::ReadHistory(settings);
+    EXPECT_EQ(static_cast<std::size_t>(size), entries.size()) << "entries written";
+    return entries;
   }
 
   QTemporaryDir Directory;
