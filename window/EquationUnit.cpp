@@ -16,9 +16,11 @@
 #include "equation/methods.h"
 #include "equation/press.h"
 #include "ui_EquationUnit.h"
+#include "window/HistoryUnit.h"
 #include "window/form_view.h"
 #include "window/qt_text.h"
 #include "window/window_action.h"
+#include "window/window_placement.h"
 
 namespace {
 
@@ -30,6 +32,17 @@ void FillMethodBox(QComboBox& box) {
     box.addItem(
         QString::fromUtf8(row.BoxEntry.data(), static_cast<qsizetype>(row.BoxEntry.size())));
   }
+}
+
+// The index of a method's entry in the method box.
+int IndexOf(equation::TMethod method) {
+  const auto methods = equation::Methods();
+  for (std::size_t i = 0; i < methods.size(); ++i) {
+    if (methods[i].Method == method) {
+      return static_cast<int>(i);
+    }
+  }
+  return 0;
 }
 
 // The method of the box's entry at index; the first while none is chosen.
@@ -52,7 +65,10 @@ void WriteDefaultsWith(const rootfinder::TDecimalSeparator& separator,
 }  // namespace
 
 TForm3::TForm3(window::TEquationWindowHost& host, QWidget* parent)
-    : QWidget(parent), Ui_(std::make_unique<Ui::TForm3>()), Host_(host) {
+    : QWidget(parent),
+      Ui_(std::make_unique<Ui::TForm3>()),
+      Host_(host),
+      History_([&host] { return host.OpenSettings(); }) {
   Ui_->setupUi(this);
   FillMethodBox(*Ui_->MethodBox);
   WriteDefaultsWith(Host_.Separator(), {Ui_->StartEdit, Ui_->EndEdit, Ui_->ToleranceEdit,
@@ -78,12 +94,16 @@ TForm3::TForm3(window::TEquationWindowHost& host, QWidget* parent)
 
   window::AddWindowAction(*this, "PlotAction", QStringLiteral("График итераций"),
                           {QKeySequence(Qt::CTRL | Qt::Key_G)}, [this] { ShowPlot(); });
+  window::AddWindowAction(*this, "HistoryAction", QStringLiteral("История"),
+                          {QKeySequence(Qt::CTRL | Qt::Key_H)}, [this] { ShowHistory(); });
 }
 
-TForm3::~TForm3() = default;
+// The history window goes first, while the list it shows is still there.
+TForm3::~TForm3() { delete Form4_; }
 
 void TForm3::ComputeButtonClick() {
   const rootfinder::TDecimalSeparator separator = Host_.Separator();
+  equation::THistoryInputs inputs = TypedInputs();
   const equation::TEquationChoice choice{
       Ui_->FormulaEdit->text().toStdString(), MethodAt(Ui_->MethodBox->currentIndex()),
       Ui_->MaxStepsEdit->text().toStdString(), Ui_->LambdaEdit->text().toStdString()};
@@ -108,9 +128,67 @@ void TForm3::ComputeButtonClick() {
   }
   Ui_->AnalysisLabel->setText(analysis.join(u'\n'));
   Host_.ShowPressInPlot(press);
+  const std::optional<std::string> writeError =
+      History_.Add(equation::HistoryEntryOf(std::move(inputs), *press, separator));
+  ShowHistoryList();
   if (press->Run.Failed) {
     Host_.ReportError(press->Run.Ending);
+  }
+  if (writeError) {
+    Host_.ReportError(*writeError);
   }
 }
 
 void TForm3::ShowPlot() { Host_.OpenPlot(LastPress_); }
+
+equation::THistoryInputs TForm3::TypedInputs() const {
+  const auto typed = [](const QLineEdit* edit) { return edit->text().toStdString(); };
+  return {typed(Ui_->FormulaEdit),    typed(Ui_->StartEdit),
+          typed(Ui_->EndEdit),        typed(Ui_->ToleranceEdit),
+          typed(Ui_->StartValueEdit), MethodAt(Ui_->MethodBox->currentIndex()),
+          typed(Ui_->MaxStepsEdit),   typed(Ui_->LambdaEdit)};
+}
+
+void TForm3::ShowHistory() {
+  if (Form4_ == nullptr) {
+    Form4_ = new TForm4([this](const equation::THistoryEntry& entry) { RunEntry(entry); },
+                        [this] { ClearHistory(); }, this);
+    window::PlaceBesideOwner(*Form4_, *this);
+    Form4_->ShowHistory(History_.History().Entries());
+  }
+  Form4_->show();
+  Form4_->raise();
+  Form4_->activateWindow();
+}
+
+void TForm3::RunEntry(const equation::THistoryEntry& entry) {
+  const equation::THistoryInputs& in = entry.Inputs;
+  const auto write = [](QLineEdit* edit, const std::string& text) {
+    edit->setText(QString::fromStdString(text));
+  };
+  write(Ui_->FormulaEdit, in.Formula);
+  write(Ui_->StartEdit, in.Start);
+  write(Ui_->EndEdit, in.End);
+  write(Ui_->ToleranceEdit, in.Tolerance);
+  write(Ui_->StartValueEdit, in.StartValue);
+  write(Ui_->MaxStepsEdit, in.MaxSteps);
+  write(Ui_->LambdaEdit, in.Lambda);
+  Ui_->MethodBox->setCurrentIndex(IndexOf(in.Method));
+  show();
+  raise();
+  ComputeButtonClick();
+}
+
+void TForm3::ClearHistory() {
+  const std::optional<std::string> writeError = History_.Clear();
+  ShowHistoryList();
+  if (writeError) {
+    Host_.ReportError(*writeError);
+  }
+}
+
+void TForm3::ShowHistoryList() {
+  if (Form4_ != nullptr) {
+    Form4_->ShowHistory(History_.History().Entries());
+  }
+}

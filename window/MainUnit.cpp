@@ -9,6 +9,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
+#include <QSettings>
 #include <QString>
 #include <utility>
 
@@ -18,6 +19,7 @@
 #include "window/EquationUnit.h"
 #include "window/form_font.h"
 #include "window/form_view.h"
+#include "window/history_store.h"
 #include "window/plot_window_loader.h"
 #include "window/qt_text.h"
 #include "window/window_action.h"
@@ -64,6 +66,12 @@ class TForm1::THost final : public window::TEquationWindowHost {
   }
   void OpenPlot(window::TSharedPress press) override { Form_.OpenPlot(press); }
   [[nodiscard]] const equation::TAnalyser& Analyser() const override { return *Form_.Analyser_; }
+  [[nodiscard]] std::unique_ptr<QSettings> OpenSettings() const override {
+    if (Form_.SettingsFile_.isEmpty()) {
+      return window::OpenUserSettings();
+    }
+    return std::make_unique<QSettings>(Form_.SettingsFile_, QSettings::IniFormat);
+  }
 
  private:
   TForm1& Form_;
@@ -149,6 +157,8 @@ void TForm1::SetPlotModuleFile(QString file) { PlotModuleFile_ = std::move(file)
 void TForm1::SetAnalysisModuleFile(const QString& file) {
   Analyser_.emplace(QFile::encodeName(file).toStdString());
 }
+
+void TForm1::SetSettingsFile(QString file) { SettingsFile_ = std::move(file); }
 
 void TForm1::ShowPlot() { OpenPlot(LastPress_); }
 

@@ -47,6 +47,9 @@ class TForm1 : public QWidget {
   // The same for the module of the analysis's proofs (equation/module),
   // before the first press of the own equation.
   void SetAnalysisModuleFile(const QString& file);
+  // The INI file of the program's settings, by default the user's
+  // (window::OpenUserSettings); tests give a file of their own.
+  void SetSettingsFile(QString file);
 
  public slots:
   void Button1Click();
@@ -74,6 +77,7 @@ class TForm1 : public QWidget {
   window::TSharedPress LatestPress_;
   QAction* PlotAction_ = nullptr;
   QString PlotModuleFile_;
+  QString SettingsFile_;  // empty: the user's settings
   // What analyses the own equation's presses: the proofs, loaded on the
   // first. Held in the form itself: allocated apart, it made the working set
   // of the window soak under Wine grow by 4 KiB a press of the built-in

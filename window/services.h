@@ -7,6 +7,8 @@
 #include "equation/analysis.h"
 #include "rootfinder/number_text.h"
 
+class QSettings;
+
 namespace equation {
 struct TPress;
 }
@@ -59,6 +61,9 @@ class TEquationWindowHost : public TPlotWindowHost {
   virtual void OpenPlot(TSharedPress press) = 0;
   // What analyses a press of the own equation.
   [[nodiscard]] virtual const equation::TAnalyser& Analyser() const = 0;
+  // Opens the settings the program keeps the history of the own equation's
+  // runs in, afresh at each call.
+  [[nodiscard]] virtual std::unique_ptr<QSettings> OpenSettings() const = 0;
 };
 
 }  // namespace window
