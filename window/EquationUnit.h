@@ -17,7 +17,9 @@ class TForm3;
 // the convergence (the press's own, equation::TPress::Analysis). Laid out in
 // EquationUnit.ui. It is a separate, non-modal window; the main window makes
 // it on first use and is its host: it gives the separator, reports errors,
-// and shows the presses in the plot window, which it owns.
+// and shows the presses in the plot window, which it owns. A formula that
+// cannot be read has the characters its error is about selected in its
+// field; F1 opens the help at this window's page.
 class TForm3 : public QWidget {
   Q_OBJECT
 
