@@ -10,7 +10,7 @@ namespace {
 std::string_view KindName(TFormulaName::TKind kind) {
   switch (kind) {
     case TFormulaName::TKind::Variable:
-      return "переменная";
+      return "неизвестное уравнения";
     case TFormulaName::TKind::Constant:
       return "постоянная";
     case TFormulaName::TKind::Function:

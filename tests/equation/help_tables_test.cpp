@@ -43,7 +43,7 @@ TEST(HelpTables, NameEverySpellingOfEveryFormulaNameInItsRow) {
     EXPECT_NE(row.find(equation::EscapeHtml(names[i].Description)), std::string::npos) << row;
   }
   // Each kind is said in words.
-  EXPECT_NE(rows[0].find("переменная"), std::string::npos);
+  EXPECT_NE(rows[0].find("неизвестное"), std::string::npos);
   EXPECT_NE(rows[1].find("постоянная"), std::string::npos);
   EXPECT_NE(rows.back().find("функция"), std::string::npos);
 }
