@@ -143,6 +143,32 @@ TEST_F(HelpWindow, EscAndCtrlWCloseIt) {
   }
 }
 
+// Back and forward go through the pages seen, by the buttons and by the keys
+// the contents page names.
+TEST_F(HelpWindow, BackAndForwardGoThroughThePagesSeen) {
+  ASSERT_NO_FATAL_FAILURE(PressF1(*Edit(1)));
+  auto* back = Help()->findChild<QPushButton*>(QStringLiteral("BackButton"));
+  auto* forward = Help()->findChild<QPushButton*>(QStringLiteral("ForwardButton"));
+  ASSERT_NE(back, nullptr);
+  ASSERT_NE(forward, nullptr);
+  EXPECT_FALSE(back->isEnabled());
+  EXPECT_FALSE(forward->isEnabled());
+  QTest::mouseClick(Help()->findChild<QPushButton*>(QStringLiteral("ContentsButton")),
+                    Qt::LeftButton);
+  EXPECT_EQ(Browser()->source(), window::HelpPage(THelpTopic::Contents));
+  EXPECT_TRUE(back->isEnabled());
+  QApplication::setActiveWindow(Help());
+  QTest::keyClick(Browser(), Qt::Key_Left, Qt::AltModifier);
+  EXPECT_EQ(Browser()->source(), window::HelpPage(THelpTopic::MainWindow));
+  EXPECT_TRUE(forward->isEnabled());
+  QTest::keyClick(Browser(), Qt::Key_Right, Qt::AltModifier);
+  EXPECT_EQ(Browser()->source(), window::HelpPage(THelpTopic::Contents));
+  QTest::mouseClick(back, Qt::LeftButton);
+  EXPECT_EQ(Browser()->source(), window::HelpPage(THelpTopic::MainWindow));
+  QTest::mouseClick(forward, Qt::LeftButton);
+  EXPECT_EQ(Browser()->source(), window::HelpPage(THelpTopic::Contents));
+}
+
 // Every page is there, with a title, and every link between pages leads to
 // one that is.
 TEST_F(HelpWindow, EveryPageAndEveryLinkOpens) {
