@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
@@ -62,6 +63,45 @@ void WriteDefaultsWith(const rootfinder::TDecimalSeparator& separator,
   }
 }
 
+// The formula field's hint while it is empty, and its tooltip.
+void DescribeFormulaField(QLineEdit& edit) {
+  edit.setPlaceholderText(QStringLiteral("например, cos(x) или 10 - 24/x"));
+  edit.setToolTip(QStringLiteral(
+      "<p>Функция φ уравнения x = φ(x), записанная через x.</p>"
+      "<p>Примеры: <code>cos(x)</code>, <code>sqrt(x + 2)</code>, <code>10 - 24/x</code>, "
+      "<code>exp(-x)</code>, <code>0,5*(x + 2/x)</code>, <code>(x^3 + 1)/3</code>.</p>"
+      "<p>Умножение пишется «*» (<code>2*x</code>), степень «^», аргумент функции — "
+      "в скобках (<code>sin(x)</code>), углы — в радианах. Все имена и правила — в "
+      "справке (F1).</p>"));
+}
+
+// The index in UTF-16 units of text of the code point at a 1-based
+// position, or the text's end for a position past it. A pair of surrogates
+// is one code point, and so is a lone surrogate (UTF-8 has it as U+FFFD).
+qsizetype Utf16Index(const QString& text, int position) {
+  qsizetype index = 0;
+  for (int point = 1; point < position && index < text.size(); ++point) {
+    const bool pair = text.at(index).isHighSurrogate() && index + 1 < text.size() &&
+                      text.at(index + 1).isLowSurrogate();
+    index += pair ? 2 : 1;
+  }
+  return index;
+}
+
+// Selects the characters of the field a formula error is about, or puts
+// the cursor at its place when it is about none (the end of the text).
+void SelectFormulaPlace(QLineEdit& edit, const equation::TFormulaPlace& place) {
+  const QString text = edit.text();
+  const qsizetype begin = Utf16Index(text, place.Position);
+  const qsizetype end = Utf16Index(text, place.Position + place.Length);
+  edit.setFocus(Qt::OtherFocusReason);
+  if (end > begin) {
+    edit.setSelection(static_cast<int>(begin), static_cast<int>(end - begin));
+  } else {
+    edit.setCursorPosition(static_cast<int>(begin));
+  }
+}
+
 }  // namespace
 
 TForm3::TForm3(window::TEquationWindowHost& host, QWidget* parent)
@@ -92,10 +132,15 @@ TForm3::TForm3(window::TEquationWindowHost& host, QWidget* parent)
   connect(Ui_->MethodBox, &QComboBox::currentIndexChanged, this, enableLambda);
   enableLambda(Ui_->MethodBox->currentIndex());
 
+  DescribeFormulaField(*Ui_->FormulaEdit);
+
   window::AddWindowAction(*this, "PlotAction", QStringLiteral("График итераций"),
                           {QKeySequence(Qt::CTRL | Qt::Key_G)}, [this] { ShowPlot(); });
   window::AddWindowAction(*this, "HistoryAction", QStringLiteral("История"),
                           {QKeySequence(Qt::CTRL | Qt::Key_H)}, [this] { ShowHistory(); });
+  window::AddWindowAction(*this, "HelpAction", QStringLiteral("Справка"),
+                          {QKeySequence(Qt::Key_F1)},
+                          [this] { Host_.OpenHelp(window::THelpTopic::EquationWindow); });
 }
 
 // The history window goes first, while the list it shows is still there.
@@ -131,6 +176,11 @@ void TForm3::ComputeButtonClick() {
   const std::optional<std::string> writeError =
       History_.Add(equation::HistoryEntryOf(std::move(inputs), *press, separator));
   ShowHistoryList();
+  // A formula that could not be read shows where, before the error box
+  // (the field keeps its selection while the box is up).
+  if (press->FormulaErrorPlace) {
+    SelectFormulaPlace(*Ui_->FormulaEdit, *press->FormulaErrorPlace);
+  }
   if (press->Run.Failed) {
     Host_.ReportError(press->Run.Ending);
   }

@@ -26,7 +26,9 @@ class TForm3;
 // and shows the presses in the plot window, which it owns, and opens the
 // settings where the history of its runs is kept: each press adds its entry,
 // and the window «История» (TForm4, Ctrl+H), made on first use, shows them
-// and runs one again.
+// and runs one again. A formula that cannot be read has the characters its
+// error is about selected in its field; F1 opens the help at this window's
+// page.
 class TForm3 : public QWidget {
   Q_OBJECT
 

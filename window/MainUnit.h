@@ -11,6 +11,7 @@
 
 class QAction;
 class TForm3;
+class THelpForm;
 
 namespace window {
 class TPlotWindow;
@@ -30,7 +31,8 @@ class TForm1;
 // (TForm3) opens the same way, with Ctrl+E or the menu's second entry. It is
 // the host of both (window::TEquationWindowHost): they ask it for the
 // separator and to report an error, and the equation window shows its
-// presses in the plot through it.
+// presses in the plot through it. F1 in any of them opens the help
+// (THelpForm) at that window's page.
 class TForm1 : public QWidget {
   Q_OBJECT
 
@@ -57,6 +59,8 @@ class TForm1 : public QWidget {
   void ShowPlot();
   // Opens the window of the user's own equation, or brings it to the front.
   void ShowEquation();
+  // Opens the help at a page, or brings it to the front there.
+  void OpenHelp(window::THelpTopic topic);
 
  private:
   class THost;
@@ -88,5 +92,6 @@ class TForm1 : public QWidget {
   // module.
   window::TPlotWindow* Form2_ = nullptr;
   QAction* EquationAction_ = nullptr;
-  TForm3* Form3_ = nullptr;  // made on first use
+  TForm3* Form3_ = nullptr;    // made on first use
+  THelpForm* Help_ = nullptr;  // made on first use
 };

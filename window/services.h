@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -31,6 +32,19 @@ using TErrorReporter = std::function<void(std::string_view message)>;
 // 32 MB of them), and never changed once made.
 using TSharedPress = std::shared_ptr<const equation::TPress>;
 
+// The pages of the help («Справка»): its contents, one for each window, and
+// the formula language, the methods, the analysis and a worked example.
+enum class THelpTopic : std::uint8_t {
+  Contents,
+  MainWindow,
+  EquationWindow,
+  PlotWindow,
+  Formula,
+  Methods,
+  Analysis,
+  Example,
+};
+
 // What the plot window asks of its host, which outlives it.
 class TPlotWindowHost {
  public:
@@ -43,6 +57,8 @@ class TPlotWindowHost {
   // The last press of either window, which the views of a press (the table,
   // the report) show; none before the first.
   [[nodiscard]] virtual TSharedPress LatestPress() const = 0;
+  // Opens the help at a page, or brings it to the front there (F1).
+  virtual void OpenHelp(THelpTopic topic) = 0;
 
  protected:
   TPlotWindowHost() = default;
