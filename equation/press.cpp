@@ -20,18 +20,31 @@ TPress Press(const TCommand& command) {
   return press;
 }
 
+// The fields as the view gives them, before the command reads them.
+void KeepFields(const rootfinder::TComputeView& view, TPress& press) {
+  for (const rootfinder::TInputField field :
+       {rootfinder::TInputField::IntervalStart, rootfinder::TInputField::IntervalEnd,
+        rootfinder::TInputField::Tolerance, rootfinder::TInputField::StartValue}) {
+    press.Fields[static_cast<std::size_t>(field)] = view.ReadField(field);
+  }
+}
+
 }  // namespace
 
 TPress PressBuiltIn(rootfinder::TComputeView& view,
                     const rootfinder::TDecimalSeparator& separator) {
-  return Press(
-      [&](TPress& press) { rootfinder::ExecuteComputeCommand(view, separator, press.Run); });
+  TPress press = Press(
+      [&](TPress& filled) { rootfinder::ExecuteComputeCommand(view, separator, filled.Run); });
+  KeepFields(view, press);
+  return press;
 }
 
 TPress PressEquation(rootfinder::TComputeView& view, const TEquationChoice& choice,
                      const rootfinder::TDecimalSeparator& separator, const TAnalyser& analyser) {
   TPress press =
       Press([&](TPress& filled) { ExecuteEquationCommand(view, choice, separator, filled); });
+  KeepFields(view, press);
+  press.Choice = choice;
   if (press.Equation != nullptr && press.Run.Begun) {
     press.Analysis = analyser.Analyse(*press.Equation, press.Run);
   }
