@@ -47,7 +47,7 @@ std::string MethodText(const equation::TPress& press) {
 std::vector<std::pair<std::string, std::string>> InputsOf(const equation::TPress& press) {
   std::vector<std::pair<std::string, std::string>> inputs;
   for (std::size_t i = 0; i < FieldLabels.size(); ++i) {
-    inputs.emplace_back(FieldLabels[i], press.Fields[i]);
+    inputs.emplace_back(FieldLabels[i], press.Fields[i].value_or("не прочитано"));
   }
   if (press.Choice) {
     inputs.emplace_back("Наибольшее число шагов", press.Choice->MaxSteps);

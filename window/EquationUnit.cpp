@@ -78,6 +78,12 @@ TForm3::TForm3(window::TEquationWindowHost& host, QWidget* parent)
 
   window::AddWindowAction(*this, "PlotAction", QStringLiteral("График итераций"),
                           {QKeySequence(Qt::CTRL | Qt::Key_G)}, [this] { ShowPlot(); });
+  // The lab report of the latest press of either window.
+  window::AddWindowAction(*this, "ReportAction", QStringLiteral("Отчёт…"),
+                          {QKeySequence(Qt::CTRL | Qt::Key_R)}, [this] { Host_.SaveReport(*this); });
+  window::AddWindowAction(*this, "PrintAction", QStringLiteral("Печать…"),
+                          {QKeySequence(Qt::CTRL | Qt::Key_P)},
+                          [this] { Host_.PrintReport(*this); });
 }
 
 TForm3::~TForm3() = default;

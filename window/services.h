@@ -7,6 +7,8 @@
 #include "equation/analysis.h"
 #include "rootfinder/number_text.h"
 
+class QWidget;
+
 namespace equation {
 struct TPress;
 }
@@ -59,6 +61,10 @@ class TEquationWindowHost : public TPlotWindowHost {
   virtual void OpenPlot(TSharedPress press) = 0;
   // What analyses a press of the own equation.
   [[nodiscard]] virtual const equation::TAnalyser& Analyser() const = 0;
+  // The lab report of the latest press: saved as a PDF after asking for its
+  // file over the window given, or shown in the print preview over it.
+  virtual void SaveReport(QWidget& over) = 0;
+  virtual void PrintReport(QWidget& over) = 0;
 };
 
 }  // namespace window
