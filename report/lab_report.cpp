@@ -93,10 +93,15 @@ TShownRows ShownRows(std::size_t count) {
 }
 
 std::string OmittedText(const TShownRows& rows) {
-  return "Пропущено " + std::to_string(rows.Omitted) + " " +
-         std::string(rootfinder::RussianPlural(rows.Omitted, "шаг", "шага", "шагов")) + ": с " +
-         std::to_string(rows.Head + 1) + "-го по " + std::to_string(rows.Head + rows.Omitted) +
-         "-й.";
+  const std::string count =
+      std::string(rootfinder::RussianPlural(rows.Omitted, "Пропущен ", "Пропущено ", "Пропущено ")) +
+      std::to_string(rows.Omitted) + " " +
+      std::string(rootfinder::RussianPlural(rows.Omitted, "шаг", "шага", "шагов"));
+  const std::string first = std::to_string(rows.Head + 1);
+  if (rows.Omitted == 1) {
+    return count + ": " + first + "-й.";
+  }
+  return count + ": с " + first + "-го по " + std::to_string(rows.Head + rows.Omitted) + "-й.";
 }
 
 std::string DateText(const TDate& date) {

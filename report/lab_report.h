@@ -36,7 +36,7 @@ struct TShownRows {
 };
 TShownRows ShownRows(std::size_t count);
 
-// "Пропущено 9900 шагов: с 51-го по 9950-й."
+// "Пропущено 9900 шагов: с 51-го по 9950-й.", "Пропущен 1 шаг: 51-й."
 std::string OmittedText(const TShownRows& rows);
 
 // A line of the table: the cells of one step, or (Cells empty) the text
