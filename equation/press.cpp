@@ -39,9 +39,7 @@ class TKeepingView final : public rootfinder::TComputeView {
   void AppendReportLine(const std::string& line) override { View_.AppendReportLine(line); }
   void SetResultText(const std::string& text) override { View_.SetResultText(text); }
 
-  [[nodiscard]] const std::array<std::optional<std::string>, 4>& Fields() const {
-    return Fields_;
-  }
+  [[nodiscard]] const std::array<std::optional<std::string>, 4>& Fields() const { return Fields_; }
 
  private:
   rootfinder::TComputeView& View_;

@@ -24,7 +24,6 @@ constexpr std::array<std::string_view, 12> MonthsGenitive = {
 constexpr std::array<std::string_view, 4> FieldLabels = {
     "Начало интервала a", "Конец интервала b", "Погрешность ε", "Начальное приближение x₀"};
 
-
 std::string EquationText(const equation::TPress& press) {
   if (!press.Choice) {
     return "Уравнение: x = 10 − 24/x";
@@ -77,8 +76,7 @@ void AddRow(const equation::TIterationTable& table, std::size_t index,
   const equation::TTableRow row = table.Row(index);
   TTableLine line;
   for (const equation::TTableColumn column : table.Columns()) {
-    line.Cells.push_back(
-        equation::FormatCell(row, column, equation::TDigits::AsReport, separator));
+    line.Cells.push_back(equation::FormatCell(row, column, equation::TDigits::AsReport, separator));
   }
   lines.push_back(std::move(line));
 }
@@ -94,7 +92,8 @@ TShownRows ShownRows(std::size_t count) {
 
 std::string OmittedText(const TShownRows& rows) {
   const std::string count =
-      std::string(rootfinder::RussianPlural(rows.Omitted, "Пропущен ", "Пропущено ", "Пропущено ")) +
+      std::string(
+          rootfinder::RussianPlural(rows.Omitted, "Пропущен ", "Пропущено ", "Пропущено ")) +
       std::to_string(rows.Omitted) + " " +
       std::string(rootfinder::RussianPlural(rows.Omitted, "шаг", "шага", "шагов"));
   const std::string first = std::to_string(rows.Head + 1);
@@ -107,8 +106,8 @@ std::string OmittedText(const TShownRows& rows) {
 std::string DateText(const TDate& date) {
   const bool known = date.Month >= 1 && date.Month <= 12;
   return std::to_string(date.Day) + " " +
-         std::string(known ? MonthsGenitive[static_cast<std::size_t>(date.Month - 1)] : "") +
-         " " + std::to_string(date.Year) + " г.";
+         std::string(known ? MonthsGenitive[static_cast<std::size_t>(date.Month - 1)] : "") + " " +
+         std::to_string(date.Year) + " г.";
 }
 
 TLabReport ComposeReport(const std::shared_ptr<const equation::TPress>& press,

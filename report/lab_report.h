@@ -57,7 +57,7 @@ struct TDate {
 std::string DateText(const TDate& date);
 
 struct TLabReport {
-  std::string Title;     // "Лабораторная работа «Решение уравнения x = φ(x) методом итераций»"
+  std::string Title;  // "Лабораторная работа «Решение уравнения x = φ(x) методом итераций»"
   std::string Equation;  // "Уравнение: x = 10 − 24/x"
   std::string Method;    // "Метод: простая итерация", with λ for relaxation
   // The inputs: what each is, and its text as typed.

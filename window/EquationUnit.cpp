@@ -80,7 +80,8 @@ TForm3::TForm3(window::TEquationWindowHost& host, QWidget* parent)
                           {QKeySequence(Qt::CTRL | Qt::Key_G)}, [this] { ShowPlot(); });
   // The lab report of the latest press of either window.
   window::AddWindowAction(*this, "ReportAction", QStringLiteral("Отчёт…"),
-                          {QKeySequence(Qt::CTRL | Qt::Key_R)}, [this] { Host_.SaveReport(*this); });
+                          {QKeySequence(Qt::CTRL | Qt::Key_R)},
+                          [this] { Host_.SaveReport(*this); });
   window::AddWindowAction(*this, "PrintAction", QStringLiteral("Печать…"),
                           {QKeySequence(Qt::CTRL | Qt::Key_P)},
                           [this] { Host_.PrintReport(*this); });

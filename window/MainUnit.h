@@ -16,7 +16,7 @@ class TForm3;
 namespace window {
 class TPlotWindow;
 class TPlotWindowModule;
-}
+}  // namespace window
 
 namespace Ui {
 class TForm1;

@@ -153,8 +153,7 @@ class TPageWriter {
  private:
   [[nodiscard]] double TextHeight(const QString& text, const QFont& font, int flags) const {
     const QFontMetricsF metrics(font, &Device_);
-    return metrics.boundingRect(QRectF(0, 0, Width_, 1e6), flags | Qt::TextWordWrap, text)
-        .height();
+    return metrics.boundingRect(QRectF(0, 0, Width_, 1e6), flags | Qt::TextWordWrap, text).height();
   }
   [[nodiscard]] bool Fits(double height) const { return Y_ == 0 || Y_ + height <= Height_; }
   // Makes room for a block of the height given, on a new page when the
@@ -286,7 +285,8 @@ QString SaveReportPdf(const std::shared_ptr<const equation::TPress>& press,
   if (pdf.isEmpty()) {
     return QStringLiteral("отчёт не удалось нарисовать");
   }
-  return WriteWholeFile(path, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
+  return WriteWholeFile(path,
+                        std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
 }
 
 }  // namespace window

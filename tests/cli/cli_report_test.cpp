@@ -159,8 +159,7 @@ TEST_P(CompanionReportTable, HoldsEveryStepAndTheResultAsText) {
   const std::string pdf = Reports + "/lab.pdf";
   const TWorkedCase& row = GetParam();
   const TProcessOutput plain = Run({"0", "10", row.Tolerance, "5"}, row.Environment);
-  const TProcessOutput run =
-      Run({"--report", pdf, "0", "10", row.Tolerance, "5"}, row.Environment);
+  const TProcessOutput run = Run({"--report", pdf, "0", "10", row.Tolerance, "5"}, row.Environment);
   ASSERT_EQ(run.ExitStatus, 0) << run.Err;
   EXPECT_EQ(run.Out, plain.Out);
   EXPECT_EQ(run.Err, "");
@@ -202,8 +201,8 @@ TEST_F(CompanionReport, AnOwnEquationHoldsItsAnalysis) {
   const TProcessOutput run = Run(reported);
   ASSERT_EQ(run.ExitStatus, 0) << run.Err;
   const std::vector<std::string> lines = Lines(plain.Out);
-  const auto result = std::ranges::find_if(
-      lines, [](const std::string& line) { return line.starts_with("x="); });
+  const auto result =
+      std::ranges::find_if(lines, [](const std::string& line) { return line.starts_with("x="); });
   ASSERT_NE(result, lines.end()) << plain.Out;
   ASSERT_GT(lines.end() - result, 3) << "no analysis printed";
   const std::string text = Normalized(Text(pdf, false));
@@ -224,8 +223,7 @@ TEST_F(CompanionReport, AnOwnEquationHoldsItsAnalysis) {
 // them; the table goes over pages, each with the header at its top.
 TEST_F(CompanionReport, ALongRunShowsItsEndsAndTheTableGoesOverPages) {
   const std::string pdf = Reports + "/long.pdf";
-  const TProcessOutput run =
-      Run({"--report", pdf, "--phi", "x + 1e-6", "0", "100", "1e-9", "0"});
+  const TProcessOutput run = Run({"--report", pdf, "--phi", "x + 1e-6", "0", "100", "1e-9", "0"});
   EXPECT_EQ(run.ExitStatus, 1) << run.Err;
   const std::vector<std::vector<std::string>> steps = StepsOf(run.Out);
   ASSERT_EQ(steps.size(), 10000U);
@@ -237,15 +235,13 @@ TEST_F(CompanionReport, ALongRunShowsItsEndsAndTheTableGoesOverPages) {
       i = 9940;  // the rest between are as absent as these
     }
   }
-  EXPECT_NE(Normalized(layout).find("Пропущено 9900 шагов: с 51-го по 9950-й."),
-            std::string::npos);
+  EXPECT_NE(Normalized(layout).find("Пропущено 9900 шагов: с 51-го по 9950-й."), std::string::npos);
   const int pages = Pages(pdf);
   int tablePages = 0;
   for (int page = 1; page <= pages; ++page) {
     const std::string text = Text(pdf, true, page);
-    const bool hasRows = std::ranges::any_of(steps, [&](const std::vector<std::string>& cells) {
-      return HasRowStarting(text, cells);
-    });
+    const bool hasRows = std::ranges::any_of(
+        steps, [&](const std::vector<std::string>& cells) { return HasRowStarting(text, cells); });
     if (hasRows) {
       ++tablePages;
       EXPECT_TRUE(HasRowStarting(text, {"n", "xₙ₋₁", "xₙ"})) << "page " << page << "\n" << text;
