@@ -71,7 +71,8 @@ class ReportFixture : public FormFixture {
 // for no file and opens no preview.
 TEST_F(ReportFixture, BeforeThePressEachWindowSaysThereIsNothingToReport) {
   Chosen = FilePath("lab.pdf");
-  for (QWidget* window : {static_cast<QWidget*>(Form.get()), static_cast<QWidget*>(&OpenEquation())}) {
+  for (QWidget* window :
+       {static_cast<QWidget*>(Form.get()), static_cast<QWidget*>(&OpenEquation())}) {
     for (const char* name : {"ReportAction", "PrintAction"}) {
       Reported.clear();
       ActionOf(*window, name)->trigger();
@@ -145,8 +146,8 @@ TEST_F(ReportFixture, AFailedWriteSaysWhyAndKeepsTheOldFile) {
     const TFileSizeLimit limit(4096);
     ActionOf(*Form, "ReportAction")->trigger();
   }
-  EXPECT_EQ(Reported, QStringList{"Не удалось сохранить отчёт «" + Chosen + "»: " +
-                                  QString::fromLocal8Bit(std::strerror(EFBIG))});
+  EXPECT_EQ(Reported, QStringList{"Не удалось сохранить отчёт «" + Chosen +
+                                  "»: " + QString::fromLocal8Bit(std::strerror(EFBIG))});
   QFile file(Chosen);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), old);
