@@ -10,7 +10,10 @@
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
+#include <QTextLayout>
+#include <QTextOption>
 #include <algorithm>
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -37,27 +40,37 @@ QFont ReportFont(double points, bool bold = false, bool italic = false) {
   return font;
 }
 
-// The plots are laid out this much larger than the room they are drawn in
-// on the page, so that their texts come out a little smaller than the
-// report's.
-constexpr double PlotShrink = 0.9;
+// The plots are laid out larger than the room they are drawn in on the
+// page, so that their texts come out a little smaller than the report's:
+// by the first of these factors at which every text of the run fits them
+// (a long formula in a title may need more room), else by the last.
+constexpr std::array<double, 4> PlotShrinks = {0.9, 0.75, 0.6, 0.5};
 // The plots' height against the page's width.
 constexpr double PlotAspect = 0.66;
 
 // Draws both plots of the press over area, as the plot window draws them:
-// laid out at the area's size (magnified by 1 / PlotShrink) and scaled
-// into it, every line and text drawn as vectors by the device.
+// laid out at the area's size magnified and scaled into it, every line and
+// text drawn as vectors by the device.
 void DrawPlots(QCPPainter& painter, const QRectF& area,
                const std::shared_ptr<const equation::TPress>& press,
                const rootfinder::TDecimalSeparator& separator) {
   TPlotView plot;
-  const QSize layout(qRound(area.width() / PlotShrink), qRound(area.height() / PlotShrink));
-  plot.resize(layout);
+  const auto layoutAt = [&](double shrink) {
+    return QSize(qRound(area.width() / shrink), qRound(area.height() / shrink));
+  };
+  plot.resize(layoutAt(PlotShrinks.front()));
   plot.ShowRun(press, separator);
   const TResolvedFamilies families(plot);
   // A long path is reduced to what a printer's pixels can show.
   plot.PrepareGeometry(1, 4);
-  plot.LayOutFor(layout);
+  QSize layout;
+  for (const double shrink : PlotShrinks) {
+    layout = layoutAt(shrink);
+    plot.LayOutFor(layout);
+    if (plot.TextsFit()) {
+      break;
+    }
+  }
   painter.save();
   painter.translate(area.topLeft());
   painter.scale(area.width() / layout.width(), area.height() / layout.height());
@@ -79,13 +92,33 @@ class TPageWriter {
   [[nodiscard]] double Width() const { return Width_; }
 
   // A paragraph, broken into lines at the page's width.
+  // A paragraph, broken into lines at the page's width: between words, or
+  // anywhere in a word wider than the page (a long formula). Kept on one
+  // page when it fits one, else going on over the pages line by line.
   void Text(const QString& text, const QFont& font, double spaceAfterMm,
-            int flags = Qt::AlignLeft) {
-    const double height = TextHeight(text, font, flags);
-    Reserve(height);
-    Painter_.setFont(font);
-    Painter_.drawText(QRectF(0, Y_, Width_, height), flags | Qt::TextWordWrap, text);
-    Y_ += height + Mm(spaceAfterMm);
+            Qt::Alignment alignment = Qt::AlignLeft) {
+    QTextLayout layout(text, font, &Device_);
+    QTextOption option(alignment);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    double height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(Width_);
+      line.setPosition(QPointF(0, height));
+      height += line.height();
+    }
+    layout.endLayout();
+    Reserve(std::min(height, Height_));
+    for (int i = 0; i < layout.lineCount(); ++i) {
+      const QTextLine line = layout.lineAt(i);
+      if (!Fits(line.height())) {
+        NewPage();
+      }
+      line.draw(&Painter_, QPointF(0, Y_ - line.y()));
+      Y_ += line.height();
+    }
+    Y_ += Mm(spaceAfterMm);
   }
 
   // A heading, drawn on the page of the block after it.
@@ -141,7 +174,7 @@ class TPageWriter {
              const QFont& font) {
     const double height = Width_ * PlotAspect;
     const QFontMetricsF metrics(font, &Device_);
-    Reserve(height + Mm(2) + 2 * metrics.height());
+    Reserve(std::min(height + Mm(2) + 2 * metrics.height(), Height_));
     DrawPlots(Painter_, QRectF(0, Y_, Width_, height), press, separator);
     Y_ += height + Mm(2);
     Text(caption, font, 4, Qt::AlignHCenter);

@@ -289,6 +289,62 @@ TEST_F(CompanionReport, ThePlotsAreDrawnAsVectors) {
   EXPECT_GT(coloured, width * height / 25) << coloured << " of " << width * height;
 }
 
+struct TMarginCase {
+  const char* Name;
+  std::vector<std::string> Options;
+
+  friend void PrintTo(const TMarginCase& row, std::ostream* out) { *out << row.Name; }
+};
+
+class CompanionReportMargins : public CompanionReport,
+                               public testing::WithParamInterface<TMarginCase> {};
+
+// Every word, the plots' included, lies inside the page's margins of 20 mm
+// (56.7 of its 595.3 x 841.9 points), a formula too long for a line and for
+// the plots' titles as well.
+TEST_P(CompanionReportMargins, KeepsEveryWordInsideTheMargins) {
+  const std::string pdf = Reports + "/lab.pdf";
+  std::vector<std::string> arguments = {"--report", pdf};
+  arguments.insert(arguments.end(), GetParam().Options.begin(), GetParam().Options.end());
+  arguments.insert(arguments.end(), {"0", "10", "0.01", "5"});
+  ASSERT_EQ(Run(arguments).ExitStatus, 0);
+  const TProcessOutput boxes = Tool(PDFTOTEXT, {"-bbox", pdf, "-"});
+  ASSERT_EQ(boxes.ExitStatus, 0) << boxes.Err;
+  const auto number = [](const std::string& line, const std::string& name) {
+    const std::size_t at = line.find(name + "=\"");
+    return at == std::string::npos ? -1.0 : std::stod(line.substr(at + name.size() + 2));
+  };
+  int words = 0;
+  for (const std::string& line : Lines(boxes.Out)) {
+    if (line.find("<word ") == std::string::npos) {
+      continue;
+    }
+    ++words;
+    EXPECT_GE(number(line, "xMin"), 56.0) << line;
+    EXPECT_LE(number(line, "xMax"), 539.5) << line;
+    EXPECT_GE(number(line, "yMin"), 56.0) << line;
+    EXPECT_LE(number(line, "yMax"), 786.0) << line;
+  }
+  EXPECT_GT(words, 100);
+}
+
+// x + 0.000001 sin(x), its term written count times: 16 characters a term,
+// with no space to break a line at.
+std::string LongFormula(int count) {
+  std::string formula = "x";
+  for (int i = 0; i < count; ++i) {
+    formula += "+0.000001*sin(x)";
+  }
+  return formula;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CompanionReportMargins,
+    testing::Values(TMarginCase{"WorkedExample", {}},
+                    TMarginCase{"FormulaLongForTheTitles", {"--phi", LongFormula(3)}},
+                    TMarginCase{"FormulaOfManyLines", {"--phi", LongFormula(60)}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 // A disk that fills up part-way (a limit on the size of files, EFBIG):
 // status 1 with the system's reason after the report, the old file as it
 // was and nothing beside it.
