@@ -143,6 +143,11 @@ bool ApplyScale(TCommandLine& line, std::string_view text) {
   return scale.has_value();
 }
 
+bool ApplyReport(TCommandLine& line, std::string_view file) {
+  line.Report = file;
+  return PictureFormatOf(file) == files::TFileFormat::Pdf;
+}
+
 bool ApplyCsv(TCommandLine& line, std::string_view /*value*/) {
   line.Csv = true;
   return true;
@@ -211,13 +216,20 @@ std::vector<TOption> OutputOptions() {
                ", and the picture must hold the run's texts: else status 2 and the largest scale "
                "that fits the size",
        .Apply = ApplyScale},
-      {.Name = "--csv",
+      {.Name = "--report",
+       .Value = "FILE",
        .NotWith = {"--plot"},
+       .Help = "also write the lab report of the run to FILE (.pdf): an A4 PDF with the input as "
+               "typed, every step (the first and the last 50 of a longer run), the result, the "
+               "analysis of an own equation and both plots",
+       .Apply = ApplyReport},
+      {.Name = "--csv",
+       .NotWith = {"--plot", "--report"},
        .Help = "print the run as a CSV table instead of the report",
        .Apply = ApplyCsv},
       {.Name = "--table",
        .Value = "FILE",
-       .NotWith = {"--plot", "--csv"},
+       .NotWith = {"--plot", "--report", "--csv"},
        .Help = "also write the run's iteration table to FILE, as an Excel workbook or CSV by its "
                "extension (.xlsx, .csv): the workbook's second sheet holds the inputs, the result "
                "and, for --phi, the convergence analysis (made for the file whether or not "
@@ -419,6 +431,9 @@ std::optional<int> RunOption(int argc, char* argv[]) {
   }
   if (line->Picture) {
     return RunPlotHelper(argc, argv, line->Picture->File);
+  }
+  if (line->Report) {
+    return RunPlotHelper(argc, argv, *line->Report);
   }
   if (line->Csv) {
     return RunCsv(line->Run);

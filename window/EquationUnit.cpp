@@ -141,6 +141,13 @@ TForm3::TForm3(window::TEquationWindowHost& host, QWidget* parent)
   window::AddWindowAction(*this, "HelpAction", QStringLiteral("Справка"),
                           {QKeySequence(Qt::Key_F1)},
                           [this] { Host_.OpenHelp(window::THelpTopic::EquationWindow); });
+  // The lab report of the latest press of either window.
+  window::AddWindowAction(*this, "ReportAction", QStringLiteral("Отчёт…"),
+                          {QKeySequence(Qt::CTRL | Qt::Key_R)},
+                          [this] { Host_.SaveReport(*this); });
+  window::AddWindowAction(*this, "PrintAction", QStringLiteral("Печать…"),
+                          {QKeySequence(Qt::CTRL | Qt::Key_P)},
+                          [this] { Host_.PrintReport(*this); });
 }
 
 // The history window goes first, while the list it shows is still there.

@@ -74,6 +74,8 @@ class TForm1::THost final : public window::TEquationWindowHost {
     }
     return std::make_unique<QSettings>(Form_.SettingsFile_, QSettings::IniFormat);
   }
+  void SaveReport(QWidget& over) override { Form_.SaveReport(over); }
+  void PrintReport(QWidget& over) override { Form_.PrintReport(over); }
 
  private:
   TForm1& Form_;
@@ -114,6 +116,12 @@ TForm1::TForm1(window::TSeparatorSource separatorSource, window::TErrorReporter 
   window::AddWindowAction(*this, "HelpAction", QStringLiteral("Справка"),
                           {QKeySequence(Qt::Key_F1)},
                           [this] { OpenHelp(window::THelpTopic::MainWindow); });
+  // The lab report of the latest press: Ctrl+R saves it as a PDF, Ctrl+P
+  // opens its print preview.
+  window::AddWindowAction(*this, "ReportAction", QStringLiteral("Отчёт…"),
+                          {QKeySequence(Qt::CTRL | Qt::Key_R)}, [this] { SaveReport(*this); });
+  window::AddWindowAction(*this, "PrintAction", QStringLiteral("Печать…"),
+                          {QKeySequence(Qt::CTRL | Qt::Key_P)}, [this] { PrintReport(*this); });
   auto* keeper = new TShortcutKeeper(EquationAction_->shortcut(), this);
   for (QWidget* control : std::initializer_list<QWidget*>{Ui_->Edit1, Ui_->Edit2, Ui_->Edit3,
                                                           Ui_->Edit4, Ui_->Memo1}) {
@@ -167,14 +175,37 @@ void TForm1::SetSettingsFile(QString file) { SettingsFile_ = std::move(file); }
 
 void TForm1::ShowPlot() { OpenPlot(LastPress_); }
 
-void TForm1::OpenPlot(const window::TSharedPress& press) {
-  if (Form2_ == nullptr) {
+window::TPlotWindowModule* TForm1::PlotModule(std::string_view failure) {
+  if (PlotModule_ == nullptr) {
     const window::TPlotModuleLoad load = window::LoadPlotWindowModule(PlotModuleFile_);
     if (load.Module == nullptr) {
-      ReportError_("Не удалось открыть окно графика: " + load.Error);
+      ReportError_(std::string(failure) + load.Error);
+      return nullptr;
+    }
+    PlotModule_ = load.Module;
+  }
+  return PlotModule_;
+}
+
+void TForm1::SaveReport(QWidget& over) {
+  if (window::TPlotWindowModule* module = PlotModule("Не удалось составить отчёт: ")) {
+    module->SaveReport(*Host_, &over);
+  }
+}
+
+void TForm1::PrintReport(QWidget& over) {
+  if (window::TPlotWindowModule* module = PlotModule("Не удалось составить отчёт: ")) {
+    module->PrintReport(*Host_, &over);
+  }
+}
+
+void TForm1::OpenPlot(const window::TSharedPress& press) {
+  if (Form2_ == nullptr) {
+    window::TPlotWindowModule* module = PlotModule("Не удалось открыть окно графика: ");
+    if (module == nullptr) {
       return;
     }
-    Form2_ = &load.Module->CreatePlotWindow(*Host_, this);
+    Form2_ = &module->CreatePlotWindow(*Host_, this);
     window::PlaceBesideOwner(Form2_->Widget(), *this);
   }
   if (press != nullptr) {

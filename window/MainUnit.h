@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "equation/module/module_analyser.h"
 
@@ -15,7 +16,8 @@ class THelpForm;
 
 namespace window {
 class TPlotWindow;
-}
+class TPlotWindowModule;
+}  // namespace window
 
 namespace Ui {
 class TForm1;
@@ -32,7 +34,9 @@ class TForm1;
 // the host of both (window::TEquationWindowHost): they ask it for the
 // separator and to report an error, and the equation window shows its
 // presses in the plot through it. F1 in any of them opens the help
-// (THelpForm) at that window's page.
+// (THelpForm) at that window's page. «Отчёт…» (Ctrl+R) and «Печать…»
+// (Ctrl+P) save or preview the lab report of the latest press, drawn by the
+// module.
 class TForm1 : public QWidget {
   Q_OBJECT
 
@@ -69,6 +73,13 @@ class TForm1 : public QWidget {
   void ShowPressInPlot(window::TSharedPress press);
   // Opens the plot window on a press, or as it stands for none.
   void OpenPlot(const window::TSharedPress& press);
+  // The plot window module, loaded on first use; none when it cannot be,
+  // which is reported after the failure's words.
+  window::TPlotWindowModule* PlotModule(std::string_view failure);
+  // The lab report of the latest press, through the module: saved, or in
+  // the print preview, over the window given.
+  void SaveReport(QWidget& over);
+  void PrintReport(QWidget& over);
 
   std::unique_ptr<Ui::TForm1> Ui_;
   window::TSeparatorSource SeparatorSource_;
@@ -91,6 +102,7 @@ class TForm1 : public QWidget {
   // The plot window, a child window made on first use by the plot window
   // module.
   window::TPlotWindow* Form2_ = nullptr;
+  window::TPlotWindowModule* PlotModule_ = nullptr;  // loaded on first use
   QAction* EquationAction_ = nullptr;
   TForm3* Form3_ = nullptr;    // made on first use
   THelpForm* Help_ = nullptr;  // made on first use

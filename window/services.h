@@ -9,6 +9,7 @@
 #include "rootfinder/number_text.h"
 
 class QSettings;
+class QWidget;
 
 namespace equation {
 struct TPress;
@@ -80,6 +81,10 @@ class TEquationWindowHost : public TPlotWindowHost {
   // Opens the settings the program keeps the history of the own equation's
   // runs in, afresh at each call.
   [[nodiscard]] virtual std::unique_ptr<QSettings> OpenSettings() const = 0;
+  // The lab report of the latest press: saved as a PDF after asking for its
+  // file over the window given, or shown in the print preview over it.
+  virtual void SaveReport(QWidget& over) = 0;
+  virtual void PrintReport(QWidget& over) = 0;
 };
 
 }  // namespace window
