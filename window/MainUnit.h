@@ -11,6 +11,7 @@
 
 class QAction;
 class TForm3;
+class TTableForm;
 
 namespace window {
 class TPlotWindow;
@@ -27,10 +28,11 @@ class TForm1;
 // its last press (equation::TPress) for the plot window (TForm2), which it
 // opens with Ctrl+G or from the report's context menu and creates on first
 // use from the plot window module; the window of the user's own equation
-// (TForm3) opens the same way, with Ctrl+E or the menu's second entry. It is
-// the host of both (window::TEquationWindowHost): they ask it for the
+// (TForm3) opens the same way, with Ctrl+E or the menu's second entry, and
+// the iteration table (TTableForm) with Ctrl+T here or in either of them. It
+// is the host of all three (window::TEquationWindowHost): they ask it for the
 // separator and to report an error, and the equation window shows its
-// presses in the plot through it.
+// presses in the plot and the table through it.
 class TForm1 : public QWidget {
   Q_OBJECT
 
@@ -54,6 +56,9 @@ class TForm1 : public QWidget {
   void ShowPlot();
   // Opens the window of the user's own equation, or brings it to the front.
   void ShowEquation();
+  // Opens the iteration table on the latest press of either window, or
+  // brings it to the front.
+  void ShowTable();
 
  private:
   class THost;
@@ -62,6 +67,9 @@ class TForm1 : public QWidget {
   void ShowPressInPlot(window::TSharedPress press);
   // Opens the plot window on a press, or as it stands for none.
   void OpenPlot(const window::TSharedPress& press);
+  // Shows a press (of either window) in the iteration table while that is
+  // open.
+  void ShowPressInTable(const window::TSharedPress& press);
 
   std::unique_ptr<Ui::TForm1> Ui_;
   window::TSeparatorSource SeparatorSource_;
@@ -85,4 +93,6 @@ class TForm1 : public QWidget {
   window::TPlotWindow* Form2_ = nullptr;
   QAction* EquationAction_ = nullptr;
   TForm3* Form3_ = nullptr;  // made on first use
+  QAction* TableAction_ = nullptr;
+  TTableForm* Table_ = nullptr;  // made on first use
 };

@@ -98,6 +98,9 @@ void TForm2::SetUpActions() {
   for (QAction* action : PlotActions_) {
     action->setEnabled(false);
   }
+  // The iteration table of the latest press, which the main window opens.
+  window::AddWindowAction(*this, "TableAction", QStringLiteral("Таблица итераций"),
+                          {QKeySequence(Qt::CTRL | Qt::Key_T)}, [this] { Host_.OpenTable(); });
   window::AddWindowAction(*this, "CloseAction", QStringLiteral("Закрыть"),
                           {QKeySequence(Qt::Key_Escape)}, [this] { close(); });
   plot->setContextMenuPolicy(Qt::CustomContextMenu);

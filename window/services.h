@@ -41,6 +41,9 @@ class TPlotWindowHost {
   // The last press of either window, which the views of a press (the table,
   // the report) show; none before the first.
   [[nodiscard]] virtual TSharedPress LatestPress() const = 0;
+  // Opens the iteration table on the latest press, or brings it to the
+  // front (Ctrl+T in every window).
+  virtual void OpenTable() = 0;
 
  protected:
   TPlotWindowHost() = default;
