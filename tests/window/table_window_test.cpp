@@ -6,11 +6,14 @@
 #include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMenu>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTableView>
 
 #include <charconv>
@@ -310,16 +313,36 @@ class TableCopy : public TableFixture {
         QItemSelection(Model().index(top, left), Model().index(bottom, right)),
         QItemSelectionModel::Select);
   }
+  // Ctrl+C in the view, which copies.
   void CtrlC() {
     QApplication::setActiveWindow(Table());
+    QSignalSpy copied(Table()->findChild<QAction*>(QStringLiteral("CopyAction")),
+                      &QAction::triggered);
     QTest::keyClick(View(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(copied.count(), 1);
   }
-  static QString Plain() { return QGuiApplication::clipboard()->mimeData()->text(); }
-  static QString Html() { return QGuiApplication::clipboard()->mimeData()->html(); }
+  // What the copy puts on the clipboard (a Wayland client without a real
+  // seat cannot read its own selection back: the clipboard itself is seen
+  // in TheClipboardGetsBothTexts).
+  QString Plain() const { return QString::fromStdString(Table()->SelectedCells().Plain); }
+  QString Html() const { return QString::fromStdString(Table()->SelectedCells().Html); }
 };
 
-TEST_F(TableCopy, ARectangleGoesAsTabbedTextAndAnHtmlTable) {
+TEST_F(TableCopy, TheClipboardGetsBothTexts) {
+  if (QGuiApplication::platformName() == QStringLiteral("wayland")) {
+    GTEST_SKIP() << "a Wayland client without a real seat cannot set the selection";
+  }
   QGuiApplication::clipboard()->clear();
+  Select(2, 0, 3, 5);
+  CtrlC();
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->text(), Plain());
+  EXPECT_EQ(data->html(), Html());
+  EXPECT_EQ(data->text().count(u'\n'), 3);
+}
+
+TEST_F(TableCopy, ARectangleGoesAsTabbedTextAndAnHtmlTable) {
   Select(0, 1, 1, 2);
   CtrlC();
   EXPECT_EQ(Plain(), "xₙ₋₁\txₙ\n5\t5,2\n5,2\t5,384615\n");
@@ -331,14 +354,12 @@ TEST_F(TableCopy, ARectangleGoesAsTabbedTextAndAnHtmlTable) {
             "</table></body></html>\n");
 }
 
-TEST_F(TableCopy, RowsApartGoWithEveryColumnAndTheContextMenuCopies) {
+TEST_F(TableCopy, RowsApartGoWithEveryColumn) {
   const int last = Model().rowCount() - 1;
   View()->selectionModel()->select(Model().index(0, 0),
                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
   View()->selectionModel()->select(Model().index(last, 0),
                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
-  QGuiApplication::clipboard()->clear();
-  Table()->findChild<QAction*>(QStringLiteral("CopyAction"))->trigger();
   const QStringList lines = Plain().split(u'\n');
   ASSERT_EQ(lines.size(), 4) << Plain().toStdString();  // the header, two rows, the last "\n"
   EXPECT_EQ(lines[0], "n\txₙ₋₁\txₙ\t|xₙ − xₙ₋₁|\t|xₙ − g(xₙ)|\t|Δₙ|/|Δₙ₋₁|");
@@ -361,9 +382,20 @@ TEST_F(TableCopy, RowsApartGoWithEveryColumnAndTheContextMenuCopies) {
 TEST_F(TableCopy, CtrlATakesTheWholeTable) {
   QApplication::setActiveWindow(Table());
   QTest::keyClick(View(), Qt::Key_A, Qt::ControlModifier);
-  CtrlC();
   EXPECT_EQ(Plain().count(u'\n'), Model().rowCount() + 1);
   EXPECT_EQ(Plain().count(u'\t'), (Model().rowCount() + 1) * (Model().columnCount() - 1));
+}
+
+TEST_F(TableCopy, TheContextMenuCopies) {
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20),
+                          View()->viewport()->mapToGlobal(QPoint(20, 20)));
+  QApplication::sendEvent(View()->viewport(), &event);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr) << "no context menu";
+  ASSERT_FALSE(menu->actions().isEmpty());
+  EXPECT_EQ(menu->actions()[0]->text(), "Копировать");
+  EXPECT_EQ(menu->actions()[0], Table()->findChild<QAction*>(QStringLiteral("CopyAction")));
+  menu->close();
 }
 
 TEST_F(TableCopy, CellsLeftOutOfAnUnevenSelectionAreEmpty) {

@@ -1,0 +1,77 @@
+// Saves pictures of the window «Таблица итераций» on a run of cos(x) relaxed
+// with λ = 0.5 on [0, 1] from 1 (the bound's column shown), at the window's
+// own size and at its smallest, the second with every digit:
+//   rootfinder_table_screenshot OUT-PREFIX
+// writes OUT-PREFIX-760x520.png and OUT-PREFIX-420x260-every.png. The
+// decimal separator is the locale's (LANG=ru_RU.UTF-8 gives ","). Runs on
+// the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+#include <cstdio>
+#include <string_view>
+
+#include "window/EquationUnit.h"
+#include "window/MainUnit.h"
+#include "window/TableUnit.h"
+
+namespace {
+
+bool Save(QWidget& window, int width, int height, const QString& file) {
+  window.resize(width, height);
+  QApplication::processEvents();
+  return window.grab().save(file);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc != 2) {
+    std::fputs("Usage: rootfinder_table_screenshot OUT-PREFIX\n", stderr);
+    return 2;
+  }
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  const QApplication application(argc, argv);
+  const char32_t point = QLocale().decimalPoint().at(0).unicode();
+  bool failed = false;
+  TForm1 form([point] { return rootfinder::TDecimalSeparator(point); },
+              [&failed](std::string_view) { failed = true; });
+  form.SetAnalysisModuleFile(QStringLiteral(ROOTFINDER_ANALYSIS_MODULE_FILE));
+  form.show();
+  form.findChild<QAction*>(QStringLiteral("EquationAction"))->trigger();
+  auto* equation = form.findChild<TForm3*>();
+  const QString separator = QString(QChar(static_cast<char16_t>(point)));
+  const auto type = [equation, &separator](const char* name, const char* text) {
+    equation->findChild<QLineEdit*>(QString::fromLatin1(name))
+        ->setText(QString::fromUtf8(text).replace(u'.', separator));
+  };
+  type("FormulaEdit", "cos(x)");
+  type("StartEdit", "0");
+  type("EndEdit", "1");
+  type("ToleranceEdit", "1E-9");
+  type("StartValueEdit", "1");
+  equation->findChild<QComboBox*>(QStringLiteral("MethodBox"))->setCurrentIndex(1);
+  type("LambdaEdit", "0.5");
+  QTest::mouseClick(equation->findChild<QPushButton*>(QStringLiteral("ComputeButton")),
+                    Qt::LeftButton);
+  equation->findChild<QAction*>(QStringLiteral("TableAction"))->trigger();
+  auto* table = form.findChild<TTableForm*>();
+  if (failed || table == nullptr || !QTest::qWaitForWindowExposed(table)) {
+    std::fputs("rootfinder_table_screenshot: the run failed or the table did not open\n", stderr);
+    return 1;
+  }
+  const QString prefix = QString::fromLocal8Bit(argv[1]);
+  if (!Save(*table, 760, 520, prefix + QStringLiteral("-760x520.png"))) {
+    return 1;
+  }
+  table->findChild<QCheckBox*>(QStringLiteral("DigitsBox"))->setChecked(true);
+  return Save(*table, 420, 260, prefix + QStringLiteral("-420x260-every.png")) ? 0 : 1;
+}
