@@ -62,7 +62,6 @@ TTableForm::TTableForm(window::TPlotWindowHost& host, QWidget* parent)
   rows->setSectionResizeMode(QHeaderView::Fixed);
   rows->setDefaultSectionSize(view->fontMetrics().height() + 6);
   view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  view->horizontalHeader()->setStretchLastSection(true);
   connect(Ui_->DigitsBox, &QCheckBox::toggled, this, [this](bool every) {
     Model_->SetDigits(every ? equation::TDigits::Every : equation::TDigits::AsReport);
     FitColumns();

@@ -55,7 +55,8 @@ class TPlotWindowHost {
 // outlives it and owns the plot window.
 class TEquationWindowHost : public TPlotWindowHost {
  public:
-  // Shows a press in the plot window while that is open; otherwise nothing.
+  // Keeps a press as the latest and shows it in the plot window and the
+  // iteration table, each while it is open.
   virtual void ShowPressInPlot(TSharedPress press) = 0;
   // Opens the plot window on a press, or as it stands when given none, or
   // brings it to the front.

@@ -1,8 +1,10 @@
 // Saves pictures of the window «Таблица итераций» on a run of cos(x) relaxed
 // with λ = 0.5 on [0, 1] from 1 (the bound's column shown), at the window's
-// own size and at its smallest, the second with every digit:
+// own size and at its smallest, the second with every digit, and before
+// the press, with its hint:
 //   rootfinder_table_screenshot OUT-PREFIX
-// writes OUT-PREFIX-760x520.png and OUT-PREFIX-420x260-every.png. The
+// writes OUT-PREFIX-hint.png, OUT-PREFIX-760x520.png and
+// OUT-PREFIX-420x260-every.png. The
 // decimal separator is the locale's (LANG=ru_RU.UTF-8 gives ","). Runs on
 // the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
@@ -46,6 +48,15 @@ int main(int argc, char* argv[]) {
               [&failed](std::string_view) { failed = true; });
   form.SetAnalysisModuleFile(QStringLiteral(ROOTFINDER_ANALYSIS_MODULE_FILE));
   form.show();
+  // Opened before the press, the table shows its hint, then follows.
+  form.findChild<QAction*>(QStringLiteral("TableAction"))->trigger();
+  auto* table = form.findChild<TTableForm*>();
+  const QString prefix = QString::fromLocal8Bit(argv[1]);
+  if (table == nullptr || !QTest::qWaitForWindowExposed(table) ||
+      !Save(*table, 760, 520, prefix + QStringLiteral("-hint.png"))) {
+    std::fputs("rootfinder_table_screenshot: the table did not open\n", stderr);
+    return 1;
+  }
   form.findChild<QAction*>(QStringLiteral("EquationAction"))->trigger();
   auto* equation = form.findChild<TForm3*>();
   const QString separator = QString(QChar(static_cast<char16_t>(point)));
@@ -63,12 +74,10 @@ int main(int argc, char* argv[]) {
   QTest::mouseClick(equation->findChild<QPushButton*>(QStringLiteral("ComputeButton")),
                     Qt::LeftButton);
   equation->findChild<QAction*>(QStringLiteral("TableAction"))->trigger();
-  auto* table = form.findChild<TTableForm*>();
-  if (failed || table == nullptr || !QTest::qWaitForWindowExposed(table)) {
-    std::fputs("rootfinder_table_screenshot: the run failed or the table did not open\n", stderr);
+  if (failed || form.findChildren<TTableForm*>().size() != 1) {
+    std::fputs("rootfinder_table_screenshot: the run failed or a second table opened\n", stderr);
     return 1;
   }
-  const QString prefix = QString::fromLocal8Bit(argv[1]);
   if (!Save(*table, 760, 520, prefix + QStringLiteral("-760x520.png"))) {
     return 1;
   }
