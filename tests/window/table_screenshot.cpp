@@ -4,7 +4,8 @@
 // the press, with its hint:
 //   rootfinder_table_screenshot OUT-PREFIX
 // writes OUT-PREFIX-hint.png, OUT-PREFIX-760x520.png and
-// OUT-PREFIX-420x260-every.png. The
+// OUT-PREFIX-420x260-every.png; then, for a run of a million steps,
+// OUT-PREFIX-million-end.png with its last rows. The
 // decimal separator is the locale's (LANG=ru_RU.UTF-8 gives ","). Runs on
 // the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <cstdio>
 #include <string_view>
@@ -82,5 +84,19 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   table->findChild<QCheckBox*>(QStringLiteral("DigitsBox"))->setChecked(true);
-  return Save(*table, 420, 260, prefix + QStringLiteral("-420x260-every.png")) ? 0 : 1;
+  if (!Save(*table, 420, 260, prefix + QStringLiteral("-420x260-every.png"))) {
+    return 1;
+  }
+  // A million steps of 0.999999·x, which goes to the step bound (and so
+  // fails), its last rows shown with the report's digits.
+  type("FormulaEdit", "0.999999*x");
+  type("EndEdit", "2");
+  type("ToleranceEdit", "-1");
+  type("MaxStepsEdit", "1000000");
+  equation->findChild<QComboBox*>(QStringLiteral("MethodBox"))->setCurrentIndex(0);
+  QTest::mouseClick(equation->findChild<QPushButton*>(QStringLiteral("ComputeButton")),
+                    Qt::LeftButton);
+  table->findChild<QCheckBox*>(QStringLiteral("DigitsBox"))->setChecked(false);
+  table->findChild<QTableView*>(QStringLiteral("Table"))->scrollToBottom();
+  return Save(*table, 760, 520, prefix + QStringLiteral("-million-end.png")) ? 0 : 1;
 }
