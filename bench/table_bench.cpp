@@ -2,7 +2,8 @@
 // the press until its view is painted, on the offscreen platform. The run is
 // 0.999999·x from 1 on [0, 2] with a tolerance it never meets, so that it
 // goes to the step bound, every deviation differs from the last and the
-// analysis proves q < 1 (the bound's column is shown too).
+// analysis proves q < 1 (the bound's column is shown too). And the copy of
+// all its cells.
 //   build/release/bench/table_bench
 
 #include <benchmark/benchmark.h>
@@ -106,6 +107,24 @@ BENCHMARK(BM_ShowMillionStepRun)
     ->Iterations(20)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// Ctrl+A and Ctrl+C on the million steps: every cell as text and as HTML,
+// put on the clipboard.
+void BM_CopyMillionStepRun(benchmark::State& state) {
+  const window::TSharedPress big = Press("0.999999*x", "-1", "1", equation::MaxMethodStepLimit);
+  THost host;
+  TTableForm form(host);
+  form.resize(760, 520);
+  form.show();
+  form.ShowPress(big);
+  auto* view = form.findChild<QTableView*>(QStringLiteral("Table"));
+  view->selectAll();
+  for (auto _ : state) {
+    form.CopySelection();
+  }
+  state.counters["text_MB"] = static_cast<double>(form.SelectedCells().Plain.size()) / 1e6;
+}
+BENCHMARK(BM_CopyMillionStepRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -49,6 +49,7 @@ std::vector<int> SampleRows(int rowCount) {
 TTableForm::TTableForm(window::TPlotWindowHost& host, QWidget* parent)
     : QWidget(parent), Ui_(std::make_unique<Ui::TTableForm>()), Host_(host) {
   Ui_->setupUi(this);
+  NoPressHint_ = Ui_->Hint->text();
   // A window of its own beside the main one, which closing the main window
   // closes too.
   setWindowFlag(Qt::Window);
@@ -103,9 +104,7 @@ void TTableForm::ShowPress(window::TSharedPress press) {
   const bool steps = press != nullptr && !press->Run.Steps.empty();
   if (press == nullptr) {
     Ui_->PressLabel->clear();
-    Ui_->Hint->setText(QStringLiteral(
-        "Нажмите «Считать» в главном окне или в окне «Своё уравнение»: здесь появятся шаги "
-        "расчёта — xₙ₋₁, xₙ, погрешность, невязка и отношение погрешностей."));
+    Ui_->Hint->setText(NoPressHint_);
   } else {
     Ui_->PressLabel->setText(window::ToQString(window::FormatPressLine(*press, Host_.Separator())));
     Ui_->Hint->setText(QStringLiteral("Последний расчёт не сделал ни одного шага: таблица пуста."));

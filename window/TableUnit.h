@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <memory>
 
@@ -50,4 +51,5 @@ class TTableForm : public QWidget {
   std::unique_ptr<Ui::TTableForm> Ui_;
   window::TPlotWindowHost& Host_;
   window::TIterationTableModel* Model_ = nullptr;  // a child of the window
+  QString NoPressHint_;                            // the form's hint, shown before the first press
 };
