@@ -19,6 +19,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -85,8 +86,9 @@ class TableFixture : public PlotFixture {
 struct TTableRun {
   const char* Name;
   std::function<void(TableFixture&)> Press;
-  std::size_t Rows;
-  bool Bound;  // the analysis proved q < 1: the bound's column
+  bool Own;                          // a press of «Своё уравнение»
+  std::optional<std::size_t> Steps;  // none: as many as the run needed
+  bool Bound;                        // the analysis proved q < 1: the bound's column
   // The map the run iterates, worked out here.
   std::function<double(double)> Map;
 
@@ -98,14 +100,14 @@ class TableRowsTest : public TableFixture, public testing::WithParamInterface<TT
 double BuiltIn(double x) { return 10 - 24 / x; }
 
 const TTableRun TableRuns[] = {
-    {"WorkedExample", [](TableFixture& f) { f.PressBuiltIn("0", "10", "0.01", "5"); }, 12, false,
-     BuiltIn},
-    {"FailedBeforeTheRun", [](TableFixture& f) { f.PressBuiltIn("x", "10", "0.01", "5"); }, 0,
+    {"WorkedExample", [](TableFixture& f) { f.PressBuiltIn("0", "10", "0.01", "5"); }, false, 12,
      false, BuiltIn},
-    {"CappedAt10000Steps", [](TableFixture& f) { f.PressBuiltIn("0", "10", "-1", "5"); }, 10000,
-     false, BuiltIn},
-    {"OwnEquationWithRelaxation", [](TableFixture& f) { f.PressRelaxation(); }, 0, true,
-     [](double x) { return 0.5 * x + 0.5 * std::cos(x); }},
+    {"FailedBeforeTheRun", [](TableFixture& f) { f.PressBuiltIn("x", "10", "0.01", "5"); }, false,
+     0, false, BuiltIn},
+    {"CappedAt10000Steps", [](TableFixture& f) { f.PressBuiltIn("0", "10", "-1", "5"); }, false,
+     10000, false, BuiltIn},
+    {"OwnEquationWithRelaxation", [](TableFixture& f) { f.PressRelaxation(); }, true, std::nullopt,
+     true, [](double x) { return 0.5 * x + 0.5 * std::cos(x); }},
 };
 
 // Within the seven digits of the report.
@@ -117,13 +119,12 @@ TEST_P(TableRowsTest, RowsAndCellsAreThoseOfThePress) {
   const TTableRun& run = GetParam();
   ASSERT_NO_FATAL_FAILURE(OpenTable());
   run.Press(*this);
-  const bool own = run.Bound;
-  const QStringList report = (own ? EquationPart<QPlainTextEdit>("ReportMemo") : Memo())
+  const QStringList report = (run.Own ? EquationPart<QPlainTextEdit>("ReportMemo") : Memo())
                                  ->toPlainText()
                                  .split(u'\n', Qt::SkipEmptyParts);
   const auto& steps = Shown().Run.Steps;
-  if (run.Rows > 0) {
-    EXPECT_EQ(steps.size(), run.Rows);
+  if (run.Steps) {
+    EXPECT_EQ(steps.size(), *run.Steps);
   }
   ASSERT_EQ(Model().rowCount(), static_cast<int>(steps.size()));
   EXPECT_EQ(View()->isVisible(), !steps.empty());
