@@ -31,6 +31,7 @@
 #include "window/TableUnit.h"
 #include "window/iteration_table_model.h"
 #include "window/table_copy.h"
+#include "window/table_texts.h"
 
 namespace {
 
@@ -176,6 +177,21 @@ TEST_P(TableRowsTest, RowsAndCellsAreThoseOfThePress) {
       << PressLine().toStdString();
   EXPECT_TRUE(PressLine().contains(QString::fromStdString(Shown().Run.Ending)))
       << PressLine().toStdString();
+  if (run.Own) {
+    EXPECT_TRUE(PressLine().startsWith(
+        "x = cos(x), с релаксацией x ← (1 − λ)x + λφ(x), λ = 0.5; [0; 1]; ε = 1E-9; x0 = 1: x="))
+        << PressLine().toStdString();
+  }
+}
+
+TEST(TableStepCount, TheWordAgreesWithTheNumber) {
+  const std::vector<std::pair<std::int64_t, const char*>> cases = {
+      {0, "0 шагов"}, {1, "1 шаг"},     {2, "2 шага"},      {4, "4 шага"},
+      {5, "5 шагов"}, {11, "11 шагов"}, {12, "12 шагов"},   {14, "14 шагов"},
+      {21, "21 шаг"}, {22, "22 шага"},  {111, "111 шагов"}, {1000000, "1000000 шагов"}};
+  for (const auto& [count, text] : cases) {
+    EXPECT_EQ(window::StepCountText(count), text) << count;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, TableRowsTest, testing::ValuesIn(TableRuns),
