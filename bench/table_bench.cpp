@@ -46,6 +46,7 @@ class THost final : public window::TPlotWindowHost {
   void ReportError(std::string_view /*message*/) override {}
   [[nodiscard]] window::TSharedPress LatestPress() const override { return nullptr; }
   void OpenTable() override {}
+  void OpenHelp(window::THelpTopic /*topic*/) override {}
 };
 
 // Counts the paints of a widget.

@@ -70,8 +70,10 @@ std::string MethodChoice() {
 std::vector<std::string> OptionForms() {
   return {"rootfinder-cli --plot FILE [--size WxH] [--scale K] START END TOLERANCE X0",
           "rootfinder-cli --csv START END TOLERANCE X0",
+          "rootfinder-cli --table FILE START END TOLERANCE X0",
           "rootfinder-cli [--phi FORMULA] [--max-steps N] [" + MethodChoice() + "]",
-          "               [--analyse] [--plot FILE ... | --csv] START END TOLERANCE X0"};
+          "               [--analyse] [--plot FILE ... | --csv | --table FILE]",
+          "               START END TOLERANCE X0"};
 }
 
 // Each option with its value, what it does, and how it goes with the others.
@@ -139,7 +141,7 @@ constexpr std::string_view ExitStatus =
     "  0  the report and the result were printed, or this help, or the version\n"
     "  1  the computation failed (its error on stderr: a number, the formula, N or\n"
     "     LAMBDA that cannot be read, or the run's own failure), or the output\n"
-    "     could not be written\n"
+    "     or the --table file could not be written (the old file is kept)\n"
     "  2  wrong arguments (the usage on stderr), or a --size and --scale whose\n"
     "     picture cannot hold the run's texts (after the report; the message names\n"
     "     the largest scale that fits the size, and no picture is written)\n"

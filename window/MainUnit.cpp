@@ -9,6 +9,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
+#include <QSettings>
 #include <QString>
 #include <utility>
 
@@ -17,8 +18,10 @@
 #include "ui_MainUnit.h"
 #include "window/EquationUnit.h"
 #include "window/TableUnit.h"
+#include "window/HelpUnit.h"
 #include "window/form_font.h"
 #include "window/form_view.h"
+#include "window/history_store.h"
 #include "window/plot_window_loader.h"
 #include "window/qt_text.h"
 #include "window/window_action.h"
@@ -66,7 +69,14 @@ class TForm1::THost final : public window::TEquationWindowHost {
   }
   void OpenTable() override { Form_.ShowTable(); }
   void OpenPlot(window::TSharedPress press) override { Form_.OpenPlot(press); }
+  void OpenHelp(window::THelpTopic topic) override { Form_.OpenHelp(topic); }
   [[nodiscard]] const equation::TAnalyser& Analyser() const override { return *Form_.Analyser_; }
+  [[nodiscard]] std::unique_ptr<QSettings> OpenSettings() const override {
+    if (Form_.SettingsFile_.isEmpty()) {
+      return window::OpenUserSettings();
+    }
+    return std::make_unique<QSettings>(Form_.SettingsFile_, QSettings::IniFormat);
+  }
 
  private:
   TForm1& Form_;
@@ -108,6 +118,9 @@ TForm1::TForm1(window::TSeparatorSource separatorSource, window::TErrorReporter 
   TableAction_ =
       window::AddWindowAction(*this, "TableAction", QStringLiteral("Таблица итераций"),
                               {QKeySequence(Qt::CTRL | Qt::Key_T)}, [this] { ShowTable(); });
+  window::AddWindowAction(*this, "HelpAction", QStringLiteral("Справка"),
+                          {QKeySequence(Qt::Key_F1)},
+                          [this] { OpenHelp(window::THelpTopic::MainWindow); });
   auto* keeper = new TShortcutKeeper(EquationAction_->shortcut(), this);
   for (QWidget* control : std::initializer_list<QWidget*>{Ui_->Edit1, Ui_->Edit2, Ui_->Edit3,
                                                           Ui_->Edit4, Ui_->Memo1}) {
@@ -158,6 +171,8 @@ void TForm1::SetPlotModuleFile(QString file) { PlotModuleFile_ = std::move(file)
 void TForm1::SetAnalysisModuleFile(const QString& file) {
   Analyser_.emplace(QFile::encodeName(file).toStdString());
 }
+
+void TForm1::SetSettingsFile(QString file) { SettingsFile_ = std::move(file); }
 
 void TForm1::ShowPlot() { OpenPlot(LastPress_); }
 
@@ -211,4 +226,15 @@ void TForm1::ShowPressInTable(const window::TSharedPress& press) {
   if (Table_ != nullptr && Table_->isVisible()) {
     Table_->ShowPress(press);
   }
+}
+
+void TForm1::OpenHelp(window::THelpTopic topic) {
+  if (Help_ == nullptr) {
+    Help_ = new THelpForm(this);
+    window::PlaceBesideOwner(*Help_, *this);
+  }
+  Help_->ShowTopic(topic);
+  Help_->show();
+  Help_->raise();
+  Help_->activateWindow();
 }

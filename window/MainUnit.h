@@ -12,6 +12,7 @@
 class QAction;
 class TForm3;
 class TTableForm;
+class THelpForm;
 
 namespace window {
 class TPlotWindow;
@@ -32,7 +33,8 @@ class TForm1;
 // the iteration table (TTableForm) with Ctrl+T here or in either of them. It
 // is the host of all three (window::TEquationWindowHost): they ask it for the
 // separator and to report an error, and the equation window shows its
-// presses in the plot and the table through it.
+// presses in the plot and the table through it. F1 in any of them opens
+// the help (THelpForm) at that window's page.
 class TForm1 : public QWidget {
   Q_OBJECT
 
@@ -49,6 +51,9 @@ class TForm1 : public QWidget {
   // The same for the module of the analysis's proofs (equation/module),
   // before the first press of the own equation.
   void SetAnalysisModuleFile(const QString& file);
+  // The INI file of the program's settings, by default the user's
+  // (window::OpenUserSettings); tests give a file of their own.
+  void SetSettingsFile(QString file);
 
  public slots:
   void Button1Click();
@@ -59,6 +64,8 @@ class TForm1 : public QWidget {
   // Opens the iteration table on the latest press of either window, or
   // brings it to the front.
   void ShowTable();
+  // Opens the help at a page, or brings it to the front there.
+  void OpenHelp(window::THelpTopic topic);
 
  private:
   class THost;
@@ -82,6 +89,7 @@ class TForm1 : public QWidget {
   window::TSharedPress LatestPress_;
   QAction* PlotAction_ = nullptr;
   QString PlotModuleFile_;
+  QString SettingsFile_;  // empty: the user's settings
   // What analyses the own equation's presses: the proofs, loaded on the
   // first. Held in the form itself: allocated apart, it made the working set
   // of the window soak under Wine grow by 4 KiB a press of the built-in
@@ -92,7 +100,8 @@ class TForm1 : public QWidget {
   // module.
   window::TPlotWindow* Form2_ = nullptr;
   QAction* EquationAction_ = nullptr;
-  TForm3* Form3_ = nullptr;  // made on first use
+  TForm3* Form3_ = nullptr;    // made on first use
+  THelpForm* Help_ = nullptr;  // made on first use
   QAction* TableAction_ = nullptr;
   TTableForm* Table_ = nullptr;  // made on first use
 };
