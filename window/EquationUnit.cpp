@@ -136,6 +136,8 @@ TForm3::TForm3(window::TEquationWindowHost& host, QWidget* parent)
 
   window::AddWindowAction(*this, "PlotAction", QStringLiteral("График итераций"),
                           {QKeySequence(Qt::CTRL | Qt::Key_G)}, [this] { ShowPlot(); });
+  window::AddWindowAction(*this, "TableAction", QStringLiteral("Таблица итераций"),
+                          {QKeySequence(Qt::CTRL | Qt::Key_T)}, [this] { Host_.OpenTable(); });
   window::AddWindowAction(*this, "HistoryAction", QStringLiteral("История"),
                           {QKeySequence(Qt::CTRL | Qt::Key_H)}, [this] { ShowHistory(); });
   window::AddWindowAction(*this, "HelpAction", QStringLiteral("Справка"),

@@ -18,6 +18,7 @@
 #include "ui_MainUnit.h"
 #include "window/EquationUnit.h"
 #include "window/HelpUnit.h"
+#include "window/TableUnit.h"
 #include "window/form_font.h"
 #include "window/form_view.h"
 #include "window/history_store.h"
@@ -63,8 +64,10 @@ class TForm1::THost final : public window::TEquationWindowHost {
   [[nodiscard]] window::TSharedPress LatestPress() const override { return Form_.LatestPress_; }
   void ShowPressInPlot(window::TSharedPress press) override {
     Form_.LatestPress_ = press;
+    Form_.ShowPressInTable(press);
     Form_.ShowPressInPlot(std::move(press));
   }
+  void OpenTable() override { Form_.ShowTable(); }
   void OpenPlot(window::TSharedPress press) override { Form_.OpenPlot(press); }
   void OpenHelp(window::THelpTopic topic) override { Form_.OpenHelp(topic); }
   [[nodiscard]] const equation::TAnalyser& Analyser() const override { return *Form_.Analyser_; }
@@ -113,6 +116,10 @@ TForm1::TForm1(window::TSeparatorSource separatorSource, window::TErrorReporter 
   EquationAction_ =
       window::AddWindowAction(*this, "EquationAction", QStringLiteral("Своё уравнение…"),
                               {QKeySequence(Qt::CTRL | Qt::Key_E)}, [this] { ShowEquation(); });
+  // The iteration table of the latest press: Ctrl+T.
+  TableAction_ =
+      window::AddWindowAction(*this, "TableAction", QStringLiteral("Таблица итераций"),
+                              {QKeySequence(Qt::CTRL | Qt::Key_T)}, [this] { ShowTable(); });
   window::AddWindowAction(*this, "HelpAction", QStringLiteral("Справка"),
                           {QKeySequence(Qt::Key_F1)},
                           [this] { OpenHelp(window::THelpTopic::MainWindow); });
@@ -141,6 +148,7 @@ TForm1::TForm1(window::TSeparatorSource separatorSource, window::TErrorReporter 
 
 TForm1::~TForm1() {
   // The windows it hosts go first, while their host is still there.
+  delete Table_;
   delete Form3_;
   if (Form2_ != nullptr) {
     delete &Form2_->Widget();
@@ -159,6 +167,7 @@ void TForm1::Button1Click() {
   // The plot shows its steps before its error is reported: no exception
   // unwinds through Qt's dispatch, the error went into the press.
   view.FlushReport();
+  ShowPressInTable(press);
   ShowPressInPlot(press);
   if (press->Run.Failed) {
     ReportError_(press->Run.Ending);
@@ -231,6 +240,23 @@ void TForm1::ShowEquation() {
   Form3_->show();
   Form3_->raise();
   Form3_->activateWindow();
+}
+
+void TForm1::ShowTable() {
+  if (Table_ == nullptr) {
+    Table_ = new TTableForm(*Host_, this);
+    window::PlaceBesideOwner(*Table_, *this);
+  }
+  Table_->ShowPress(LatestPress_);
+  Table_->show();
+  Table_->raise();
+  Table_->activateWindow();
+}
+
+void TForm1::ShowPressInTable(const window::TSharedPress& press) {
+  if (Table_ != nullptr && Table_->isVisible()) {
+    Table_->ShowPress(press);
+  }
 }
 
 void TForm1::OpenHelp(window::THelpTopic topic) {

@@ -97,6 +97,9 @@ void TForm2::SetUpActions() {
   window::AddWindowAction(*this, "PrintAction", QStringLiteral("Печать…"),
                           {QKeySequence(Qt::CTRL | Qt::Key_P)},
                           [this] { window::PrintReport(Host_, this); });
+  // The iteration table of the latest press, which the main window opens.
+  window::AddWindowAction(*this, "TableAction", QStringLiteral("Таблица итераций"),
+                          {QKeySequence(Qt::CTRL | Qt::Key_T)}, [this] { Host_.OpenTable(); });
   window::AddWindowAction(*this, "CloseAction", QStringLiteral("Закрыть"),
                           {QKeySequence(Qt::Key_Escape)}, [this] { close(); });
   window::AddWindowAction(*this, "HelpAction", QStringLiteral("Справка"),

@@ -58,6 +58,9 @@ class TPlotWindowHost {
   // The last press of either window, which the views of a press (the table,
   // the report) show; none before the first.
   [[nodiscard]] virtual TSharedPress LatestPress() const = 0;
+  // Opens the iteration table on the latest press, or brings it to the
+  // front (Ctrl+T in every window).
+  virtual void OpenTable() = 0;
   // Opens the help at a page, or brings it to the front there (F1).
   virtual void OpenHelp(THelpTopic topic) = 0;
 
@@ -71,7 +74,8 @@ class TPlotWindowHost {
 // outlives it and owns the plot window.
 class TEquationWindowHost : public TPlotWindowHost {
  public:
-  // Shows a press in the plot window while that is open; otherwise nothing.
+  // Keeps a press as the latest and shows it in the plot window and the
+  // iteration table, each while it is open.
   virtual void ShowPressInPlot(TSharedPress press) = 0;
   // Opens the plot window on a press, or as it stands when given none, or
   // brings it to the front.
