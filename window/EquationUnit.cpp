@@ -134,6 +134,11 @@ TForm3::TForm3(window::TEquationWindowHost& host, QWidget* parent)
 
   DescribeFormulaField(*Ui_->FormulaEdit);
 
+  AddActions();
+  BindToolButtons();
+}
+
+void TForm3::AddActions() {
   window::AddWindowAction(*this, "PlotAction", QStringLiteral("График итераций"),
                           {QKeySequence(Qt::CTRL | Qt::Key_G)}, [this] { ShowPlot(); });
   window::AddWindowAction(*this, "TableAction", QStringLiteral("Таблица итераций"),
@@ -150,6 +155,19 @@ TForm3::TForm3(window::TEquationWindowHost& host, QWidget* parent)
   window::AddWindowAction(*this, "PrintAction", QStringLiteral("Печать…"),
                           {QKeySequence(Qt::CTRL | Qt::Key_P)},
                           [this] { Host_.PrintReport(*this); });
+}
+
+// The row of buttons under the report: each triggers the window's action
+// and shows its key, so that what the keys do is found by sight too.
+void TForm3::BindToolButtons() {
+  const std::pair<QPushButton*, const char*> buttons[] = {
+      {Ui_->PlotButton, "PlotAction"},       {Ui_->TableButton, "TableAction"},
+      {Ui_->CompareButton, "CompareAction"}, {Ui_->ReportButton, "ReportAction"},
+      {Ui_->PrintButton, "PrintAction"},     {Ui_->HistoryButton, "HistoryAction"},
+      {Ui_->HelpButton, "HelpAction"}};
+  for (const auto& [button, name] : buttons) {
+    window::BindButtonToAction(*this, *button, name);
+  }
 }
 
 // The history window goes first, while the list it shows is still there.
