@@ -16,12 +16,13 @@
 # The result goes to CACHE/linux-xlsxwriter-HASH (CACHE is
 # /var/cache/rootfinder): lib/libxlsxwriter.a, its headers under include/
 # (xlsxwriter.h, xlsxwriter/) and the source package's copyright file,
-# share/doc/libxlsxwriter/copyright (its holders and terms, and those of
-# the code it carries, for whoever ships a program linked with it). HASH is
-# a hash of the source package (its .dsc file), of the files in
-# scripts/xlsxwriter/, of this script and scripts/mingw-cache.sh and of the
-# versions of the compiler, binutils, CMake, dpkg-dev (whose
-# dpkg-buildflags gives the flags) and zlib1g-dev.
+# share/doc/libxlsxwriter/copyright, with its License.txt (its holders and
+# terms, and those of the code it carries, for whoever ships a program
+# linked with it: packaging/copyright-xlsxwriter). HASH is a hash of the
+# source package (its .dsc file), of the files in scripts/xlsxwriter/, of
+# this script and scripts/mingw-cache.sh and of the versions of the
+# compiler, binutils, CMake, dpkg-dev (whose dpkg-buildflags gives the
+# flags) and zlib1g-dev.
 # CACHE/linux-xlsxwriter is a symbolic link to the current one, where CMake
 # looks for it (cmake/FindXlsxWriter.cmake). A prefix whose every file still
 # matches its manifest is reused; a missing or damaged one is built again
@@ -107,8 +108,7 @@ check_needed() {
 # sources of the package locales.
 make_comma_locale() {
   mkdir -p "$scratch/locales"
-  # localedef warns (and exits 1) about the odd character of some locales;
-  # what counts is that the locale is there and has its comma.
+  # What counts is that the locale is there and has its comma.
   localedef -i "${comma_locale%%.*}" -f UTF-8 "$scratch/locales/$comma_locale" >>"$build_log" 2>&1 || true
   [ "$(LOCPATH="$scratch/locales" LC_ALL="$comma_locale" locale decimal_point 2>>"$build_log")" = "," ] ||
     die "cannot make the comma locale $comma_locale with localedef (see $build_log)"

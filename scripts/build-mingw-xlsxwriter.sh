@@ -11,8 +11,9 @@
 # /var/cache/rootfinder): lib/libz.a, lib/libxlsxwriter.a and their headers
 # under include/ (zlib.h, zconf.h, xlsxwriter.h, xlsxwriter/), found by
 # cmake/FindXlsxWriter.cmake through cmake/mingw-w64-x86_64.cmake, and the
-# two source packages' copyright files, share/doc/PACKAGE/copyright (their
-# holders and terms, for whoever ships a program linked with them). HASH is
+# two source packages' copyright files, share/doc/PACKAGE/copyright, with
+# libxlsxwriter's License.txt (their holders and terms, for whoever ships a
+# program linked with them, as .ci/windows-package does). HASH is
 # a hash of the source packages (their .dsc files), of the files in
 # scripts/xlsxwriter/, of this script and scripts/mingw-cache.sh and
 # of the versions of the compiler and CMake. CACHE/mingw-xlsxwriter is a

@@ -87,8 +87,9 @@ build_xlsxwriter() {
 
 # Leaves in the stage what a program links with: the libraries without
 # debugging information, no manual page, no empty folders, and each source
-# package's copyright file in share/doc/PACKAGE/; stops if a file names the
-# scratch folder or the stage.
+# package's copyright file in share/doc/PACKAGE/ (with libxlsxwriter's
+# License.txt beside its own); stops if a file names the scratch folder or
+# the stage.
 tidy_stage() {
   local library named package
   for library in "${libraries[@]}"; do
@@ -99,6 +100,9 @@ tidy_stage() {
   for package in "${packages[@]}"; do
     install -D -m 644 "$scratch/src/$package/debian/copyright" "$staged/share/doc/$package/copyright"
   done
+  # libxlsxwriter's own notices: its licence and those of the code it
+  # carries, in full (Debian's copyright file refers to the system's texts).
+  install -m 644 "$scratch/src/libxlsxwriter/License.txt" "$staged/share/doc/libxlsxwriter/License.txt"
   find "$staged" -type d -empty -delete
   named="$(grep -rlF -e "$scratch" -e "$stage" "$staged" || true)"
   if [ -n "$named" ]; then
