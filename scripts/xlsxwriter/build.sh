@@ -136,8 +136,13 @@ with open(sys.argv[2]) as bits:
     wanted = [struct.unpack("<d", bytes.fromhex(line.strip())[::-1])[0] for line in bits if line.strip()]
 if [int(row) for row, _ in cells] != list(range(1, len(wanted) + 1)):
     sys.exit(f"the sheet's rows {[row for row, _ in cells]} are not those of the {len(wanted)} numbers written")
+def reads_back(text, number):
+    try:
+        return struct.pack("<d", float(text)) == struct.pack("<d", number)
+    except ValueError:  # no number at all, e.g. "0,3"
+        return False
 wrong = [(text, repr(number)) for (_, text), number in zip(cells, wanted)
-         if struct.pack("<d", float(text)) != struct.pack("<d", number)]
+         if not reads_back(text, number)]
 if wrong:
     sys.exit(f"numbers that do not read back as the double written: {wrong[:20]} ({len(wrong)} in all)")
 print(f"{len(wanted)} numbers read back exactly, e.g. " +
