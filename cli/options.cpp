@@ -1,15 +1,19 @@
 #include "cli/options.h"
 
 #include <charconv>
+#include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "cli/checked_output.h"
 #include "cli/console_run.h"
 #include "cli/help.h"
 #include "cli/plot_helper.h"
+#include "equation/iteration_table.h"
 #include "equation/methods.h"
 #include "equation/run_table.h"
+#include "files/replace_file.h"
 #include "plot/picture_bounds.h"
 #include "regional/regional_settings.h"
 #include "rootfinder/compute_command.h"
@@ -57,6 +61,27 @@ int RunCsv(const TRunRequest& request) {
     }
   }
   return EndRun(press);
+}
+
+// The report as a plain run prints it, then the table of a run that began
+// written to the file; a failed write ends with status 1 and its reason,
+// after the run's own error, if any.
+int RunTable(const TRunRequest& request, const TTableRequest& table) {
+  equation::TPress press;
+  const int status = RunReport(request, &press);
+  if (!press.Run.Begun) {
+    return status;
+  }
+  try {
+    const equation::TIterationTable rows(
+        std::make_shared<const equation::TPress>(std::move(press)));
+    sheet::WriteTable(rows, table.File, table.Format, regional::ReadDecimalSeparator());
+  } catch (const files::TFileError& error) {
+    FlushStdout();
+    WriteStderr("rootfinder-cli: cannot write " + table.File + ": " + error.what() + "\n");
+    return 1;
+  }
+  return status;
 }
 
 bool AllDigits(std::string_view text) {
@@ -118,9 +143,21 @@ bool ApplyScale(TCommandLine& line, std::string_view text) {
   return scale.has_value();
 }
 
+bool ApplyReport(TCommandLine& line, std::string_view file) {
+  line.Report = file;
+  return PictureFormatOf(file) == files::TFileFormat::Pdf;
+}
+
 bool ApplyCsv(TCommandLine& line, std::string_view /*value*/) {
   line.Csv = true;
   return true;
+}
+
+bool ApplyTable(TCommandLine& line, std::string_view file) {
+  const std::optional<sheet::TTableFormat> format = sheet::TableFormatOf(file);
+  line.Table = TTableRequest{std::string(file), format.value_or(sheet::TTableFormat::Xlsx)};
+  line.Run.Tabled = true;
+  return format.has_value();
 }
 
 bool ApplyPhi(TCommandLine& line, std::string_view formula) {
@@ -179,10 +216,26 @@ std::vector<TOption> OutputOptions() {
                ", and the picture must hold the run's texts: else status 2 and the largest scale "
                "that fits the size",
        .Apply = ApplyScale},
-      {.Name = "--csv",
+      {.Name = "--report",
+       .Value = "FILE",
        .NotWith = {"--plot"},
+       .Help = "also write the lab report of the run to FILE (.pdf): an A4 PDF with the input as "
+               "typed, every step (the first and the last 50 of a longer run), the result, the "
+               "analysis of an own equation and both plots",
+       .Apply = ApplyReport},
+      {.Name = "--csv",
+       .NotWith = {"--plot", "--report"},
        .Help = "print the run as a CSV table instead of the report",
        .Apply = ApplyCsv},
+      {.Name = "--table",
+       .Value = "FILE",
+       .NotWith = {"--plot", "--report", "--csv"},
+       .Help = "also write the run's iteration table to FILE, as an Excel workbook or CSV by its "
+               "extension (.xlsx, .csv): the workbook's second sheet holds the inputs, the result "
+               "and, for --phi, the convergence analysis (made for the file whether or not "
+               "--analyse is given); the CSV has every digit, with \";\" between fields and \",\" "
+               "in numbers where the decimal separator is a comma, else \",\" and \".\"",
+       .Apply = ApplyTable},
   };
 }
 
@@ -379,8 +432,14 @@ std::optional<int> RunOption(int argc, char* argv[]) {
   if (line->Picture) {
     return RunPlotHelper(argc, argv, line->Picture->File);
   }
+  if (line->Report) {
+    return RunPlotHelper(argc, argv, *line->Report);
+  }
   if (line->Csv) {
     return RunCsv(line->Run);
+  }
+  if (line->Table) {
+    return RunTable(line->Run, *line->Table);
   }
   return RunReport(line->Run);
 }

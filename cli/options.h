@@ -10,6 +10,7 @@
 
 #include "cli/console_run.h"
 #include "files/file_format.h"
+#include "sheet/table_files.h"
 
 namespace cli {
 
@@ -19,8 +20,18 @@ namespace cli {
 //     prints the report as a plain run does and also writes the picture of
 //     the run to FILE, as PNG, SVG or PDF by its extension, W by H pixels
 //     (points for PDF) with everything drawn K times as large;
+//   --report FILE.pdf
+//     prints the report as a plain run does and also writes the lab report
+//     of the run (its input, iteration table, result, analysis and plots) to
+//     FILE.pdf, an A4 PDF (not with --plot or --csv);
 //   --csv
 //     prints the run as a CSV table instead of the report (not with --plot);
+//   --table FILE
+//     prints the report as a plain run does and also writes the run's
+//     iteration table to FILE, as an .xlsx workbook or a CSV file by its
+//     extension (sheet/table_files.h), the CSV in the convention of the
+//     locale's decimal separator (not with --plot or --csv); the own
+//     equation is analysed for the file whether or not --analyse is given;
 //   --phi FORMULA, --max-steps N, the options of the methods (--relax
 //   LAMBDA, --steffensen: equation::Methods()), --analyse
 //     solve x = FORMULA (10 - 24/x when only the others are given) with at
@@ -29,7 +40,7 @@ namespace cli {
 //     run that did not fail. FORMULA, N and LAMBDA are read by the equation
 //     command, as the window reads its fields: a text it refuses is the
 //     run's error (status 1), not a usage error.
-// The pictures are drawn by a helper program, rootfinder-plot, so that the
+// The pictures and the lab report are drawn by a helper program, rootfinder-plot, so that the
 // companion itself links and loads no GUI or plotting library.
 
 // The picture format a file name asks for by its extension, in any letter
@@ -51,12 +62,22 @@ struct TPictureRequest {
   double Scale = 1;
 };
 
+// The table file --table asks for.
+struct TTableRequest {
+  std::string File;
+  sheet::TTableFormat Format = sheet::TTableFormat::Xlsx;
+};
+
 // A whole command line with options.
 struct TCommandLine {
   TRunRequest Run;
   bool Csv = false;
   // The picture, for --plot only.
   std::optional<TPictureRequest> Picture;
+  // The table file, for --table only.
+  std::optional<TTableRequest> Table;
+  // The lab report's file, for --report only.
+  std::optional<std::string> Report;
 };
 
 // "1920x1080": two whole numbers of digits only, an ASCII x between them,
@@ -96,14 +117,16 @@ bool StartsWithOption(int argc, char* argv[]);
 // whatever it is. Nothing for any other shape: an unknown or repeated
 // option, an option without the one it Needs or with one it goes NotWith
 // (--size or --scale without --plot, --plot with --csv, two methods,
-// --analyse with --csv), a FILE of no known format, or a size or scale that
+// --analyse with --csv, --table or --report with --plot or --csv, --table
+// with --report), a FILE of no known format (a picture's for --plot, a
+// table's for --table), a report's FILE not ending in .pdf, or a size or scale that
 // ParsePictureSize or ParsePictureScale refuses or whose layout is too
 // small.
 std::optional<TCommandLine> ParseCommandLine(int argc, char* argv[]);
 
 // Handles a command line that StartsWithOption and returns the exit status;
-// nothing for any other command line, which is a plain run's. --plot hands
-// the whole command line to the picture helper (it returns only when the
+// nothing for any other command line, which is a plain run's. --plot and
+// --report hand the whole command line to the picture helper (it returns only when the
 // helper cannot be started); the rest runs here, its writes to stdout going
 // through WriteStdout: run it inside RunWithCheckedStdout.
 std::optional<int> RunOption(int argc, char* argv[]);

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "equation/analysis.h"
 #include "equation/equation_command.h"
+#include "equation/errors.h"
 #include "rootfinder/compute_command.h"
 #include "rootfinder/number_text.h"
 
@@ -18,6 +21,12 @@ namespace equation {
 // std::shared_ptr<const TPress>) and never changed.
 
 struct TPress {
+  // The four fields as the view gave them to the command (START, END,
+  // TOLERANCE, X0 in the order of rootfinder::TInputField), none for a field
+  // the command did not read, and the own equation's settings as typed; for
+  // the lab report, which shows the input as the user wrote it.
+  std::array<std::optional<std::string>, 4> Fields;
+  std::optional<TEquationChoice> Choice;
   rootfinder::TIterationRecord Run;
   // The user's own equation and method, set once its run has begun; none for
   // x = 10 - 24/x.
@@ -26,6 +35,9 @@ struct TPress {
   // left [a, b]): present exactly for a press of the own equation whose run
   // began.
   std::optional<TConvergenceAnalysis> Analysis;
+  // Where in the formula's text the error that ended the press lies, for a
+  // formula that could not be read (TFormulaError with a position).
+  std::optional<TFormulaPlace> FormulaErrorPlace;
 };
 
 // A press of the built-in command (ExecuteComputeCommand) on the view. The

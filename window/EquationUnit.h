@@ -2,8 +2,14 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "equation/history.h"
+#include "window/history_store.h"
 #include "window/services.h"
+
+class TForm4;
 
 namespace Ui {
 class TForm3;
@@ -17,7 +23,12 @@ class TForm3;
 // the convergence (the press's own, equation::TPress::Analysis). Laid out in
 // EquationUnit.ui. It is a separate, non-modal window; the main window makes
 // it on first use and is its host: it gives the separator, reports errors,
-// and shows the presses in the plot window, which it owns.
+// and shows the presses in the plot window, which it owns, and opens the
+// settings where the history of its runs is kept: each press adds its entry,
+// and the window «История» (TForm4, Ctrl+H), made on first use, shows them
+// and runs one again. A formula that cannot be read has the characters its
+// error is about selected in its field; F1 opens the help at this window's
+// page.
 class TForm3 : public QWidget {
   Q_OBJECT
 
@@ -32,9 +43,22 @@ class TForm3 : public QWidget {
   void ComputeButtonClick();
   // Opens the plot window on the last press (Ctrl+G).
   void ShowPlot();
+  // Opens the window «История», or brings it to the front (Ctrl+H).
+  void ShowHistory();
+  // Fills the fields, the method and λ from an entry and presses «Считать».
+  void RunEntry(const equation::THistoryEntry& entry);
 
  private:
+  // What the press about to be made reads, as typed.
+  [[nodiscard]] equation::THistoryInputs TypedInputs() const;
+  // Clears the list and the settings' one, reporting an error writing it.
+  void ClearHistory();
+  // Shows the list in the history window, if there is one.
+  void ShowHistoryList();
+
   std::unique_ptr<Ui::TForm3> Ui_;
   window::TEquationWindowHost& Host_;
   window::TSharedPress LastPress_;  // none before the first press
+  window::THistoryStore History_;
+  TForm4* Form4_ = nullptr;  // made on first use
 };

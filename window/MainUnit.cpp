@@ -9,6 +9,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
+#include <QSettings>
 #include <QString>
 #include <utility>
 
@@ -16,8 +17,10 @@
 #include "equation/press.h"
 #include "ui_MainUnit.h"
 #include "window/EquationUnit.h"
+#include "window/HelpUnit.h"
 #include "window/form_font.h"
 #include "window/form_view.h"
+#include "window/history_store.h"
 #include "window/plot_window_loader.h"
 #include "window/qt_text.h"
 #include "window/window_action.h"
@@ -63,7 +66,16 @@ class TForm1::THost final : public window::TEquationWindowHost {
     Form_.ShowPressInPlot(std::move(press));
   }
   void OpenPlot(window::TSharedPress press) override { Form_.OpenPlot(press); }
+  void OpenHelp(window::THelpTopic topic) override { Form_.OpenHelp(topic); }
   [[nodiscard]] const equation::TAnalyser& Analyser() const override { return *Form_.Analyser_; }
+  [[nodiscard]] std::unique_ptr<QSettings> OpenSettings() const override {
+    if (Form_.SettingsFile_.isEmpty()) {
+      return window::OpenUserSettings();
+    }
+    return std::make_unique<QSettings>(Form_.SettingsFile_, QSettings::IniFormat);
+  }
+  void SaveReport(QWidget& over) override { Form_.SaveReport(over); }
+  void PrintReport(QWidget& over) override { Form_.PrintReport(over); }
 
  private:
   TForm1& Form_;
@@ -101,6 +113,15 @@ TForm1::TForm1(window::TSeparatorSource separatorSource, window::TErrorReporter 
   EquationAction_ =
       window::AddWindowAction(*this, "EquationAction", QStringLiteral("Своё уравнение…"),
                               {QKeySequence(Qt::CTRL | Qt::Key_E)}, [this] { ShowEquation(); });
+  window::AddWindowAction(*this, "HelpAction", QStringLiteral("Справка"),
+                          {QKeySequence(Qt::Key_F1)},
+                          [this] { OpenHelp(window::THelpTopic::MainWindow); });
+  // The lab report of the latest press: Ctrl+R saves it as a PDF, Ctrl+P
+  // opens its print preview.
+  window::AddWindowAction(*this, "ReportAction", QStringLiteral("Отчёт…"),
+                          {QKeySequence(Qt::CTRL | Qt::Key_R)}, [this] { SaveReport(*this); });
+  window::AddWindowAction(*this, "PrintAction", QStringLiteral("Печать…"),
+                          {QKeySequence(Qt::CTRL | Qt::Key_P)}, [this] { PrintReport(*this); });
   auto* keeper = new TShortcutKeeper(EquationAction_->shortcut(), this);
   for (QWidget* control : std::initializer_list<QWidget*>{Ui_->Edit1, Ui_->Edit2, Ui_->Edit3,
                                                           Ui_->Edit4, Ui_->Memo1}) {
@@ -150,16 +171,41 @@ void TForm1::SetAnalysisModuleFile(const QString& file) {
   Analyser_.emplace(QFile::encodeName(file).toStdString());
 }
 
+void TForm1::SetSettingsFile(QString file) { SettingsFile_ = std::move(file); }
+
 void TForm1::ShowPlot() { OpenPlot(LastPress_); }
+
+window::TPlotWindowModule* TForm1::PlotModule(std::string_view failure) {
+  if (PlotModule_ == nullptr) {
+    const window::TPlotModuleLoad load = window::LoadPlotWindowModule(PlotModuleFile_);
+    if (load.Module == nullptr) {
+      ReportError_(std::string(failure) + load.Error);
+      return nullptr;
+    }
+    PlotModule_ = load.Module;
+  }
+  return PlotModule_;
+}
+
+void TForm1::SaveReport(QWidget& over) {
+  if (window::TPlotWindowModule* module = PlotModule("Не удалось составить отчёт: ")) {
+    module->SaveReport(*Host_, &over);
+  }
+}
+
+void TForm1::PrintReport(QWidget& over) {
+  if (window::TPlotWindowModule* module = PlotModule("Не удалось составить отчёт: ")) {
+    module->PrintReport(*Host_, &over);
+  }
+}
 
 void TForm1::OpenPlot(const window::TSharedPress& press) {
   if (Form2_ == nullptr) {
-    const window::TPlotModuleLoad load = window::LoadPlotWindowModule(PlotModuleFile_);
-    if (load.Module == nullptr) {
-      ReportError_("Не удалось открыть окно графика: " + load.Error);
+    window::TPlotWindowModule* module = PlotModule("Не удалось открыть окно графика: ");
+    if (module == nullptr) {
       return;
     }
-    Form2_ = &load.Module->CreatePlotWindow(*Host_, this);
+    Form2_ = &module->CreatePlotWindow(*Host_, this);
     window::PlaceBesideOwner(Form2_->Widget(), *this);
   }
   if (press != nullptr) {
@@ -185,4 +231,15 @@ void TForm1::ShowEquation() {
   Form3_->show();
   Form3_->raise();
   Form3_->activateWindow();
+}
+
+void TForm1::OpenHelp(window::THelpTopic topic) {
+  if (Help_ == nullptr) {
+    Help_ = new THelpForm(this);
+    window::PlaceBesideOwner(*Help_, *this);
+  }
+  Help_->ShowTopic(topic);
+  Help_->show();
+  Help_->raise();
+  Help_->activateWindow();
 }

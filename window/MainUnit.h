@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "equation/module/module_analyser.h"
 
@@ -11,10 +12,12 @@
 
 class QAction;
 class TForm3;
+class THelpForm;
 
 namespace window {
 class TPlotWindow;
-}
+class TPlotWindowModule;
+}  // namespace window
 
 namespace Ui {
 class TForm1;
@@ -30,7 +33,10 @@ class TForm1;
 // (TForm3) opens the same way, with Ctrl+E or the menu's second entry. It is
 // the host of both (window::TEquationWindowHost): they ask it for the
 // separator and to report an error, and the equation window shows its
-// presses in the plot through it.
+// presses in the plot through it. F1 in any of them opens the help
+// (THelpForm) at that window's page. «Отчёт…» (Ctrl+R) and «Печать…»
+// (Ctrl+P) save or preview the lab report of the latest press, drawn by the
+// module.
 class TForm1 : public QWidget {
   Q_OBJECT
 
@@ -47,6 +53,9 @@ class TForm1 : public QWidget {
   // The same for the module of the analysis's proofs (equation/module),
   // before the first press of the own equation.
   void SetAnalysisModuleFile(const QString& file);
+  // The INI file of the program's settings, by default the user's
+  // (window::OpenUserSettings); tests give a file of their own.
+  void SetSettingsFile(QString file);
 
  public slots:
   void Button1Click();
@@ -54,6 +63,8 @@ class TForm1 : public QWidget {
   void ShowPlot();
   // Opens the window of the user's own equation, or brings it to the front.
   void ShowEquation();
+  // Opens the help at a page, or brings it to the front there.
+  void OpenHelp(window::THelpTopic topic);
 
  private:
   class THost;
@@ -62,6 +73,13 @@ class TForm1 : public QWidget {
   void ShowPressInPlot(window::TSharedPress press);
   // Opens the plot window on a press, or as it stands for none.
   void OpenPlot(const window::TSharedPress& press);
+  // The plot window module, loaded on first use; none when it cannot be,
+  // which is reported after the failure's words.
+  window::TPlotWindowModule* PlotModule(std::string_view failure);
+  // The lab report of the latest press, through the module: saved, or in
+  // the print preview, over the window given.
+  void SaveReport(QWidget& over);
+  void PrintReport(QWidget& over);
 
   std::unique_ptr<Ui::TForm1> Ui_;
   window::TSeparatorSource SeparatorSource_;
@@ -74,6 +92,7 @@ class TForm1 : public QWidget {
   window::TSharedPress LatestPress_;
   QAction* PlotAction_ = nullptr;
   QString PlotModuleFile_;
+  QString SettingsFile_;  // empty: the user's settings
   // What analyses the own equation's presses: the proofs, loaded on the
   // first. Held in the form itself: allocated apart, it made the working set
   // of the window soak under Wine grow by 4 KiB a press of the built-in
@@ -83,6 +102,8 @@ class TForm1 : public QWidget {
   // The plot window, a child window made on first use by the plot window
   // module.
   window::TPlotWindow* Form2_ = nullptr;
+  window::TPlotWindowModule* PlotModule_ = nullptr;  // loaded on first use
   QAction* EquationAction_ = nullptr;
-  TForm3* Form3_ = nullptr;  // made on first use
+  TForm3* Form3_ = nullptr;    // made on first use
+  THelpForm* Help_ = nullptr;  // made on first use
 };

@@ -124,6 +124,20 @@ TEST_P(PressTest, RecordsHowThePressEnded) {
     EXPECT_EQ(press.Equation->Phi.Text(), row.Choice->Formula);
   }
 
+  // The press keeps the fields the command read, as the view gave them, and
+  // the own equation's settings as typed.
+  for (std::size_t i = 0; i < press.Fields.size(); ++i) {
+    EXPECT_EQ(press.Fields[i],
+              i < row.FieldsRead ? std::optional<std::string>(row.Fields[i]) : std::nullopt)
+        << i;
+  }
+  ASSERT_EQ(press.Choice.has_value(), row.Choice.has_value());
+  if (press.Choice) {
+    EXPECT_EQ(press.Choice->Formula, row.Choice->Formula);
+    EXPECT_EQ(press.Choice->MaxSteps, row.Choice->MaxSteps);
+    EXPECT_EQ(press.Choice->Lambda, row.Choice->Lambda);
+  }
+
   // The view saw the command's effects and nothing of the failure: the
   // result label keeps its text, the lines made before the error stay.
   std::vector<std::string> calls = {"clear"};
@@ -165,6 +179,31 @@ INSTANTIATE_TEST_SUITE_P(Rows, PressTest, testing::ValuesIn(PressCases),
 
 // A run that leaves [a, b] is analysed with its departure, which an analysis
 // of phi alone never has.
+// Where the formula's error lies is kept for a formula that could not be
+// read, at the place its message names; no other failure has one.
+TEST(Press, KeepsWhereTheFormulaCouldNotBeRead) {
+  struct TCase {
+    const char* Formula;
+    std::array<std::string, 4> Fields;
+    std::optional<equation::TFormulaPlace> Place;
+  };
+  const TCase cases[] = {
+      {"cos(", Cosine, equation::TFormulaPlace{5, 0}},
+      {"−x + foo(x)", Cosine, equation::TFormulaPlace{6, 3}},
+      {"x))", Cosine, equation::TFormulaPlace{2, 1}},
+      {"", Cosine, std::nullopt},  // «формула пуста» names no place
+      {"cos(x)", {"0", "1", "abc", "1"}, std::nullopt},
+      {"sqrt(x - 0.9)", Cosine, std::nullopt},
+  };
+  for (const TCase& row : cases) {
+    TRecordingView view(row.Fields);
+    const TRecordingAnalyser analyser;
+    const TPress press = equation::PressEquation(view, TEquationChoice{row.Formula}, Dot, analyser);
+    EXPECT_TRUE(press.Run.Failed) << row.Formula;
+    EXPECT_EQ(press.FormulaErrorPlace, row.Place) << row.Formula;
+  }
+}
+
 TEST(Press, TheAnalysisOfARunThatLeftSaysWhere) {
   TRecordingView view({"0", "10", "0.01", "3"});
   const TRecordingAnalyser analyser;
