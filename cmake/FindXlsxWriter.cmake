@@ -98,15 +98,20 @@ if(XlsxWriter_FOUND AND NOT TARGET XlsxWriter::XlsxWriter)
     INTERFACE_LINK_LIBRARIES "${XlsxWriter_ZLIB_LIBRARY}"
     INTERFACE_COMPILE_DEFINITIONS "ROOTFINDER_XLSX_EXACT_NUMBERS=${XlsxWriter_exact}")
   unset(XlsxWriter_exact)
-  if(XlsxWriter_FIND_QUIETLY)
-  elseif(XlsxWriter_STATIC_LINUX)
-    message(STATUS "libxlsxwriter ${XlsxWriter_VERSION}: the static library of "
+  # Said once, and again when it changes (find_package_message).
+  if(XlsxWriter_STATIC_LINUX)
+    string(CONCAT XlsxWriter_kind "libxlsxwriter ${XlsxWriter_VERSION}: the static library of "
       "${XlsxWriter_LINUX_PREFIX} (scripts/build-linux-xlsxwriter.sh), numbers written exactly")
   elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
-    message(STATUS "libxlsxwriter ${XlsxWriter_VERSION}: Debian's shared library, which writes "
-      "numbers with 16 digits in the C library's locale; sudo scripts/build-linux-xlsxwriter.sh "
-      "builds the static one into ${XlsxWriter_LINUX_PREFIX}, taken at the next configure")
+    string(CONCAT XlsxWriter_kind "libxlsxwriter ${XlsxWriter_VERSION}: Debian's shared library, "
+      "which writes numbers with 16 digits in the C library's locale; sudo "
+      "scripts/build-linux-xlsxwriter.sh builds the static one into ${XlsxWriter_LINUX_PREFIX}, "
+      "taken at the next configure")
   endif()
+  if(XlsxWriter_kind)
+    find_package_message(XlsxWriter_kind "${XlsxWriter_kind}" "[${XlsxWriter_LIBRARY}]")
+  endif()
+  unset(XlsxWriter_kind)
 endif()
 
 unset(XlsxWriter_static_library)
