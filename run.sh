@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what the build and the program need and is missing, builds (or
-# reuses) the static Arb of the proofs' module, builds the release preset
-# and starts the program.
+# reuses) the static Arb of the proofs' module and the static libxlsxwriter
+# of the spreadsheets, builds the release preset and starts the program.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/dependencies.sh
 ensure_packages build
 ensure_static_arb
+ensure_static_xlsxwriter
 build_preset release
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "There is no display here (neither DISPLAY nor WAYLAND_DISPLAY is set), so the window cannot open." >&2

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what the Linux build and its tests need and is missing, builds (or
-# reuses) the static Arb of the proofs' module, builds the release preset
-# and runs the whole suite.
+# reuses) the static Arb of the proofs' module and the static libxlsxwriter
+# of the spreadsheets, builds the release preset and runs the whole suite.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/dependencies.sh
 ensure_packages build test
 ensure_static_arb
+ensure_static_xlsxwriter
 build_preset release
 # A failure is told again at the end, where a log's reader looks: the last
 # lines of each failed test's output, then the failed tests run once more,

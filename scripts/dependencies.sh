@@ -12,29 +12,31 @@
 # FLINT, MPFR and GMP (libflint-arb-dev brings in their -dev packages); and
 # what scripts/build-linux-arb.sh builds their static libraries with from
 # Debian's source packages (the source-package tools, make and m4); and
-# libxlsxwriter, which writes the iteration table's spreadsheets.
+# libxlsxwriter, which writes the iteration table's spreadsheets, with
+# zlib, against which scripts/build-linux-xlsxwriter.sh builds its static
+# one from Debian's source package, and the locale sources from which its
+# check (and tests) make a comma locale.
 RootfinderBuildPackages=(
   cmake ninja-build g++ pkg-config dpkg-dev
   libgtest-dev libbenchmark-dev libflint-arb-dev libx11-dev python3
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n qt6-svg-dev libqcustomplot-dev
   qt6-wayland fonts-dejavu-core
   xz-utils patch debian-archive-keyring make m4
-  libxlsxwriter-dev
+  libxlsxwriter-dev zlib1g-dev locales
 )
 
 # What the Linux test suite adds (test.sh): the X server, the mouse, the
 # keys and the clipboard of the end-to-end tests; the headless compositor
 # of the Wayland runs; the private D-Bus session, the accessibility bus
 # and its Python client of the screen-reader test; the readers of the saved
-# PDF, SVG and PNG pictures; the reader of the written spreadsheets
-# (openpyxl); and the locale sources from which a test makes a comma locale.
+# PDF, SVG and PNG pictures; and the reader of the written spreadsheets
+# (openpyxl).
 RootfinderTestPackages=(
   xvfb xdotool xclip
   weston
   dbus-daemon at-spi2-core python3-pyatspi
   poppler-utils librsvg2-bin imagemagick
   python3-openpyxl
-  locales
 )
 
 # What CI adds (.ci/run): the format check (git, clang-format); the
@@ -137,6 +139,38 @@ ensure_static_arb() {
   echo "failed"
   tail -n 20 "$log" >&2
   echo "scripts/build-linux-arb.sh failed; its messages are in $log" >&2
+  [ "${1:-}" != required ] || return 1
+  echo "$fallback" >&2
+}
+
+# ensure_static_xlsxwriter [required]: the static, position-independent
+# libxlsxwriter that writes every number exactly, in any locale, built by
+# scripts/build-linux-xlsxwriter.sh into
+# /var/cache/rootfinder/linux-xlsxwriter (or reused, checked, when there).
+# One line says what happens; the script's own messages go to
+# build/linux-xlsxwriter.log, whose end is shown when it fails. The script
+# needs root: without it, a prefix already there is used as it is. When
+# there is none, or the build fails, the build takes Debian's shared
+# library instead (CMake says so too), unless "required" is given: then it
+# fails.
+ensure_static_xlsxwriter() {
+  local log=build/linux-xlsxwriter.log start=$SECONDS prefix
+  local fallback="the spreadsheets are written with Debian's shared libxlsxwriter instead (16 digits)"
+  if [ "$(id -u)" -ne 0 ]; then
+    [ -e /var/cache/rootfinder/linux-xlsxwriter/lib/libxlsxwriter.a ] && return 0
+    echo "No static libxlsxwriter in /var/cache/rootfinder/linux-xlsxwriter (sudo scripts/build-linux-xlsxwriter.sh builds it); $fallback" >&2
+    [ "${1:-}" != required ]
+    return
+  fi
+  mkdir -p build
+  printf "Static libxlsxwriter for the spreadsheets (the log: %s) … " "$log"
+  if prefix=$(scripts/build-linux-xlsxwriter.sh 2>"$log"); then
+    echo "$prefix, in $((SECONDS - start)) s"
+    return 0
+  fi
+  echo "failed"
+  tail -n 20 "$log" >&2
+  echo "scripts/build-linux-xlsxwriter.sh failed; its messages are in $log" >&2
   [ "${1:-}" != required ] || return 1
   echo "$fallback" >&2
 }

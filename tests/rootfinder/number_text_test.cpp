@@ -5,11 +5,10 @@
 #include <cfloat>
 #include <clocale>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <limits>
 #include <string>
 
+#include "comma_locale.h"
 #include "rootfinder/errors.h"
 
 namespace {
@@ -135,39 +134,21 @@ TEST(TDecimalSeparator, EncodesCodePointAsUtf8) {
   EXPECT_EQ(TDecimalSeparator(char32_t{0xD800}).Utf8(), ".");
 }
 
-// The process's C locale must not change what is read or written. On Linux
-// the comma locale is built with localedef when the system has none
-// installed; on Windows the C run time has its own.
+// The process's C locale must not change what is read or written.
 TEST(NumberTexts, IgnoreTheProcessLocale) {
+  TCommaLocale commaLocale;
+  if (!commaLocale.Set()) {
 #ifdef _WIN32
-  bool commaLocaleSet = false;
-  for (const char* name : {"German_Germany.1252", "de-DE", "Russian_Russia.1251", "ru-RU"}) {
-    if (std::setlocale(LC_ALL, name) != nullptr) {
-      commaLocaleSet = true;
-      break;
-    }
-  }
-  ASSERT_TRUE(commaLocaleSet) << "the C run time knows no German or Russian locale";
+    FAIL() << "the C run time knows no German or Russian locale";
 #else
-  if (std::setlocale(LC_ALL, "ru_RU.UTF-8") == nullptr) {
-    const auto dir = std::filesystem::temp_directory_path() / "rootfinder-test-locales";
-    std::filesystem::create_directories(dir);
-    const std::string command =
-        "localedef -i ru_RU -f UTF-8 '" + (dir / "ru_RU.UTF-8").string() + "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) == 0) {
-      setenv("LOCPATH", dir.c_str(), 1);
-    }
-    if (std::setlocale(LC_ALL, "ru_RU.UTF-8") == nullptr) {
-      GTEST_SKIP() << "no ru_RU.UTF-8 locale can be had here";
-    }
-  }
+    GTEST_SKIP() << "no ru_RU.UTF-8 locale can be had here";
 #endif
+  }
   ASSERT_STREQ(std::localeconv()->decimal_point, ",");
   EXPECT_EQ(ParseNumberText("0.01", Dot), 0.01);
   EXPECT_THROW(ParseNumberText("0,01", Dot), rootfinder::TConversionError);
   EXPECT_EQ(FormatGeneral(0.007560985077, Dot), "0.007560985");
   EXPECT_EQ(FormatGeneral(12345678, Dot), "1.234568E7");
-  std::setlocale(LC_ALL, "C");
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "fields_view.h"
 #include "files/replace_file.h"
 #include "sheet/table_files.h"
+#include "sheet/xlsx_digits.h"
 
 namespace {
 
@@ -120,8 +121,11 @@ TEST_F(WorkbookTest, ACommaLocaleWritesTheSameNumbers) {
   std::setlocale(LC_ALL, "C");
   unsetenv("LOCPATH");
   const std::string expected = ReadBack(At("c.xlsx"));
-  EXPECT_NE(expected.find("Итерации\t1\t5\t5.2\t0.2000000000000002"), std::string::npos)
-      << expected;
+  // |x1 - x0| = 5.2 - 5, read back exactly or as its 16 digits name it.
+  const std::string firstStep = sheet::LibraryDigits() == sheet::TXlsxDigits::Every
+                                    ? "0.20000000000000018"
+                                    : "0.2000000000000002";
+  EXPECT_NE(expected.find("Итерации\t1\t5\t5.2\t" + firstStep), std::string::npos) << expected;
   EXPECT_EQ(ReadBack(At("comma.xlsx")), expected);
 }
 

@@ -1,17 +1,23 @@
-// libxlsxwriter as the build links it (Debian's shared library on Linux, the
-// static libraries of scripts/build-mingw-xlsxwriter.sh on Windows): a
-// workbook of numbers is written under a Cyrillic name given in UTF-8, and
-// on Linux openpyxl, the reader of the suites, reads the numbers back.
-// Debian's library writes numbers with printf's "%.16G": sixteen significant
-// digits, which name another double than the one written for about half of
-// all doubles (up to four units in the last place away, and the greatest
-// double becomes infinity). The Windows build writes digits that read back
-// as the double written (emyg_dtoa), which scripts/build-mingw-xlsxwriter.sh
-// checks when it builds the library.
+// libxlsxwriter as the build links it (on Linux the static library of
+// scripts/build-linux-xlsxwriter.sh or else Debian's shared one, on Windows
+// the static libraries of scripts/build-mingw-xlsxwriter.sh): a workbook of
+// numbers is written under a Cyrillic name given in UTF-8, and on Linux
+// openpyxl, the reader of the suites, reads the numbers back, also when they
+// were written under a comma locale of the C library. Our static builds
+// write digits that read back as the double written (emyg_dtoa), in any
+// locale, which their scripts check when they build the library, and
+// ROOTFINDER_XLSX_EXACT_NUMBERS is 1. Debian's library (0) writes numbers
+// with printf's "%.16G": sixteen significant digits, which name another
+// double than the one written for about half of all doubles (up to four
+// units in the last place away, and the greatest double becomes infinity),
+// with the locale's decimal point.
 
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
+#include <cctype>
+#include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,9 +27,16 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
+#include "comma_locale.h"
 #include "exact_double.h"
+
+#ifndef ROOTFINDER_XLSX_EXACT_NUMBERS
+#error "XlsxWriter::XlsxWriter gives ROOTFINDER_XLSX_EXACT_NUMBERS"
+#endif
 
 namespace {
 
@@ -99,13 +112,27 @@ TEST(XlsxWriterLink, WritesAWorkbookUnderAUtf8Name) {
 
 #ifndef _WIN32
 
-// openpyxl's values of column A, each as Python's float.hex() ("inf" for
-// infinity), one a line.
+// openpyxl's values of column A, each as Python's repr() of a float (the
+// shortest digits that read back as it, "inf" for infinity), one a line.
 const char* const ReadBack = R"(import sys, openpyxl
 sheet = openpyxl.load_workbook(sys.argv[1], read_only=True).worksheets[0]
 for (value,) in sheet.iter_rows(min_col=1, max_col=1, values_only=True):
-    print(float(value).hex())
+    print(repr(float(value)))
 )";
+
+// The double of a line, whatever the C library's locale (strtod would take
+// a comma for the decimal point under a comma locale); NaN when it is none.
+double ParseDouble(std::string_view line) {
+  while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
+    line.remove_suffix(1);
+  double value = std::numeric_limits<double>::quiet_NaN();
+  const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), value);
+  if (error != std::errc() || end != line.data() + line.size()) {
+    ADD_FAILURE() << "openpyxl gave \"" << line << "\", which is no number";
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  return value;
+}
 
 std::vector<double> ReadWithOpenpyxl(const TScratchFolder& folder, const fs::path& file) {
   const fs::path script = folder.Path / "read_back.py";
@@ -118,8 +145,7 @@ std::vector<double> ReadWithOpenpyxl(const TScratchFolder& folder, const fs::pat
   }
   std::vector<double> values;
   char line[64];
-  while (std::fgets(line, sizeof line, pipe) != nullptr)
-    values.push_back(std::strtod(line, nullptr));
+  while (std::fgets(line, sizeof line, pipe) != nullptr) values.push_back(ParseDouble(line));
   EXPECT_EQ(pclose(pipe), 0) << command;
   return values;
 }
@@ -132,19 +158,41 @@ double SixteenDigits(double number) {
   return std::strtod(text, nullptr);
 }
 
-TEST(XlsxWriterLink, OpenpyxlReadsTheNumbersBack) {
-  TScratchFolder folder;
+// The double that the sheet must read back as: the one written where the
+// library writes exact digits, else the one its sixteen digits name.
+double Expected(double number) {
+  return ROOTFINDER_XLSX_EXACT_NUMBERS ? number : SixteenDigits(number);
+}
+
+// Writes the numbers and reads them back with openpyxl, row by row.
+void ExpectNumbersReadBack(const TScratchFolder& folder) {
   const fs::path file = folder.Path / "numbers.xlsx";
   ASSERT_EQ(WriteNumbers(file), LXW_NO_ERROR);
   const std::vector<double> values = ReadWithOpenpyxl(folder, file);
   ASSERT_EQ(values.size(), std::size(Numbers));
   for (std::size_t row = 0; row < values.size(); ++row) {
     SCOPED_TRACE("row " + std::to_string(row + 1) + ", " + ExactText(Numbers[row]));
-    // The double written, or the one its sixteen digits name.
-    if (values[row] != Numbers[row]) {
-      EXPECT_EQ(Exact(values[row]), Exact(SixteenDigits(Numbers[row])));
-    }
+    EXPECT_EQ(Exact(values[row]), Exact(Expected(Numbers[row])));
   }
+}
+
+TEST(XlsxWriterLink, OpenpyxlReadsTheNumbersBack) {
+  TScratchFolder folder;
+  ExpectNumbersReadBack(folder);
+}
+
+// Qt's QCoreApplication takes LC_NUMERIC from the environment: under a
+// comma locale the library must still write numbers that a reader takes.
+TEST(XlsxWriterLink, OpenpyxlReadsTheNumbersBackWrittenUnderACommaLocale) {
+  if (!ROOTFINDER_XLSX_EXACT_NUMBERS) {
+    GTEST_SKIP() << "Debian's libxlsxwriter writes a decimal comma here, which no reader takes; "
+                    "sudo scripts/build-linux-xlsxwriter.sh builds the library that does not";
+  }
+  TScratchFolder folder;
+  TCommaLocale commaLocale;
+  if (!commaLocale.Set()) GTEST_SKIP() << "no ru_RU.UTF-8 locale can be had here";
+  ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+  ExpectNumbersReadBack(folder);
 }
 
 #endif

@@ -4,9 +4,14 @@
  * the library in UTF-8: on Windows the C library's argv would have it in the
  * ANSI code page), and prints each double's bits, one a line as sixteen
  * hexadecimal digits, in the order of the rows.
- * scripts/build-mingw-xlsxwriter.sh runs it under Wine and reads the
+ * Given an argument, it first takes the C library's locale from the
+ * environment (setlocale(LC_ALL, "")) and stops unless that locale's decimal
+ * point is the argument: the numbers must be written the same under it.
+ * scripts/build-mingw-xlsxwriter.sh runs it under Wine and
+ * scripts/build-linux-xlsxwriter.sh under a comma locale, and both read the
  * numbers of the sheet back. */
 #include <inttypes.h>
+#include <locale.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -46,7 +51,7 @@ static void write_number(lxw_worksheet *worksheet, lxw_row_t row, double number)
     printf("%016" PRIx64 "\n", bits);
 }
 
-int main(void) {
+int main(int argc, char **argv) {
     lxw_workbook *workbook;
     lxw_worksheet *worksheet;
     lxw_error error;
@@ -54,6 +59,18 @@ int main(void) {
     lxw_row_t row = 0;
     uint64_t state = UINT64_C(0x9e3779b97f4a7c15);
 
+    if (argc > 1) {
+        const char *point;
+        if (setlocale(LC_ALL, "") == NULL) {
+            fprintf(stderr, "the environment's locale is not available\n");
+            return 1;
+        }
+        point = localeconv()->decimal_point;
+        if (strcmp(point, argv[1]) != 0) {
+            fprintf(stderr, "the locale's decimal point is \"%s\", not \"%s\"\n", point, argv[1]);
+            return 1;
+        }
+    }
     workbook = workbook_new("\xd1\x87\xd0\xb8\xd1\x81\xd0\xbb\xd0\xb0.xlsx"); /* числа.xlsx */
     if (workbook == NULL) {
         fprintf(stderr, "workbook_new failed\n");
