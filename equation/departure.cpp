@@ -33,7 +33,9 @@ std::optional<double> MapSlope(const TEquationRun& equation, double x) {
       break;
     }
     case TMethod::Steffensen:
-      // The slope of Aitken's map is not formed.
+    case TMethod::Newton:
+      // The slopes of Aitken's map and of Newton's (which needs phi'') are
+      // not formed.
       return std::nullopt;
   }
   const auto magnitude = static_cast<double>(std::fabs(slope));
@@ -95,6 +97,7 @@ std::vector<std::string> FormatDeparture(const TDeparture& departure,
   switch (departure.Method) {
     case TMethod::Simple:
     case TMethod::Steffensen:  // has no steep point
+    case TMethod::Newton:      // nor this one
       break;
     case TMethod::Relaxation:
       slope = "|1 − λ + λφ′(x)|";

@@ -37,7 +37,7 @@ struct TDeparture {
   // round to 1 in the report's seven digits): the slope
   // |phi'(x)| for the simple method, |1 - lambda + lambda phi'(x)| for
   // relaxation, formed from the formula's derivative (none for Steffensen's
-  // method, whose map's slope is not formed). Step is the step it is x0 of.
+  // method and Newton's, whose maps' slopes are not formed). Step is the step it is x0 of.
   struct TSteepPoint {
     std::int32_t Step = 0;
     double X = 0;

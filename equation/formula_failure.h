@@ -37,6 +37,9 @@ class TFormulaMap final : public TPhiMap {
 
   [[nodiscard]] double Value(double x) const override;
   [[nodiscard]] TDual ValueAndDerivative(double x) const override;
+  [[nodiscard]] rootfinder::TDecimalSeparator Separator() const override {
+    return Separator_ == nullptr ? rootfinder::TDecimalSeparator() : *Separator_;
+  }
 
  private:
   const TFormula& Phi_;
