@@ -54,7 +54,7 @@ std::string Synopsis(const std::vector<std::string>& forms) {
   return out;
 }
 
-// "--relax LAMBDA | --steffensen": the options of the methods.
+// "--relax LAMBDA | --steffensen | --newton": the options of the methods.
 std::string MethodChoice() {
   std::string choice;
   for (const equation::TMethodRow& row : equation::Methods()) {
@@ -70,8 +70,11 @@ std::string MethodChoice() {
 std::vector<std::string> OptionForms() {
   return {"rootfinder-cli --plot FILE [--size WxH] [--scale K] START END TOLERANCE X0",
           "rootfinder-cli --csv START END TOLERANCE X0",
-          "rootfinder-cli [--phi FORMULA] [--max-steps N] [" + MethodChoice() + "]",
-          "               [--analyse] [--plot FILE ... | --csv] START END TOLERANCE X0"};
+          "rootfinder-cli [--phi FORMULA] [--max-steps N]",
+          "               [" + MethodChoice() + "] [--analyse]",
+          "               [--plot FILE ... | --csv] START END TOLERANCE X0",
+          "rootfinder-cli --compare [--phi FORMULA] [--max-steps N] [--relax LAMBDA]",
+          "               START END TOLERANCE X0"};
 }
 
 // Each option with its value, what it does, and how it goes with the others.
@@ -136,7 +139,8 @@ constexpr std::string_view About =
 
 constexpr std::string_view ExitStatus =
     "Exit status:\n"
-    "  0  the report and the result were printed, or this help, or the version\n"
+    "  0  the report and the result were printed, or the table of --compare (its\n"
+    "     rows' own failures included), or this help, or the version\n"
     "  1  the computation failed (its error on stderr: a number, the formula, N or\n"
     "     LAMBDA that cannot be read, or the run's own failure), or the output\n"
     "     could not be written\n"

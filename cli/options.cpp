@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "cli/checked_output.h"
+#include "cli/compare_run.h"
 #include "cli/console_run.h"
 #include "cli/help.h"
 #include "cli/plot_helper.h"
@@ -139,6 +140,12 @@ bool ApplyAnalyse(TCommandLine& line, std::string_view /*value*/) {
   return true;
 }
 
+bool ApplyCompare(TCommandLine& line, std::string_view /*value*/) {
+  EquationOf(line);
+  line.Compare = true;
+  return true;
+}
+
 // A number as the help writes it, with a full stop: "0.25", "8".
 std::string NumberText(double value) {
   return rootfinder::FormatGeneral(value, rootfinder::TDecimalSeparator(U'.'));
@@ -211,6 +218,30 @@ void AddMethodOptions(std::vector<TOption>& options) {
   }
 }
 
+// --compare, which runs every method itself: with the options of the
+// methods that read no lambda it would have nothing to do, and neither the
+// picture, the CSV table nor the analysis is of a table.
+TOption CompareOption() {
+  std::vector<std::string_view> notWith = {"--plot", "--csv", "--analyse"};
+  for (const equation::TMethodRow& row : equation::Methods()) {
+    if (!row.Option.empty() && !row.ReadsLambda) {
+      notWith.push_back(row.Option);
+    }
+  }
+  return {.Name = "--compare",
+          .NotWith = notWith,
+          .Help =
+              "instead of the run, print a table of every method on the same numbers, "
+              "FORMULA and N: simple iteration, relaxation with --relax's LAMBDA (" +
+              NumberText(DefaultCompareLambda) +
+              " by default), Steffensen's method, Newton's method and bisection of f(x) = x "
+              "- FORMULA(x) on [START, END]; each row with its steps, x, the last |x1 - x0|, "
+              "|x - x*| where a root x* is proven, and how the run ended. A row's failure is "
+              "in its row (status 0); a number, FORMULA or N that cannot be read is the "
+              "error (status 1)",
+          .Apply = ApplyCompare};
+}
+
 std::vector<TOption> MakeOptions() {
   std::vector<TOption> options = OutputOptions();
   options.push_back(
@@ -230,6 +261,7 @@ std::vector<TOption> MakeOptions() {
        .NotWith = {"--csv"},
        .Help = "print the convergence analysis after the result of a run that did not fail",
        .Apply = ApplyAnalyse});
+  options.push_back(CompareOption());
   return options;
 }
 
@@ -378,6 +410,9 @@ std::optional<int> RunOption(int argc, char* argv[]) {
   }
   if (line->Picture) {
     return RunPlotHelper(argc, argv, line->Picture->File);
+  }
+  if (line->Compare) {
+    return RunCompare(line->Run);
   }
   if (line->Csv) {
     return RunCsv(line->Run);

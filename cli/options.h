@@ -28,7 +28,10 @@ namespace cli {
 //     (not with --csv) print the convergence analysis after the result of a
 //     run that did not fail. FORMULA, N and LAMBDA are read by the equation
 //     command, as the window reads its fields: a text it refuses is the
-//     run's error (status 1), not a usage error.
+//     run's error (status 1), not a usage error;
+//   --compare (with --phi, --max-steps and --relax LAMBDA only)
+//     print the table of every method and bisection on the same numbers
+//     (compare_run.h) instead of the run.
 // The pictures are drawn by a helper program, rootfinder-plot, so that the
 // companion itself links and loads no GUI or plotting library.
 
@@ -55,6 +58,8 @@ struct TPictureRequest {
 struct TCommandLine {
   TRunRequest Run;
   bool Csv = false;
+  // --compare: the table of the methods instead of the run.
+  bool Compare = false;
   // The picture, for --plot only.
   std::optional<TPictureRequest> Picture;
 };
@@ -96,7 +101,8 @@ bool StartsWithOption(int argc, char* argv[]);
 // whatever it is. Nothing for any other shape: an unknown or repeated
 // option, an option without the one it Needs or with one it goes NotWith
 // (--size or --scale without --plot, --plot with --csv, two methods,
-// --analyse with --csv), a FILE of no known format, or a size or scale that
+// --analyse with --csv, --compare with any of --plot, --csv, --analyse or a
+// method option other than --relax), a FILE of no known format, or a size or scale that
 // ParsePictureSize or ParsePictureScale refuses or whose layout is too
 // small.
 std::optional<TCommandLine> ParseCommandLine(int argc, char* argv[]);

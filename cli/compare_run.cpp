@@ -1,0 +1,105 @@
+#include "cli/compare_run.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "cli/checked_output.h"
+#include "equation/comparison.h"
+#include "equation/module/module_analyser.h"
+#include "regional/regional_settings.h"
+#include "rootfinder/errors.h"
+#include "rootfinder/visible_text.h"
+
+namespace cli {
+
+namespace {
+
+// The fields come from the arguments.
+class TArgumentFields final : public rootfinder::TComputeView {
+ public:
+  explicit TArgumentFields(const std::array<std::string, 4>& fields) : Fields_(fields) {}
+
+  [[nodiscard]] std::string ReadField(rootfinder::TInputField field) const override {
+    return Fields_[static_cast<std::size_t>(field)];
+  }
+  void ClearReport() override {}
+  void AppendReportLine(const std::string& /*line*/) override {}
+  void SetResultText(const std::string& /*text*/) override {}
+
+ private:
+  const std::array<std::string, 4>& Fields_;
+};
+
+// The width of a UTF-8 text in code points: every byte but a continuation
+// byte begins one.
+std::size_t Width(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+// The line naming what is compared.
+std::string Heading(const TRunRequest& request, const std::string& lambda, bool lambdaGiven) {
+  const std::array<std::string, 4>& fields = request.Fields;
+  std::string text =
+      "Сравнение методов: x = φ(x), φ(x) = " + rootfinder::VisibleText(request.Equation->Formula) +
+      "; [a, b] = [" + rootfinder::VisibleText(fields[0]) + "; " +
+      rootfinder::VisibleText(fields[1]) + "], ε = " + rootfinder::VisibleText(fields[2]) +
+      ", x0 = " + rootfinder::VisibleText(fields[3]) + "; не более " +
+      rootfinder::VisibleText(request.Equation->MaxSteps) +
+      " шагов; λ = " + rootfinder::VisibleText(lambda);
+  return text + (lambdaGiven ? " (--relax)" : " (по умолчанию; другое задаёт --relax LAMBDA)");
+}
+
+}  // namespace
+
+std::string FormatAlignedTable(const std::vector<std::vector<std::string>>& rows) {
+  std::vector<std::size_t> widths;
+  for (const std::vector<std::string>& row : rows) {
+    widths.resize(std::max(widths.size(), row.size()));
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      widths[i] = std::max(widths[i], Width(row[i]));
+    }
+  }
+  std::string out;
+  for (const std::vector<std::string>& row : rows) {
+    std::string line;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      const std::string padding(widths[i] - Width(row[i]), ' ');
+      const bool left = i == 0 || i + 1 == widths.size();
+      line += i == 0 ? "" : "  ";
+      line += left ? row[i] + padding : padding + row[i];
+    }
+    while (!line.empty() && line.back() == ' ') {
+      line.pop_back();
+    }
+    out += line + '\n';
+  }
+  return out;
+}
+
+int RunCompare(const TRunRequest& request) {
+  const rootfinder::TDecimalSeparator separator = regional::ReadDecimalSeparator();
+  equation::TEquationChoice choice = *request.Equation;
+  const bool lambdaGiven = choice.Method == equation::TMethod::Relaxation;
+  if (!lambdaGiven) {
+    choice.Lambda = rootfinder::FormatGeneral(DefaultCompareLambda, separator);
+  }
+  const TArgumentFields view(request.Fields);
+  const equation::TComparison comparison =
+      equation::CompareMethods(view, choice, separator, equation::module::ProgramAnalyser());
+  if (comparison.Error) {
+    WriteStderr(rootfinder::ErrorDisplayText(*comparison.Error) + '\n');
+    return 1;
+  }
+  std::vector<std::vector<std::string>> rows = {equation::ComparisonHeaders()};
+  for (const equation::TComparisonRow& row : comparison.Rows) {
+    rows.push_back(equation::FormatComparisonRow(row, separator));
+  }
+  WriteStdoutLine(Heading(request, choice.Lambda, lambdaGiven));
+  WriteStdout(FormatAlignedTable(rows));
+  WriteStdoutLine(equation::FormatComparedRoot(comparison, separator));
+  return 0;
+}
+
+}  // namespace cli
