@@ -8,7 +8,6 @@
 #include "equation/module/module_analyser.h"
 #include "regional/regional_settings.h"
 #include "rootfinder/errors.h"
-#include "rootfinder/visible_text.h"
 
 namespace cli {
 
@@ -36,19 +35,6 @@ std::size_t Width(std::string_view text) {
   return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
     return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   }));
-}
-
-// The line naming what is compared.
-std::string Heading(const TRunRequest& request, const std::string& lambda, bool lambdaGiven) {
-  const std::array<std::string, 4>& fields = request.Fields;
-  std::string text =
-      "Сравнение методов: x = φ(x), φ(x) = " + rootfinder::VisibleText(request.Equation->Formula) +
-      "; [a, b] = [" + rootfinder::VisibleText(fields[0]) + "; " +
-      rootfinder::VisibleText(fields[1]) + "], ε = " + rootfinder::VisibleText(fields[2]) +
-      ", x0 = " + rootfinder::VisibleText(fields[3]) + "; не более " +
-      rootfinder::VisibleText(request.Equation->MaxSteps) +
-      " шагов; λ = " + rootfinder::VisibleText(lambda);
-  return text + (lambdaGiven ? " (--relax)" : " (по умолчанию; другое задаёт --relax LAMBDA)");
 }
 
 }  // namespace
@@ -96,7 +82,8 @@ int RunCompare(const TRunRequest& request) {
   for (const equation::TComparisonRow& row : comparison.Rows) {
     rows.push_back(equation::FormatComparisonRow(row, separator));
   }
-  WriteStdoutLine(Heading(request, choice.Lambda, lambdaGiven));
+  WriteStdoutLine(equation::FormatComparisonHeading(choice, request.Fields) +
+                  (lambdaGiven ? " (--relax)" : " (по умолчанию; другое задаёт --relax LAMBDA)"));
   WriteStdout(FormatAlignedTable(rows));
   WriteStdoutLine(equation::FormatComparedRoot(comparison, separator));
   return 0;

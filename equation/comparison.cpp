@@ -11,6 +11,7 @@
 #include "equation/general_iteration.h"
 #include "equation/iteration_table.h"
 #include "rootfinder/errors.h"
+#include "rootfinder/visible_text.h"
 
 namespace equation {
 
@@ -190,6 +191,15 @@ TComparison CompareMethods(const rootfinder::TComputeView& view, const TEquation
     }
   }
   return comparison;
+}
+
+std::string FormatComparisonHeading(const TEquationChoice& choice,
+                                    const std::array<std::string, 4>& fields) {
+  using rootfinder::VisibleText;
+  return "Сравнение методов: x = φ(x), φ(x) = " + VisibleText(choice.Formula) + "; [a, b] = [" +
+         VisibleText(fields[0]) + "; " + VisibleText(fields[1]) +
+         "], ε = " + VisibleText(fields[2]) + ", x0 = " + VisibleText(fields[3]) + "; не более " +
+         VisibleText(choice.MaxSteps) + " шагов; λ = " + VisibleText(choice.Lambda);
 }
 
 std::vector<std::string> ComparisonHeaders() {

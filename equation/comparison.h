@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -78,6 +79,12 @@ struct TComparison {
 TComparison CompareMethods(const rootfinder::TComputeView& view, const TEquationChoice& choice,
                            const rootfinder::TDecimalSeparator& separator,
                            const TAnalyser& analyser);
+
+// What is compared, as typed: "Сравнение методов: x = φ(x), φ(x) = cos(x);
+// [a, b] = [0; 1], ε = 1e-6, x0 = 1; не более 10000 шагов; λ = 0,5" (the
+// texts' hidden characters shown by their codes).
+std::string FormatComparisonHeading(const TEquationChoice& choice,
+                                    const std::array<std::string, 4>& fields);
 
 // The columns of the table, for every view of it.
 std::vector<std::string> ComparisonHeaders();
