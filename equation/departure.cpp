@@ -93,7 +93,8 @@ std::vector<std::string> FormatDeparture(const TDeparture& departure,
   // The slope's name and what it means, by the method.
   std::string slope = "|φ′(x)|";
   std::string meaning =
-      "простая итерация здесь расходится; релаксация или метод Стеффенсена могут сойтись";
+      "простая итерация здесь расходится; релаксация, метод Стеффенсена или метод Ньютона могут "
+      "сойтись";
   switch (departure.Method) {
     case TMethod::Simple:
     case TMethod::Steffensen:  // has no steep point
@@ -102,7 +103,7 @@ std::vector<std::string> FormatDeparture(const TDeparture& departure,
     case TMethod::Relaxation:
       slope = "|1 − λ + λφ′(x)|";
       meaning = "релаксация с λ = " + rootfinder::FormatGeneral(departure.Lambda, separator) +
-                " здесь расходится; другое λ или метод Стеффенсена могут сойтись";
+                " здесь расходится; другое λ, метод Стеффенсена или метод Ньютона могут сойтись";
       break;
   }
   std::string line = slope + " = ";

@@ -57,8 +57,8 @@ std::optional<TDeparture> FindDeparture(const TEquationRun& equation,
 // The departure as report lines, numbers written by FormatGeneral:
 //   "Итерации вышли за [a, b] на шаге 7: x = 3.328455"
 //   "|φ′(x)| = 1.883893 > 1 при x = 2.825839 (x0 итерации 7): простая
-//    итерация здесь расходится; релаксация или метод Стеффенсена могут
-//    сойтись"                                      (only with a steep point)
+//    итерация здесь расходится; релаксация, метод Стеффенсена или метод
+//    Ньютона могут сойтись"                                      (only with a steep point)
 std::vector<std::string> FormatDeparture(const TDeparture& departure,
                                          const rootfinder::TDecimalSeparator& separator);
 
