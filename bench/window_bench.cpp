@@ -4,6 +4,9 @@
 // whose path fills the panel): its press with the plot window closed and
 // open, each of the plot window's actions on it, and the opening of its save
 // dialog, which offers only the sizes and scales whose picture fits the run.
+// Each press of the own equation writes its history to a settings file in a
+// temporary directory, as it writes the user's in the program; what that
+// write costs is measured on its own too.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +15,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
@@ -25,6 +30,7 @@
 #include "window/EquationUnit.h"
 #include "window/MainUnit.h"
 #include "window/PlotUnit.h"
+#include "window/history_store.h"
 #include "window/plot_view.h"
 #include "window/plot_window_import.h"
 
@@ -73,6 +79,30 @@ void BM_PressCappedRun(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PressCappedRun)->Unit(benchmark::kMillisecond);
+
+// What each press of the own equation adds to its work for the history: its
+// entry added to a full list of 50 and the list written to the settings
+// file, a different entry each time (a repeated press replaces the newest).
+void BM_HistoryAddToAFullList(benchmark::State& state) {
+  const QTemporaryDir directory;
+  const QString file = directory.filePath(QStringLiteral("settings.ini"));
+  window::THistoryStore store(
+      [&file] { return std::make_unique<QSettings>(file, QSettings::IniFormat); });
+  equation::THistoryEntry entry{
+      {"cos(x)", "0", "1", "1E-6", "1", equation::TMethod::Simple, "10000", "1"},
+      "x=0.7390855",
+      false,
+      34};
+  int start = 0;
+  for (auto _ : state) {
+    entry.Inputs.StartValue = std::to_string(++start);
+    if (store.Add(entry)) {
+      state.SkipWithError("the settings file could not be written");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_HistoryAddToAFullList)->Unit(benchmark::kMicrosecond);
 
 // The same 10000 lines the capped run writes.
 QString CappedReport() {
@@ -365,6 +395,8 @@ BENCHMARK(BM_SaveDialogLongRun)
 int main(int argc, char* argv[]) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   const QApplication application(argc, argv);
+  const QTemporaryDir settings;
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
   TWindow window;
   TheWindow = &window;
   benchmark::Initialize(&argc, argv);

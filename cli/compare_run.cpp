@@ -5,6 +5,7 @@
 
 #include "cli/checked_output.h"
 #include "equation/comparison.h"
+#include "equation/methods.h"
 #include "equation/module/module_analyser.h"
 #include "regional/regional_settings.h"
 #include "rootfinder/errors.h"
@@ -37,7 +38,36 @@ std::size_t Width(std::string_view text) {
   }));
 }
 
+bool ApplyCompare(TCommandLine& line, std::string_view /*value*/) {
+  if (!line.Run.Equation) {
+    line.Run.Equation = equation::TEquationChoice{BuiltInFormula};
+  }
+  line.Compare = true;
+  return true;
+}
+
 }  // namespace
+
+TOption CompareOption() {
+  std::vector<std::string_view> notWith = {"--plot", "--csv", "--table", "--analyse"};
+  for (const equation::TMethodRow& row : equation::Methods()) {
+    if (!row.Option.empty() && !row.ReadsLambda) {
+      notWith.push_back(row.Option);
+    }
+  }
+  return {.Name = "--compare",
+          .NotWith = notWith,
+          .Help =
+              "instead of the run, print a table of every method on the same numbers, "
+              "FORMULA and N: simple iteration, relaxation with --relax's LAMBDA (" +
+              rootfinder::FormatGeneral(DefaultCompareLambda, rootfinder::TDecimalSeparator()) +
+              " by default), Steffensen's method, Newton's method and bisection of f(x) = x "
+              "- FORMULA(x) on [START, END]; each row with its steps, x, the last |x1 - x0|, "
+              "|x - x*| where a root x* is proven, and how the run ended. A row's failure is "
+              "in its row (status 0); a number, FORMULA or N that cannot be read is the "
+              "error (status 1)",
+          .Apply = ApplyCompare};
+}
 
 std::string FormatAlignedTable(const std::vector<std::vector<std::string>>& rows) {
   std::vector<std::size_t> widths;

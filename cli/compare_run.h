@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/console_run.h"
+#include "cli/options.h"
 
 namespace cli {
 
@@ -17,6 +18,12 @@ namespace cli {
 // does not give one: halfway between x and phi(x), a step that damps the
 // oscillation of a map whose slope lies between -3 and 1.
 inline constexpr double DefaultCompareLambda = 0.5;
+
+// --compare in the table of options (CompanionOptions): it runs every
+// method itself, so it goes with no method option that reads no lambda,
+// and its table is neither a picture, a CSV run, a table file nor an
+// analysis.
+TOption CompareOption();
 
 // The rows as a text table: each column as wide as its widest cell in code
 // points, cells apart by two spaces; the first and last columns aligned

@@ -86,8 +86,9 @@ equation::TPress RunPress(rootfinder::TComputeView& view, const TRunRequest& req
     return equation::PressBuiltIn(view, separator);
   }
   static const TNotAskedAnalyser notAsked;
-  const equation::TAnalyser& analyser =
-      request.Analyse || request.Drawn ? equation::module::ProgramAnalyser() : notAsked;
+  const equation::TAnalyser& analyser = request.Analyse || request.Drawn || request.Tabled
+                                            ? equation::module::ProgramAnalyser()
+                                            : notAsked;
   return equation::PressEquation(view, *request.Equation, separator, analyser);
 }
 

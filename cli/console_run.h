@@ -22,6 +22,9 @@ struct TRunRequest {
   // The run is drawn (the picture helper's run), and the picture's caption
   // shows the analysis, asked for or not.
   bool Drawn = false;
+  // The run's table is written to a file (--table), whose bound column and
+  // analysis lines need the analysis, asked for or not.
+  bool Tabled = false;
 };
 
 // The formula of the built-in equation, which --phi stands for when the
@@ -46,7 +49,7 @@ int RunReport(const TRunRequest& request, equation::TPress* press = nullptr);
 // separator: the equation command for an Equation (PressEquation), else the
 // built-in compute command (PressBuiltIn); the view reads the fields itself.
 // The equation's press is analysed by the proofs only when its analysis is
-// shown (Analyse or Drawn), which loads them (equation/module); else its
+// shown (Analyse, Drawn or Tabled), which loads them (equation/module); else its
 // analysis says that none was asked for. Throws only what the view throws.
 equation::TPress RunPress(rootfinder::TComputeView& view, const TRunRequest& request);
 

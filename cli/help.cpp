@@ -70,9 +70,11 @@ std::string MethodChoice() {
 std::vector<std::string> OptionForms() {
   return {"rootfinder-cli --plot FILE [--size WxH] [--scale K] START END TOLERANCE X0",
           "rootfinder-cli --csv START END TOLERANCE X0",
+          "rootfinder-cli --table FILE START END TOLERANCE X0",
           "rootfinder-cli [--phi FORMULA] [--max-steps N]",
           "               [" + MethodChoice() + "] [--analyse]",
-          "               [--plot FILE ... | --csv] START END TOLERANCE X0",
+          "               [--plot FILE ... | --csv | --table FILE]",
+          "               START END TOLERANCE X0",
           "rootfinder-cli --compare [--phi FORMULA] [--max-steps N] [--relax LAMBDA]",
           "               START END TOLERANCE X0"};
 }
@@ -143,7 +145,7 @@ constexpr std::string_view ExitStatus =
     "     rows' own failures included), or this help, or the version\n"
     "  1  the computation failed (its error on stderr: a number, the formula, N or\n"
     "     LAMBDA that cannot be read, or the run's own failure), or the output\n"
-    "     could not be written\n"
+    "     or the --table file could not be written (the old file is kept)\n"
     "  2  wrong arguments (the usage on stderr), or a --size and --scale whose\n"
     "     picture cannot hold the run's texts (after the report; the message names\n"
     "     the largest scale that fits the size, and no picture is written)\n"

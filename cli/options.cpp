@@ -1,16 +1,20 @@
 #include "cli/options.h"
 
 #include <charconv>
+#include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "cli/checked_output.h"
 #include "cli/compare_run.h"
 #include "cli/console_run.h"
 #include "cli/help.h"
 #include "cli/plot_helper.h"
+#include "equation/iteration_table.h"
 #include "equation/methods.h"
 #include "equation/run_table.h"
+#include "files/replace_file.h"
 #include "plot/picture_bounds.h"
 #include "regional/regional_settings.h"
 #include "rootfinder/compute_command.h"
@@ -58,6 +62,27 @@ int RunCsv(const TRunRequest& request) {
     }
   }
   return EndRun(press);
+}
+
+// The report as a plain run prints it, then the table of a run that began
+// written to the file; a failed write ends with status 1 and its reason,
+// after the run's own error, if any.
+int RunTable(const TRunRequest& request, const TTableRequest& table) {
+  equation::TPress press;
+  const int status = RunReport(request, &press);
+  if (!press.Run.Begun) {
+    return status;
+  }
+  try {
+    const equation::TIterationTable rows(
+        std::make_shared<const equation::TPress>(std::move(press)));
+    sheet::WriteTable(rows, table.File, table.Format, regional::ReadDecimalSeparator());
+  } catch (const files::TFileError& error) {
+    FlushStdout();
+    WriteStderr("rootfinder-cli: cannot write " + table.File + ": " + error.what() + "\n");
+    return 1;
+  }
+  return status;
 }
 
 bool AllDigits(std::string_view text) {
@@ -124,6 +149,13 @@ bool ApplyCsv(TCommandLine& line, std::string_view /*value*/) {
   return true;
 }
 
+bool ApplyTable(TCommandLine& line, std::string_view file) {
+  const std::optional<sheet::TTableFormat> format = sheet::TableFormatOf(file);
+  line.Table = TTableRequest{std::string(file), format.value_or(sheet::TTableFormat::Xlsx)};
+  line.Run.Tabled = true;
+  return format.has_value();
+}
+
 bool ApplyPhi(TCommandLine& line, std::string_view formula) {
   EquationOf(line).Formula = formula;
   return true;
@@ -137,12 +169,6 @@ bool ApplyMaxSteps(TCommandLine& line, std::string_view steps) {
 bool ApplyAnalyse(TCommandLine& line, std::string_view /*value*/) {
   EquationOf(line);
   line.Run.Analyse = true;
-  return true;
-}
-
-bool ApplyCompare(TCommandLine& line, std::string_view /*value*/) {
-  EquationOf(line);
-  line.Compare = true;
   return true;
 }
 
@@ -190,6 +216,15 @@ std::vector<TOption> OutputOptions() {
        .NotWith = {"--plot"},
        .Help = "print the run as a CSV table instead of the report",
        .Apply = ApplyCsv},
+      {.Name = "--table",
+       .Value = "FILE",
+       .NotWith = {"--plot", "--csv"},
+       .Help = "also write the run's iteration table to FILE, as an Excel workbook or CSV by its "
+               "extension (.xlsx, .csv): the workbook's second sheet holds the inputs, the result "
+               "and, for --phi, the convergence analysis (made for the file whether or not "
+               "--analyse is given); the CSV has every digit, with \";\" between fields and \",\" "
+               "in numbers where the decimal separator is a comma, else \",\" and \".\"",
+       .Apply = ApplyTable},
   };
 }
 
@@ -216,30 +251,6 @@ void AddMethodOptions(std::vector<TOption>& options) {
                        }});
     before.push_back(row.Option);
   }
-}
-
-// --compare, which runs every method itself: with the options of the
-// methods that read no lambda it would have nothing to do, and neither the
-// picture, the CSV table nor the analysis is of a table.
-TOption CompareOption() {
-  std::vector<std::string_view> notWith = {"--plot", "--csv", "--analyse"};
-  for (const equation::TMethodRow& row : equation::Methods()) {
-    if (!row.Option.empty() && !row.ReadsLambda) {
-      notWith.push_back(row.Option);
-    }
-  }
-  return {.Name = "--compare",
-          .NotWith = notWith,
-          .Help =
-              "instead of the run, print a table of every method on the same numbers, "
-              "FORMULA and N: simple iteration, relaxation with --relax's LAMBDA (" +
-              NumberText(DefaultCompareLambda) +
-              " by default), Steffensen's method, Newton's method and bisection of f(x) = x "
-              "- FORMULA(x) on [START, END]; each row with its steps, x, the last |x1 - x0|, "
-              "|x - x*| where a root x* is proven, and how the run ended. A row's failure is "
-              "in its row (status 0); a number, FORMULA or N that cannot be read is the "
-              "error (status 1)",
-          .Apply = ApplyCompare};
 }
 
 std::vector<TOption> MakeOptions() {
@@ -416,6 +427,9 @@ std::optional<int> RunOption(int argc, char* argv[]) {
   }
   if (line->Csv) {
     return RunCsv(line->Run);
+  }
+  if (line->Table) {
+    return RunTable(line->Run, *line->Table);
   }
   return RunReport(line->Run);
 }

@@ -10,6 +10,7 @@
 
 #include "cli/console_run.h"
 #include "files/file_format.h"
+#include "sheet/table_files.h"
 
 namespace cli {
 
@@ -21,6 +22,12 @@ namespace cli {
 //     (points for PDF) with everything drawn K times as large;
 //   --csv
 //     prints the run as a CSV table instead of the report (not with --plot);
+//   --table FILE
+//     prints the report as a plain run does and also writes the run's
+//     iteration table to FILE, as an .xlsx workbook or a CSV file by its
+//     extension (sheet/table_files.h), the CSV in the convention of the
+//     locale's decimal separator (not with --plot or --csv); the own
+//     equation is analysed for the file whether or not --analyse is given;
 //   --phi FORMULA, --max-steps N, the options of the methods (--relax
 //   LAMBDA, --steffensen: equation::Methods()), --analyse
 //     solve x = FORMULA (10 - 24/x when only the others are given) with at
@@ -54,6 +61,12 @@ struct TPictureRequest {
   double Scale = 1;
 };
 
+// The table file --table asks for.
+struct TTableRequest {
+  std::string File;
+  sheet::TTableFormat Format = sheet::TTableFormat::Xlsx;
+};
+
 // A whole command line with options.
 struct TCommandLine {
   TRunRequest Run;
@@ -62,6 +75,8 @@ struct TCommandLine {
   bool Compare = false;
   // The picture, for --plot only.
   std::optional<TPictureRequest> Picture;
+  // The table file, for --table only.
+  std::optional<TTableRequest> Table;
 };
 
 // "1920x1080": two whole numbers of digits only, an ASCII x between them,
@@ -101,8 +116,10 @@ bool StartsWithOption(int argc, char* argv[]);
 // whatever it is. Nothing for any other shape: an unknown or repeated
 // option, an option without the one it Needs or with one it goes NotWith
 // (--size or --scale without --plot, --plot with --csv, two methods,
-// --analyse with --csv, --compare with any of --plot, --csv, --analyse or a
-// method option other than --relax), a FILE of no known format, or a size or scale that
+// --analyse with --csv, --table with --plot or --csv, --compare with any of
+// --plot, --csv, --table, --analyse or a method option other than --relax),
+// a FILE of no known format (a picture's for --plot, a table's for --table),
+// or a size or scale that
 // ParsePictureSize or ParsePictureScale refuses or whose layout is too
 // small.
 std::optional<TCommandLine> ParseCommandLine(int argc, char* argv[]);

@@ -4,14 +4,26 @@
 # xlsxwriter.h.
 #
 # On Linux: Debian's libxlsxwriter-dev (<xlsxwriter.h>, the shared library
-# xlsxwriter) and zlib1g-dev. For MinGW-w64: static libraries
-# (lib/libxlsxwriter.a, lib/libz.a), found through the CMAKE_FIND_ROOT_PATH
-# of cmake/mingw-w64-x86_64.cmake.
+# xlsxwriter) and zlib1g-dev; it writes numbers with printf's "%.16G", in
+# the C library's locale. For MinGW-w64: the static libraries of
+# scripts/build-mingw-xlsxwriter.sh (lib/libxlsxwriter.a, lib/libz.a), found
+# through the CMAKE_FIND_ROOT_PATH of cmake/mingw-w64-x86_64.cmake, which
+# write numbers with digits that read back as the same double, in any locale,
+# and take file names in UTF-8; their headers need no define for static
+# linking. XlsxWriter_EXACT_NUMBERS tells which of the two it is.
 include(FindPackageHandleStandardArgs)
 
 find_path(XlsxWriter_INCLUDE_DIR xlsxwriter.h)
-find_library(XlsxWriter_LIBRARY NAMES xlsxwriter)
-find_library(XlsxWriter_ZLIB_LIBRARY NAMES z zlib)
+if(WIN32)
+  # The static libraries only: never a DLL's import library.
+  find_library(XlsxWriter_LIBRARY NAMES libxlsxwriter.a)
+  find_library(XlsxWriter_ZLIB_LIBRARY NAMES libz.a)
+  set(XlsxWriter_EXACT_NUMBERS TRUE)
+else()
+  find_library(XlsxWriter_LIBRARY NAMES xlsxwriter)
+  find_library(XlsxWriter_ZLIB_LIBRARY NAMES z zlib)
+  set(XlsxWriter_EXACT_NUMBERS FALSE)
+endif()
 
 if(XlsxWriter_INCLUDE_DIR AND EXISTS "${XlsxWriter_INCLUDE_DIR}/xlsxwriter.h")
   file(STRINGS "${XlsxWriter_INCLUDE_DIR}/xlsxwriter.h" XlsxWriter_version_line

@@ -14,10 +14,13 @@ set(CMAKE_RC_COMPILER ${MINGW_TRIPLET}-windres)
 # QCustomPlot) that scripts/build-mingw-qt.sh builds and keeps there, whose
 # code generators (moc, uic, rcc) are the host's own Qt tools; and the
 # static GMP, MPFR, FLINT and Arb of scripts/build-mingw-arb.sh, found by
-# cmake/FindArb.cmake.
+# cmake/FindArb.cmake; the static zlib and libxlsxwriter of
+# scripts/build-mingw-xlsxwriter.sh, found by cmake/FindXlsxWriter.cmake.
 set(ROOTFINDER_MINGW_QT /var/cache/rootfinder/mingw-qt)
 set(ROOTFINDER_MINGW_ARB /var/cache/rootfinder/mingw-arb)
-set(CMAKE_FIND_ROOT_PATH /usr/${MINGW_TRIPLET} ${ROOTFINDER_MINGW_QT} ${ROOTFINDER_MINGW_ARB})
+set(ROOTFINDER_MINGW_XLSXWRITER /var/cache/rootfinder/mingw-xlsxwriter)
+set(CMAKE_FIND_ROOT_PATH /usr/${MINGW_TRIPLET} ${ROOTFINDER_MINGW_QT} ${ROOTFINDER_MINGW_ARB}
+  ${ROOTFINDER_MINGW_XLSXWRITER})
 set(QT_HOST_PATH /usr)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

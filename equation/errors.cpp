@@ -8,9 +8,9 @@ TInvalidOperationError::TInvalidOperationError()
 TFormulaError::TFormulaError(std::string_view problem)
     : rootfinder::TComputeError("Ошибка в формуле: " + std::string(problem)) {}
 
-TFormulaError::TFormulaError(std::string_view problem, int position)
+TFormulaError::TFormulaError(std::string_view problem, TFormulaPlace place)
     : rootfinder::TComputeError("Ошибка в формуле: " + std::string(problem) + " (позиция " +
-                                std::to_string(position) + ")"),
-      Position_(position) {}
+                                std::to_string(place.Position) + ")"),
+      Place_(place) {}
 
 }  // namespace equation

@@ -20,22 +20,36 @@ class TInvalidOperationError : public rootfinder::TComputeError {
       : rootfinder::TComputeError(message) {}
 };
 
+// The characters of a formula's text an error is about, counted in Unicode
+// code points: the 1-based position of the first (one past the last
+// character for the end of the text) and how many there are (0 for a place
+// between characters, such as the end).
+struct TFormulaPlace {
+  int Position = 0;
+  int Length = 0;
+
+  friend bool operator==(const TFormulaPlace&, const TFormulaPlace&) = default;
+};
+
 // A formula that cannot be read: "Ошибка в формуле: " and what is wrong, then,
 // when the problem is at a place in the text, " (позиция N)" with N the
-// 1-based position of that character counted in Unicode code points (one
-// past the last character for the end of the text).
+// place's position.
 // "Ошибка в формуле: ожидалось число или «(» (позиция 7)".
 class TFormulaError : public rootfinder::TComputeError {
  public:
   // A problem of the whole text: "формула пуста".
   explicit TFormulaError(std::string_view problem);
-  TFormulaError(std::string_view problem, int position);
+  TFormulaError(std::string_view problem, TFormulaPlace place);
 
   // The position the message names, or 0 when it names none.
-  [[nodiscard]] int Position() const noexcept { return Position_; }
+  [[nodiscard]] int Position() const noexcept { return Place_.Position; }
+  // The characters the problem is about: the name that is unknown, the
+  // character that is not allowed, the token where another was expected;
+  // none at the end of the text. Position 0 when the message names none.
+  [[nodiscard]] TFormulaPlace Place() const noexcept { return Place_; }
 
  private:
-  int Position_ = 0;
+  TFormulaPlace Place_;
 };
 
 // A setting of a solver outside its range, such as a step limit of 0; the

@@ -37,7 +37,18 @@ std::string DescribeCharacter(char32_t codePoint, std::string_view bytes) {
   return text;
 }
 
+// The code points of bytes that are UTF-8: the bytes that begin one.
+int CodePoints(std::string_view bytes) {
+  int count = 0;
+  for (const char byte : bytes) {
+    count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80 ? 1 : 0;
+  }
+  return count;
+}
+
 }  // namespace
+
+TFormulaPlace PlaceOf(const TToken& token) { return {token.Position, CodePoints(token.Text)}; }
 
 TToken TFormulaLexer::Next() {
   while (At_ < Text_.size() && (Text_[At_] == ' ' || Text_[At_] == '\t')) {
@@ -88,11 +99,12 @@ std::size_t TFormulaLexer::MinusSignSize() const {
   char32_t codePoint = 0;
   const std::size_t size = rootfinder::DecodeUtf8(Text_.substr(At_), codePoint);
   if (size == 0) {
-    throw TFormulaError("последовательность байтов не в кодировке UTF-8", Position_);
+    throw TFormulaError("последовательность байтов не в кодировке UTF-8", {Position_, 1});
   }
   if (codePoint != U'\u2212') {
     throw TFormulaError(
-        "недопустимый символ " + DescribeCharacter(codePoint, Text_.substr(At_, size)), Position_);
+        "недопустимый символ " + DescribeCharacter(codePoint, Text_.substr(At_, size)),
+        {Position_, 1});
   }
   return size;
 }
@@ -144,7 +156,7 @@ void TFormulaLexer::Advance(std::size_t size) {
   if (At_ + size > MaxFormulaSize) {
     const int past = ascii ? static_cast<int>(MaxFormulaSize - At_) : 0;
     throw TFormulaError("формула длиннее " + std::to_string(MaxFormulaSize) + " байт",
-                        Position_ + past);
+                        {Position_ + past, 0});
   }
   At_ += size;
   Position_ += characters;
@@ -181,7 +193,7 @@ void TFormulaLexer::ReadNumber(TToken& token) {
   } catch (const rootfinder::TComputeError&) {
     // Beyond the double range, or an exponent too long to read.
     throw TFormulaError("число «" + std::string(text) + "» вне допустимого диапазона",
-                        token.Position);
+                        {token.Position, CodePoints(text)});
   }
   token.Kind = TTokenKind::Number;
 }

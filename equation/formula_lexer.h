@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "equation/errors.h"
 #include "rootfinder/number_text.h"
 
 namespace equation {
@@ -68,6 +69,9 @@ class TFormulaLexer {
   std::size_t At_ = 0;
   int Position_ = 1;
 };
+
+// The characters of a token (none for the end of the text).
+TFormulaPlace PlaceOf(const TToken& token);
 
 // Whether c is an ASCII digit.
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }

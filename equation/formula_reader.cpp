@@ -102,7 +102,7 @@ class TEmitter {
     const std::string factor = token.Kind == TTokenKind::Open ? "(…)" : std::string(token.Text);
     problem += "; умножение пишется «" + std::string(previous.Text) + "*" + factor + "»";
   }
-  throw TFormulaError(problem, token.Position);
+  throw TFormulaError(problem, PlaceOf(token));
 }
 
 // What the grammar expects of the next token.
@@ -157,7 +157,7 @@ class TParser {
       case TTokenKind::Slash:
       case TTokenKind::Caret:
       case TTokenKind::Close:
-        throw TFormulaError("ожидалось число или «(»", token.Position);
+        throw TFormulaError("ожидалось число или «(»", PlaceOf(token));
     }
     return TExpect::Nothing;  // not reached: every kind returns or throws
   }
@@ -168,7 +168,7 @@ class TParser {
     if (name == nullptr) {
       // A hidden character right after the name may have split it.
       Lexer_.CheckNextCharacter();
-      throw TFormulaError("неизвестное имя «" + std::string(token.Text) + "»", token.Position);
+      throw TFormulaError("неизвестное имя «" + std::string(token.Text) + "»", PlaceOf(token));
     }
     switch (name->Kind) {
       case TFormulaName::TKind::Variable:
@@ -183,7 +183,7 @@ class TParser {
     const TToken parenthesis = Lexer_.Next();
     if (parenthesis.Kind != TTokenKind::Open) {
       throw TFormulaError("после «" + std::string(token.Text) + "» ожидалась «(»",
-                          parenthesis.Position);
+                          PlaceOf(parenthesis));
     }
     Open(parenthesis, {TPending::Group,
                        TFormulaInstruction{.Op = TFormulaOp::Function, .Function = name->Function},
@@ -237,7 +237,7 @@ class TParser {
       Emitter_.Emit(Pop());
     }
     if (Pending_.empty()) {
-      throw TFormulaError("лишняя «)»", token.Position);
+      throw TFormulaError("лишняя «)»", PlaceOf(token));
     }
     Emitter_.CloseGroup(Pop(), token.Begin + token.Text.size());
   }
@@ -245,7 +245,7 @@ class TParser {
   void Finish(const TToken& end) {
     while (!Pending_.empty()) {
       if (Pending_.back().Kind == TPending::Group) {
-        throw TFormulaError("не хватает «)»", end.Position);
+        throw TFormulaError("не хватает «)»", PlaceOf(end));
       }
       Emitter_.Emit(Pop());
     }
@@ -255,7 +255,7 @@ class TParser {
   void Open(const TToken& token, TPendingOp op) {
     if (Depth_ == MaxFormulaDepth) {
       throw TFormulaError("вложенность глубже " + std::to_string(MaxFormulaDepth) + " уровней",
-                          token.Position);
+                          PlaceOf(token));
     }
     ++Depth_;
     Pending_.push_back(std::move(op));

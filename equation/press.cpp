@@ -1,5 +1,6 @@
 #include "equation/press.h"
 
+#include "equation/errors.h"
 #include "rootfinder/errors.h"
 
 namespace equation {
@@ -16,6 +17,10 @@ TPress Press(const TCommand& command) {
   } catch (const rootfinder::TComputeError& error) {
     press.Run.Ending = error.Message();
     press.Run.Failed = true;
+    const auto* formula = dynamic_cast<const TFormulaError*>(&error);
+    if (formula != nullptr && formula->Position() != 0) {
+      press.FormulaErrorPlace = formula->Place();
+    }
   }
   return press;
 }

@@ -5,6 +5,7 @@
 
 #include "equation/analysis.h"
 #include "equation/equation_command.h"
+#include "equation/errors.h"
 #include "rootfinder/compute_command.h"
 #include "rootfinder/number_text.h"
 
@@ -26,6 +27,9 @@ struct TPress {
   // left [a, b]): present exactly for a press of the own equation whose run
   // began.
   std::optional<TConvergenceAnalysis> Analysis;
+  // Where in the formula's text the error that ended the press lies, for a
+  // formula that could not be read (TFormulaError with a position).
+  std::optional<TFormulaPlace> FormulaErrorPlace;
 };
 
 // A press of the built-in command (ExecuteComputeCommand) on the view. The

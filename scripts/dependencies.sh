@@ -42,16 +42,17 @@ RootfinderTestPackages=(
 # matplotlib for bench/plot_bench.sh); the Debian package's checks
 # (.ci/package); the Windows build: MinGW-w64, GoogleTest's sources for it,
 # the source-package tools with which scripts/build-mingw-qt.sh builds its
-# Qt and scripts/build-mingw-arb.sh its GMP, MPFR, FLINT and Arb (make and
-# m4 for the last), Wine with its fonts, and NSIS and unzip for the
-# installer and the archive (.ci/windows-package).
+# Qt, scripts/build-mingw-arb.sh its GMP, MPFR, FLINT and Arb (make and
+# m4 for the last) and scripts/build-mingw-xlsxwriter.sh its zlib (whose
+# sources are a .tar.bz2) and libxlsxwriter, Wine with its fonts, and NSIS
+# and unzip for the installer and the archive (.ci/windows-package).
 RootfinderCiPackages=(
   git clang-format
   clang-14 libclang-rt-14-dev
   hyperfine python3-matplotlib
   file lintian desktop-file-utils appstream
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev googletest
-  xz-utils patch perl debian-archive-keyring make m4
+  xz-utils bzip2 patch perl debian-archive-keyring make m4
   wine64 wine fonts-wine
   nsis unzip
 )

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -19,9 +20,11 @@
 #include "equation/press.h"
 #include "ui_EquationUnit.h"
 #include "window/CompareUnit.h"
+#include "window/HistoryUnit.h"
 #include "window/form_view.h"
 #include "window/qt_text.h"
 #include "window/window_action.h"
+#include "window/window_placement.h"
 
 namespace {
 
@@ -33,6 +36,17 @@ void FillMethodBox(QComboBox& box) {
     box.addItem(
         QString::fromUtf8(row.BoxEntry.data(), static_cast<qsizetype>(row.BoxEntry.size())));
   }
+}
+
+// The index of a method's entry in the method box.
+int IndexOf(equation::TMethod method) {
+  const auto methods = equation::Methods();
+  for (std::size_t i = 0; i < methods.size(); ++i) {
+    if (methods[i].Method == method) {
+      return static_cast<int>(i);
+    }
+  }
+  return 0;
 }
 
 // The method of the box's entry at index; the first while none is chosen.
@@ -52,10 +66,52 @@ void WriteDefaultsWith(const rootfinder::TDecimalSeparator& separator,
   }
 }
 
+// The formula field's hint while it is empty, and its tooltip.
+void DescribeFormulaField(QLineEdit& edit) {
+  edit.setPlaceholderText(QStringLiteral("например, cos(x) или 10 - 24/x"));
+  edit.setToolTip(QStringLiteral(
+      "<p>Функция φ уравнения x = φ(x), записанная через x.</p>"
+      "<p>Примеры: <code>cos(x)</code>, <code>sqrt(x + 2)</code>, <code>10 - 24/x</code>, "
+      "<code>exp(-x)</code>, <code>0,5*(x + 2/x)</code>, <code>(x^3 + 1)/3</code>.</p>"
+      "<p>Умножение пишется «*» (<code>2*x</code>), степень «^», аргумент функции — "
+      "в скобках (<code>sin(x)</code>), углы — в радианах. Все имена и правила — в "
+      "справке (F1).</p>"));
+}
+
+// The index in UTF-16 units of text of the code point at a 1-based
+// position, or the text's end for a position past it. A pair of surrogates
+// is one code point, and so is a lone surrogate (UTF-8 has it as U+FFFD).
+qsizetype Utf16Index(const QString& text, int position) {
+  qsizetype index = 0;
+  for (int point = 1; point < position && index < text.size(); ++point) {
+    const bool pair = text.at(index).isHighSurrogate() && index + 1 < text.size() &&
+                      text.at(index + 1).isLowSurrogate();
+    index += pair ? 2 : 1;
+  }
+  return index;
+}
+
+// Selects the characters of the field a formula error is about, or puts
+// the cursor at its place when it is about none (the end of the text).
+void SelectFormulaPlace(QLineEdit& edit, const equation::TFormulaPlace& place) {
+  const QString text = edit.text();
+  const qsizetype begin = Utf16Index(text, place.Position);
+  const qsizetype end = Utf16Index(text, place.Position + place.Length);
+  edit.setFocus(Qt::OtherFocusReason);
+  if (end > begin) {
+    edit.setSelection(static_cast<int>(begin), static_cast<int>(end - begin));
+  } else {
+    edit.setCursorPosition(static_cast<int>(begin));
+  }
+}
+
 }  // namespace
 
 TForm3::TForm3(window::TEquationWindowHost& host, QWidget* parent)
-    : QWidget(parent), Ui_(std::make_unique<Ui::TForm3>()), Host_(host) {
+    : QWidget(parent),
+      Ui_(std::make_unique<Ui::TForm3>()),
+      Host_(host),
+      History_([&host] { return host.OpenSettings(); }) {
   Ui_->setupUi(this);
   FillMethodBox(*Ui_->MethodBox);
   WriteDefaultsWith(Host_.Separator(), {Ui_->StartEdit, Ui_->EndEdit, Ui_->ToleranceEdit,
@@ -79,21 +135,25 @@ TForm3::TForm3(window::TEquationWindowHost& host, QWidget* parent)
   connect(Ui_->MethodBox, &QComboBox::currentIndexChanged, this, enableLambda);
   enableLambda(Ui_->MethodBox->currentIndex());
 
+  DescribeFormulaField(*Ui_->FormulaEdit);
+
   window::AddWindowAction(*this, "PlotAction", QStringLiteral("График итераций"),
                           {QKeySequence(Qt::CTRL | Qt::Key_G)}, [this] { ShowPlot(); });
+  window::AddWindowAction(*this, "HistoryAction", QStringLiteral("История"),
+                          {QKeySequence(Qt::CTRL | Qt::Key_H)}, [this] { ShowHistory(); });
+  window::AddWindowAction(*this, "HelpAction", QStringLiteral("Справка"),
+                          {QKeySequence(Qt::Key_F1)},
+                          [this] { Host_.OpenHelp(window::THelpTopic::EquationWindow); });
   window::AddWindowAction(*this, "CompareAction", QStringLiteral("Сравнить методы"),
                           {QKeySequence(Qt::CTRL | Qt::Key_M)}, [this] { CompareMethods(); });
 }
 
-TForm3::~TForm3() = default;
-
-equation::TEquationChoice TForm3::Choice() const {
-  return {Ui_->FormulaEdit->text().toStdString(), MethodAt(Ui_->MethodBox->currentIndex()),
-          Ui_->MaxStepsEdit->text().toStdString(), Ui_->LambdaEdit->text().toStdString()};
-}
+// The history window goes first, while the list it shows is still there.
+TForm3::~TForm3() { delete Form4_; }
 
 void TForm3::ComputeButtonClick() {
   const rootfinder::TDecimalSeparator separator = Host_.Separator();
+  equation::THistoryInputs inputs = TypedInputs();
   const equation::TEquationChoice choice = Choice();
   window::TFormView view({Ui_->StartEdit, Ui_->EndEdit, Ui_->ToleranceEdit, Ui_->StartValueEdit},
                          *Ui_->ReportMemo, *Ui_->ResultLabel);
@@ -116,12 +176,28 @@ void TForm3::ComputeButtonClick() {
   }
   Ui_->AnalysisLabel->setText(analysis.join(u'\n'));
   Host_.ShowPressInPlot(press);
+  const std::optional<std::string> writeError =
+      History_.Add(equation::HistoryEntryOf(std::move(inputs), *press, separator));
+  ShowHistoryList();
+  // A formula that could not be read shows where, before the error box
+  // (the field keeps its selection while the box is up).
+  if (press->FormulaErrorPlace) {
+    SelectFormulaPlace(*Ui_->FormulaEdit, *press->FormulaErrorPlace);
+  }
   if (press->Run.Failed) {
     Host_.ReportError(press->Run.Ending);
+  }
+  if (writeError) {
+    Host_.ReportError(*writeError);
   }
 }
 
 void TForm3::ShowPlot() { Host_.OpenPlot(LastPress_); }
+
+equation::TEquationChoice TForm3::Choice() const {
+  return {Ui_->FormulaEdit->text().toStdString(), MethodAt(Ui_->MethodBox->currentIndex()),
+          Ui_->MaxStepsEdit->text().toStdString(), Ui_->LambdaEdit->text().toStdString()};
+}
 
 void TForm3::CompareMethods() {
   const rootfinder::TDecimalSeparator separator = Host_.Separator();
@@ -144,4 +220,56 @@ void TForm3::CompareMethods() {
   Compare_->show();
   Compare_->raise();
   Compare_->activateWindow();
+}
+
+equation::THistoryInputs TForm3::TypedInputs() const {
+  const auto typed = [](const QLineEdit* edit) { return edit->text().toStdString(); };
+  return {typed(Ui_->FormulaEdit),    typed(Ui_->StartEdit),
+          typed(Ui_->EndEdit),        typed(Ui_->ToleranceEdit),
+          typed(Ui_->StartValueEdit), MethodAt(Ui_->MethodBox->currentIndex()),
+          typed(Ui_->MaxStepsEdit),   typed(Ui_->LambdaEdit)};
+}
+
+void TForm3::ShowHistory() {
+  if (Form4_ == nullptr) {
+    Form4_ = new TForm4([this](const equation::THistoryEntry& entry) { RunEntry(entry); },
+                        [this] { ClearHistory(); }, this);
+    window::PlaceBesideOwner(*Form4_, *this);
+    Form4_->ShowHistory(History_.History().Entries());
+  }
+  Form4_->show();
+  Form4_->raise();
+  Form4_->activateWindow();
+}
+
+void TForm3::RunEntry(const equation::THistoryEntry& entry) {
+  const equation::THistoryInputs& in = entry.Inputs;
+  const auto write = [](QLineEdit* edit, const std::string& text) {
+    edit->setText(QString::fromStdString(text));
+  };
+  write(Ui_->FormulaEdit, in.Formula);
+  write(Ui_->StartEdit, in.Start);
+  write(Ui_->EndEdit, in.End);
+  write(Ui_->ToleranceEdit, in.Tolerance);
+  write(Ui_->StartValueEdit, in.StartValue);
+  write(Ui_->MaxStepsEdit, in.MaxSteps);
+  write(Ui_->LambdaEdit, in.Lambda);
+  Ui_->MethodBox->setCurrentIndex(IndexOf(in.Method));
+  show();
+  raise();
+  ComputeButtonClick();
+}
+
+void TForm3::ClearHistory() {
+  const std::optional<std::string> writeError = History_.Clear();
+  ShowHistoryList();
+  if (writeError) {
+    Host_.ReportError(*writeError);
+  }
+}
+
+void TForm3::ShowHistoryList() {
+  if (Form4_ != nullptr) {
+    Form4_->ShowHistory(History_.History().Entries());
+  }
 }

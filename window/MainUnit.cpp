@@ -9,6 +9,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
+#include <QSettings>
 #include <QString>
 #include <utility>
 
@@ -16,8 +17,10 @@
 #include "equation/press.h"
 #include "ui_MainUnit.h"
 #include "window/EquationUnit.h"
+#include "window/HelpUnit.h"
 #include "window/form_font.h"
 #include "window/form_view.h"
+#include "window/history_store.h"
 #include "window/plot_window_loader.h"
 #include "window/qt_text.h"
 #include "window/window_action.h"
@@ -63,7 +66,14 @@ class TForm1::THost final : public window::TEquationWindowHost {
     Form_.ShowPressInPlot(std::move(press));
   }
   void OpenPlot(window::TSharedPress press) override { Form_.OpenPlot(press); }
+  void OpenHelp(window::THelpTopic topic) override { Form_.OpenHelp(topic); }
   [[nodiscard]] const equation::TAnalyser& Analyser() const override { return *Form_.Analyser_; }
+  [[nodiscard]] std::unique_ptr<QSettings> OpenSettings() const override {
+    if (Form_.SettingsFile_.isEmpty()) {
+      return window::OpenUserSettings();
+    }
+    return std::make_unique<QSettings>(Form_.SettingsFile_, QSettings::IniFormat);
+  }
 
  private:
   TForm1& Form_;
@@ -101,6 +111,9 @@ TForm1::TForm1(window::TSeparatorSource separatorSource, window::TErrorReporter 
   EquationAction_ =
       window::AddWindowAction(*this, "EquationAction", QStringLiteral("Своё уравнение…"),
                               {QKeySequence(Qt::CTRL | Qt::Key_E)}, [this] { ShowEquation(); });
+  window::AddWindowAction(*this, "HelpAction", QStringLiteral("Справка"),
+                          {QKeySequence(Qt::Key_F1)},
+                          [this] { OpenHelp(window::THelpTopic::MainWindow); });
   auto* keeper = new TShortcutKeeper(EquationAction_->shortcut(), this);
   for (QWidget* control : std::initializer_list<QWidget*>{Ui_->Edit1, Ui_->Edit2, Ui_->Edit3,
                                                           Ui_->Edit4, Ui_->Memo1}) {
@@ -150,6 +163,8 @@ void TForm1::SetAnalysisModuleFile(const QString& file) {
   Analyser_.emplace(QFile::encodeName(file).toStdString());
 }
 
+void TForm1::SetSettingsFile(QString file) { SettingsFile_ = std::move(file); }
+
 void TForm1::ShowPlot() { OpenPlot(LastPress_); }
 
 void TForm1::OpenPlot(const window::TSharedPress& press) {
@@ -185,4 +200,15 @@ void TForm1::ShowEquation() {
   Form3_->show();
   Form3_->raise();
   Form3_->activateWindow();
+}
+
+void TForm1::OpenHelp(window::THelpTopic topic) {
+  if (Help_ == nullptr) {
+    Help_ = new THelpForm(this);
+    window::PlaceBesideOwner(*Help_, *this);
+  }
+  Help_->ShowTopic(topic);
+  Help_->show();
+  Help_->raise();
+  Help_->activateWindow();
 }

@@ -11,6 +11,7 @@
 
 class QAction;
 class TForm3;
+class THelpForm;
 
 namespace window {
 class TPlotWindow;
@@ -30,7 +31,8 @@ class TForm1;
 // (TForm3) opens the same way, with Ctrl+E or the menu's second entry. It is
 // the host of both (window::TEquationWindowHost): they ask it for the
 // separator and to report an error, and the equation window shows its
-// presses in the plot through it.
+// presses in the plot through it. F1 in any of them opens the help
+// (THelpForm) at that window's page.
 class TForm1 : public QWidget {
   Q_OBJECT
 
@@ -47,6 +49,9 @@ class TForm1 : public QWidget {
   // The same for the module of the analysis's proofs (equation/module),
   // before the first press of the own equation.
   void SetAnalysisModuleFile(const QString& file);
+  // The INI file of the program's settings, by default the user's
+  // (window::OpenUserSettings); tests give a file of their own.
+  void SetSettingsFile(QString file);
 
  public slots:
   void Button1Click();
@@ -54,6 +59,8 @@ class TForm1 : public QWidget {
   void ShowPlot();
   // Opens the window of the user's own equation, or brings it to the front.
   void ShowEquation();
+  // Opens the help at a page, or brings it to the front there.
+  void OpenHelp(window::THelpTopic topic);
 
  private:
   class THost;
@@ -74,6 +81,7 @@ class TForm1 : public QWidget {
   window::TSharedPress LatestPress_;
   QAction* PlotAction_ = nullptr;
   QString PlotModuleFile_;
+  QString SettingsFile_;  // empty: the user's settings
   // What analyses the own equation's presses: the proofs, loaded on the
   // first. Held in the form itself: allocated apart, it made the working set
   // of the window soak under Wine grow by 4 KiB a press of the built-in
@@ -84,5 +92,6 @@ class TForm1 : public QWidget {
   // module.
   window::TPlotWindow* Form2_ = nullptr;
   QAction* EquationAction_ = nullptr;
-  TForm3* Form3_ = nullptr;  // made on first use
+  TForm3* Form3_ = nullptr;    // made on first use
+  THelpForm* Help_ = nullptr;  // made on first use
 };

@@ -100,6 +100,9 @@ void TForm2::SetUpActions() {
   }
   window::AddWindowAction(*this, "CloseAction", QStringLiteral("Закрыть"),
                           {QKeySequence(Qt::Key_Escape)}, [this] { close(); });
+  window::AddWindowAction(*this, "HelpAction", QStringLiteral("Справка"),
+                          {QKeySequence(Qt::Key_F1)},
+                          [this] { Host_.OpenHelp(window::THelpTopic::PlotWindow); });
   plot->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(plot, &QWidget::customContextMenuRequested, this, &TForm2::ShowPlotMenu);
 }

@@ -23,10 +23,10 @@ class TForm2;
 // open; before the first press it shows a hint, and for a press that made no
 // step a note instead of the plot. A step control walks the path and the
 // deviations step by step, for a lecture; keys save, zoom, fit the path or
-// show the whole interval, walk the steps and close the window, and the
-// plot's context menu offers the views and saving. It asks its host for the
-// separator of the texts' numbers at each press, and reports a save that
-// failed to it.
+// show the whole interval, walk the steps, open the help (F1) and close the
+// window, and the plot's context menu offers the views and saving. It asks
+// its host for the separator of the texts' numbers at each press, reports a
+// save that failed to it, and has it open the help.
 class TForm2 : public QWidget, public window::TPlotWindow {
   Q_OBJECT
 

@@ -45,5 +45,5 @@ inline constexpr char PlotWindowModuleFileName[] = "librootfinder-plotwindow.so"
 }  // namespace window
 
 // Changes whenever the interface above or the types it passes change.
-#define ROOTFINDER_PLOT_WINDOW_MODULE_IID "rootfinder.PlotWindowModule/5"
+#define ROOTFINDER_PLOT_WINDOW_MODULE_IID "rootfinder.PlotWindowModule/6"
 Q_DECLARE_INTERFACE(window::TPlotWindowModule, ROOTFINDER_PLOT_WINDOW_MODULE_IID)

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
 
 #include "equation/analysis.h"
 #include "rootfinder/number_text.h"
+
+class QSettings;
 
 namespace equation {
 struct TPress;
@@ -29,6 +32,19 @@ using TErrorReporter = std::function<void(std::string_view message)>;
 // 32 MB of them), and never changed once made.
 using TSharedPress = std::shared_ptr<const equation::TPress>;
 
+// The pages of the help («Справка»): its contents, one for each window, and
+// the formula language, the methods, the analysis and a worked example.
+enum class THelpTopic : std::uint8_t {
+  Contents,
+  MainWindow,
+  EquationWindow,
+  PlotWindow,
+  Formula,
+  Methods,
+  Analysis,
+  Example,
+};
+
 // What the plot window asks of its host, which outlives it.
 class TPlotWindowHost {
  public:
@@ -41,6 +57,8 @@ class TPlotWindowHost {
   // The last press of either window, which the views of a press (the table,
   // the report) show; none before the first.
   [[nodiscard]] virtual TSharedPress LatestPress() const = 0;
+  // Opens the help at a page, or brings it to the front there (F1).
+  virtual void OpenHelp(THelpTopic topic) = 0;
 
  protected:
   TPlotWindowHost() = default;
@@ -59,6 +77,9 @@ class TEquationWindowHost : public TPlotWindowHost {
   virtual void OpenPlot(TSharedPress press) = 0;
   // What analyses a press of the own equation.
   [[nodiscard]] virtual const equation::TAnalyser& Analyser() const = 0;
+  // Opens the settings the program keeps the history of the own equation's
+  // runs in, afresh at each call.
+  [[nodiscard]] virtual std::unique_ptr<QSettings> OpenSettings() const = 0;
 };
 
 }  // namespace window

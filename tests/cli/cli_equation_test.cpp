@@ -525,6 +525,7 @@ const TUsageCase UsageCases[] = {
     {"NewtonAndRelax", Joined({"--newton", "--relax", "0.5"}, Fields)},
     {"CompareWithCsv", Joined({"--compare", "--csv"}, Fields)},
     {"CompareWithPlot", Joined({"--plot", "run.png", "--compare"}, Fields)},
+    {"CompareWithTable", Joined({"--compare", "--table", "run.xlsx"}, Fields)},
     {"CompareWithAnalyse", Joined({"--compare", "--analyse"}, Fields)},
     {"CompareWithSteffensen", Joined({"--steffensen", "--compare"}, Fields)},
     {"CompareWithNewton", Joined({"--compare", "--newton", "--phi", "x"}, Fields)},

@@ -27,12 +27,14 @@ start_xvfb() {
 
 # start_main_window PROGRAM [NAME=VALUE...]: starts the program on xcb in the
 # C.UTF-8 locale whatever the caller's, with the settings given, its stderr
-# in $work/app.log, and waits for its main window "Form1" to map; sets
-# app_pid and window.
+# in $work/app.log and its own settings (the history of its runs) under
+# $work/config, and waits for its main window "Form1" to map; sets app_pid
+# and window.
 start_main_window() {
   local program=$1
   shift
-  env -u LC_ALL -u LC_NUMERIC LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$@" "$program" 2>"$work/app.log" &
+  env -u LC_ALL -u LC_NUMERIC LANG=C.UTF-8 QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config" "$@" \
+    "$program" 2>"$work/app.log" &
   app_pid=$!
   window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) ||
     fail "no window titled Form1 mapped: $(cat "$work/app.log")"

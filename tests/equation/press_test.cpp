@@ -170,6 +170,31 @@ INSTANTIATE_TEST_SUITE_P(Rows, PressTest, testing::ValuesIn(PressCases),
 
 // A run that leaves [a, b] is analysed with its departure, which an analysis
 // of phi alone never has.
+// Where the formula's error lies is kept for a formula that could not be
+// read, at the place its message names; no other failure has one.
+TEST(Press, KeepsWhereTheFormulaCouldNotBeRead) {
+  struct TCase {
+    const char* Formula;
+    std::array<std::string, 4> Fields;
+    std::optional<equation::TFormulaPlace> Place;
+  };
+  const TCase cases[] = {
+      {"cos(", Cosine, equation::TFormulaPlace{5, 0}},
+      {"−x + foo(x)", Cosine, equation::TFormulaPlace{6, 3}},
+      {"x))", Cosine, equation::TFormulaPlace{2, 1}},
+      {"", Cosine, std::nullopt},  // «формула пуста» names no place
+      {"cos(x)", {"0", "1", "abc", "1"}, std::nullopt},
+      {"sqrt(x - 0.9)", Cosine, std::nullopt},
+  };
+  for (const TCase& row : cases) {
+    TRecordingView view(row.Fields);
+    const TRecordingAnalyser analyser;
+    const TPress press = equation::PressEquation(view, TEquationChoice{row.Formula}, Dot, analyser);
+    EXPECT_TRUE(press.Run.Failed) << row.Formula;
+    EXPECT_EQ(press.FormulaErrorPlace, row.Place) << row.Formula;
+  }
+}
+
 TEST(Press, TheAnalysisOfARunThatLeftSaysWhere) {
   TRecordingView view({"0", "10", "0.01", "3"});
   const TRecordingAnalyser analyser;

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 #include <string_view>
@@ -24,6 +26,9 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   const QApplication application(argc, argv);
+  // The press's history goes to a settings file of its own, not the user's.
+  const QTemporaryDir settings;
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
   bool failed = false;
   TForm1 form([] { return rootfinder::TDecimalSeparator(); },
               [&failed](std::string_view) { failed = true; });

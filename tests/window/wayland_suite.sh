@@ -76,10 +76,37 @@ name_failed_tests() {
 # widgets directly through QTest either way.
 # The suite's output is kept as well as shown, so that a failure can name
 # the tests that failed at its end, where CTest's output shows it.
+# run_suite LOG [GTEST_ARGUMENTS...]: the suite on the wayland platform.
+run_suite() {
+  local log=$1
+  shift
+  env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland \
+    QT_IM_MODULE=compose "$tests" "$@" 2>&1 | tee "$log"
+  return "${PIPESTATUS[0]}"
+}
+
+# finished_tests LOG: the tests that passed or were skipped, joined by ':'.
+finished_tests() {
+  awk '/^\[       OK \] / || /^\[  SKIPPED \] / { printf "%s%s", sep, $4; sep = ":" }' "$1"
+}
+
 set +e
-env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland QT_IM_MODULE=compose \
-  "$tests" "$@" | tee "$runtime/tests.log"
-status=${PIPESTATUS[0]}
+run_suite "$runtime/tests.log" "$@"
+status=$?
+# Qt 6.4's Wayland client can free a window's frame callback on two threads
+# at once when the window goes away, and libwayland then aborts on its
+# assertion "proxy->refcount > 0". That toolkit race, and only that, with no
+# test failed before it, gives the tests not yet finished one more run; the
+# abort is told either way, and a second abort or any failure fails.
+toolkit_race='wl_proxy_unref: Assertion `proxy->refcount > 0'"'"' failed'
+if [ "$status" -eq 134 ] && grep -qF "$toolkit_race" "$runtime/tests.log" &&
+  ! grep -q '^\[  FAILED  \] ' "$runtime/tests.log"; then
+  echo
+  echo "libwayland aborted on Qt's frame-callback race; the tests not yet finished run once more:"
+  run_suite "$runtime/tests-again.log" "$@" --gtest_filter="-$(finished_tests "$runtime/tests.log")"
+  status=$?
+  cat "$runtime/tests-again.log" >>"$runtime/tests.log"
+fi
 set -e
 kill -0 "$weston_pid" 2>/dev/null || { echo "weston ended during the tests:" >&2; cat "$runtime/weston.log" >&2; status=1; }
 [ "$status" -eq 0 ] || name_failed_tests "$status" "$runtime/tests.log"
