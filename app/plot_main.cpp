@@ -8,6 +8,10 @@
 // any, for the widget. The exit status is the companion's: 0, 1 when the
 // run or the writing fails, 2 for a usage error or a picture too small at
 // its scale for the run's texts, which is then not written.
+// "rootfinder-cli --report FILE.pdf ..." runs it the same way: after the
+// report on stdout it writes the lab report of the run (window/report_pages)
+// to FILE.pdf, its analysis included for an own equation; 1 when that
+// cannot be written, the old file then kept.
 
 #include <QApplication>
 #include <QString>
@@ -26,6 +30,7 @@
 #include "rootfinder/floating_point.h"
 #include "window/plot_export.h"
 #include "window/plot_view.h"
+#include "window/report_pages.h"
 
 namespace {
 
@@ -56,19 +61,9 @@ std::string DoesNotFit(window::TPlotView& plot, const cli::TPictureRequest& requ
   return message;
 }
 
-// The picture of the run, once its report is printed; the exit status.
-int DrawRun(int argc, char* argv[], const cli::TCommandLine& line) {
-  const cli::TPictureRequest& request = *line.Picture;
-  auto press = std::make_shared<equation::TPress>();
-  cli::TRunRequest run = line.Run;
-  run.Drawn = true;
-  const int status = cli::RunReport(run, press.get());
-  cli::FlushStdout();
-  if (press->Run.Steps.empty()) {
-    return status;
-  }
-  // Pictures need no display, and Qt's own notes (a missing runtime
-  // directory, say) are no business of the companion's stderr.
+// Pictures need no display, and Qt's own notes (a missing runtime
+// directory, say) are no business of the companion's stderr.
+void PrepareOffscreen() {
   qputenv("QT_QPA_PLATFORM", "offscreen");
 #ifdef _WIN32
   // There the offscreen platform reads its fonts from a folder: the
@@ -84,6 +79,40 @@ int DrawRun(int argc, char* argv[], const cli::TCommandLine& line) {
           cli::WriteStderr("rootfinder-cli: " + message.toStdString() + "\n");
         }
       });
+}
+
+// "rootfinder-cli: cannot write FILE: reason"; status 1.
+int CannotWrite(const std::string& file, const QString& reason) {
+  cli::WriteStderr("rootfinder-cli: cannot write " + file + ": " + reason.toStdString() + "\n");
+  return 1;
+}
+
+// The lab report of the run, once its report is printed; the exit status.
+int WriteLabReport(int argc, char* argv[], const cli::TCommandLine& line) {
+  auto press = std::make_shared<equation::TPress>();
+  cli::TRunRequest run = line.Run;
+  run.Drawn = true;
+  const int status = cli::RunReport(run, press.get());
+  cli::FlushStdout();
+  PrepareOffscreen();
+  const QApplication application(argc, argv);
+  const QString reason =
+      window::SaveReportPdf(std::move(press), regional::ReadDecimalSeparator(), *line.Report);
+  return reason.isEmpty() ? status : CannotWrite(*line.Report, reason);
+}
+
+// The picture of the run, once its report is printed; the exit status.
+int DrawRun(int argc, char* argv[], const cli::TCommandLine& line) {
+  const cli::TPictureRequest& request = *line.Picture;
+  auto press = std::make_shared<equation::TPress>();
+  cli::TRunRequest run = line.Run;
+  run.Drawn = true;
+  const int status = cli::RunReport(run, press.get());
+  cli::FlushStdout();
+  if (press->Run.Steps.empty()) {
+    return status;
+  }
+  PrepareOffscreen();
   const QApplication application(argc, argv);
   window::TPlotView plot;
   const window::TPictureSize size{QSize(request.Width, request.Height), request.Scale};
@@ -97,24 +126,21 @@ int DrawRun(int argc, char* argv[], const cli::TCommandLine& line) {
     cli::WriteStderr(DoesNotFit(plot, request));
     return 2;
   }
-  if (!reason.isEmpty()) {
-    const std::string message =
-        "rootfinder-cli: cannot write " + request.File + ": " + reason.toStdString() + "\n";
-    cli::WriteStderr(message);
-    return 1;
-  }
-  return status;
+  return reason.isEmpty() ? status : CannotWrite(request.File, reason);
 }
 
 int RunHelper(int argc, char* argv[]) {
   rootfinder::EnsureFloatingPointEnvironment();
   const auto line = cli::ParseCommandLine(argc, argv);
-  // The companion hands over pictures only.
+  // The companion hands over pictures and lab reports only.
+  if (line && line->Report) {
+    // The report goes to stdout as the companion's does, every write checked.
+    return cli::RunWithCheckedStdout([&] { return WriteLabReport(argc, argv, *line); });
+  }
   if (!line || !line->Picture || !window::PictureFormatOf(line->Picture->Format)) {
     cli::WriteStderr(cli::OptionUsage());
     return 2;
   }
-  // The report goes to stdout as the companion's does, every write checked.
   return cli::RunWithCheckedStdout([&] { return DrawRun(argc, argv, *line); });
 }
 

@@ -14,22 +14,6 @@ namespace cli {
 
 namespace {
 
-// The fields come from the arguments.
-class TArgumentFields final : public rootfinder::TComputeView {
- public:
-  explicit TArgumentFields(const std::array<std::string, 4>& fields) : Fields_(fields) {}
-
-  [[nodiscard]] std::string ReadField(rootfinder::TInputField field) const override {
-    return Fields_[static_cast<std::size_t>(field)];
-  }
-  void ClearReport() override {}
-  void AppendReportLine(const std::string& /*line*/) override {}
-  void SetResultText(const std::string& /*text*/) override {}
-
- private:
-  const std::array<std::string, 4>& Fields_;
-};
-
 // The width of a UTF-8 text in code points: every byte but a continuation
 // byte begins one.
 std::size_t Width(std::string_view text) {
@@ -49,7 +33,7 @@ bool ApplyCompare(TCommandLine& line, std::string_view /*value*/) {
 }  // namespace
 
 TOption CompareOption() {
-  std::vector<std::string_view> notWith = {"--plot", "--csv", "--table", "--analyse"};
+  std::vector<std::string_view> notWith = {"--plot", "--report", "--csv", "--table", "--analyse"};
   for (const equation::TMethodRow& row : equation::Methods()) {
     if (!row.Option.empty() && !row.ReadsLambda) {
       notWith.push_back(row.Option);

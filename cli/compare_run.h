@@ -21,8 +21,8 @@ inline constexpr double DefaultCompareLambda = 0.5;
 
 // --compare in the table of options (CompanionOptions): it runs every
 // method itself, so it goes with no method option that reads no lambda,
-// and its table is neither a picture, a CSV run, a table file nor an
-// analysis.
+// and its table is neither a picture, a lab report, a CSV run, a table
+// file nor an analysis.
 TOption CompareOption();
 
 // The rows as a text table: each column as wide as its widest cell in code

@@ -69,11 +69,12 @@ std::string MethodChoice() {
 
 std::vector<std::string> OptionForms() {
   return {"rootfinder-cli --plot FILE [--size WxH] [--scale K] START END TOLERANCE X0",
+          "rootfinder-cli --report FILE.pdf START END TOLERANCE X0",
           "rootfinder-cli --csv START END TOLERANCE X0",
           "rootfinder-cli --table FILE START END TOLERANCE X0",
           "rootfinder-cli [--phi FORMULA] [--max-steps N]",
           "               [" + MethodChoice() + "] [--analyse]",
-          "               [--plot FILE ... | --csv | --table FILE]",
+          "               [--plot FILE ... | --report FILE.pdf | --csv | --table FILE]",
           "               START END TOLERANCE X0",
           "rootfinder-cli --compare [--phi FORMULA] [--max-steps N] [--relax LAMBDA]",
           "               START END TOLERANCE X0"};
@@ -144,13 +145,14 @@ constexpr std::string_view ExitStatus =
     "  0  the report and the result were printed, or the table of --compare (its\n"
     "     rows' own failures included), or this help, or the version\n"
     "  1  the computation failed (its error on stderr: a number, the formula, N or\n"
-    "     LAMBDA that cannot be read, or the run's own failure), or the output\n"
-    "     or the --table file could not be written (the old file is kept)\n"
+    "     LAMBDA that cannot be read, or the run's own failure), or the output,\n"
+    "     the picture, the report or the --table file could not be written (the\n"
+    "     old file is kept)\n"
     "  2  wrong arguments (the usage on stderr), or a --size and --scale whose\n"
     "     picture cannot hold the run's texts (after the report; the message names\n"
     "     the largest scale that fits the size, and no picture is written)\n"
-    "  3  --plot: the picture helper crashed or ended with a status other than\n"
-    "     these (the reason on stderr)\n";
+    "  3  --plot, --report: the picture helper crashed or ended with a status\n"
+    "     other than these (the reason on stderr)\n";
 
 }  // namespace
 

@@ -29,28 +29,12 @@ int UsageError() {
   return 2;
 }
 
-// Fields come from the arguments; the press shows nothing of its own.
-class TFieldsView final : public rootfinder::TComputeView {
- public:
-  explicit TFieldsView(const std::array<std::string, 4>& fields) : Fields_(fields) {}
-
-  [[nodiscard]] std::string ReadField(rootfinder::TInputField field) const override {
-    return Fields_[static_cast<std::size_t>(field)];
-  }
-  void ClearReport() override {}
-  void AppendReportLine(const std::string& /*line*/) override {}
-  void SetResultText(const std::string& /*text*/) override {}
-
- private:
-  const std::array<std::string, 4>& Fields_;
-};
-
 // The table of the press's run to stdout, the header once its run has begun
 // and a row for each step made (those before an error included), then the
 // error, if any. A failed write to stdout throws TWriteError, for
 // RunWithCheckedStdout.
 int RunCsv(const TRunRequest& request) {
-  TFieldsView view(request.Fields);
+  TArgumentFields view(request.Fields);
   const equation::TPress press = RunPress(view, request);
   if (press.Run.Begun) {
     WriteStdout(equation::CsvHeader());
@@ -144,6 +128,11 @@ bool ApplyScale(TCommandLine& line, std::string_view text) {
   return scale.has_value();
 }
 
+bool ApplyReport(TCommandLine& line, std::string_view file) {
+  line.Report = file;
+  return PictureFormatOf(file) == files::TFileFormat::Pdf;
+}
+
 bool ApplyCsv(TCommandLine& line, std::string_view /*value*/) {
   line.Csv = true;
   return true;
@@ -212,13 +201,20 @@ std::vector<TOption> OutputOptions() {
                ", and the picture must hold the run's texts: else status 2 and the largest scale "
                "that fits the size",
        .Apply = ApplyScale},
-      {.Name = "--csv",
+      {.Name = "--report",
+       .Value = "FILE",
        .NotWith = {"--plot"},
+       .Help = "also write the lab report of the run to FILE (.pdf): an A4 PDF with the input as "
+               "typed, every step (the first and the last 50 of a longer run), the result, the "
+               "analysis of an own equation and both plots",
+       .Apply = ApplyReport},
+      {.Name = "--csv",
+       .NotWith = {"--plot", "--report"},
        .Help = "print the run as a CSV table instead of the report",
        .Apply = ApplyCsv},
       {.Name = "--table",
        .Value = "FILE",
-       .NotWith = {"--plot", "--csv"},
+       .NotWith = {"--plot", "--report", "--csv"},
        .Help = "also write the run's iteration table to FILE, as an Excel workbook or CSV by its "
                "extension (.xlsx, .csv): the workbook's second sheet holds the inputs, the result "
                "and, for --phi, the convergence analysis (made for the file whether or not "
@@ -421,6 +417,9 @@ std::optional<int> RunOption(int argc, char* argv[]) {
   }
   if (line->Picture) {
     return RunPlotHelper(argc, argv, line->Picture->File);
+  }
+  if (line->Report) {
+    return RunPlotHelper(argc, argv, *line->Report);
   }
   if (line->Compare) {
     return RunCompare(line->Run);

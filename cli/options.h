@@ -20,6 +20,10 @@ namespace cli {
 //     prints the report as a plain run does and also writes the picture of
 //     the run to FILE, as PNG, SVG or PDF by its extension, W by H pixels
 //     (points for PDF) with everything drawn K times as large;
+//   --report FILE.pdf
+//     prints the report as a plain run does and also writes the lab report
+//     of the run (its input, iteration table, result, analysis and plots) to
+//     FILE.pdf, an A4 PDF (not with --plot or --csv);
 //   --csv
 //     prints the run as a CSV table instead of the report (not with --plot);
 //   --table FILE
@@ -39,7 +43,7 @@ namespace cli {
 //   --compare (with --phi, --max-steps and --relax LAMBDA only)
 //     print the table of every method and bisection on the same numbers
 //     (compare_run.h) instead of the run.
-// The pictures are drawn by a helper program, rootfinder-plot, so that the
+// The pictures and the lab report are drawn by a helper program, rootfinder-plot, so that the
 // companion itself links and loads no GUI or plotting library.
 
 // The picture format a file name asks for by its extension, in any letter
@@ -77,6 +81,8 @@ struct TCommandLine {
   std::optional<TPictureRequest> Picture;
   // The table file, for --table only.
   std::optional<TTableRequest> Table;
+  // The lab report's file, for --report only.
+  std::optional<std::string> Report;
 };
 
 // "1920x1080": two whole numbers of digits only, an ASCII x between them,
@@ -116,17 +122,18 @@ bool StartsWithOption(int argc, char* argv[]);
 // whatever it is. Nothing for any other shape: an unknown or repeated
 // option, an option without the one it Needs or with one it goes NotWith
 // (--size or --scale without --plot, --plot with --csv, two methods,
-// --analyse with --csv, --table with --plot or --csv, --compare with any of
-// --plot, --csv, --table, --analyse or a method option other than --relax),
-// a FILE of no known format (a picture's for --plot, a table's for --table),
-// or a size or scale that
+// --analyse with --csv, --table or --report with --plot or --csv, --table
+// with --report, --compare with any of --plot, --report, --csv, --table,
+// --analyse or a method option other than --relax), a FILE of no known
+// format (a picture's for --plot, a table's for --table), a report's FILE
+// not ending in .pdf, or a size or scale that
 // ParsePictureSize or ParsePictureScale refuses or whose layout is too
 // small.
 std::optional<TCommandLine> ParseCommandLine(int argc, char* argv[]);
 
 // Handles a command line that StartsWithOption and returns the exit status;
-// nothing for any other command line, which is a plain run's. --plot hands
-// the whole command line to the picture helper (it returns only when the
+// nothing for any other command line, which is a plain run's. --plot and
+// --report hand the whole command line to the picture helper (it returns only when the
 // helper cannot be started); the rest runs here, its writes to stdout going
 // through WriteStdout: run it inside RunWithCheckedStdout.
 std::optional<int> RunOption(int argc, char* argv[]);

@@ -1,5 +1,9 @@
 #include "equation/press.h"
 
+#include <array>
+#include <optional>
+#include <string>
+
 #include "equation/errors.h"
 #include "rootfinder/errors.h"
 
@@ -25,18 +29,46 @@ TPress Press(const TCommand& command) {
   return press;
 }
 
+// The view as the command sees it, keeping each field's text as the view
+// gave it; the view sees nothing else of it.
+class TKeepingView final : public rootfinder::TComputeView {
+ public:
+  explicit TKeepingView(rootfinder::TComputeView& view) : View_(view) {}
+
+  [[nodiscard]] std::string ReadField(rootfinder::TInputField field) const override {
+    std::string text = View_.ReadField(field);
+    Fields_[static_cast<std::size_t>(field)] = text;
+    return text;
+  }
+  void ClearReport() override { View_.ClearReport(); }
+  void AppendReportLine(const std::string& line) override { View_.AppendReportLine(line); }
+  void SetResultText(const std::string& text) override { View_.SetResultText(text); }
+
+  [[nodiscard]] const std::array<std::optional<std::string>, 4>& Fields() const { return Fields_; }
+
+ private:
+  rootfinder::TComputeView& View_;
+  mutable std::array<std::optional<std::string>, 4> Fields_;
+};
+
 }  // namespace
 
 TPress PressBuiltIn(rootfinder::TComputeView& view,
                     const rootfinder::TDecimalSeparator& separator) {
-  return Press(
-      [&](TPress& press) { rootfinder::ExecuteComputeCommand(view, separator, press.Run); });
+  TKeepingView keeping(view);
+  TPress press = Press(
+      [&](TPress& filled) { rootfinder::ExecuteComputeCommand(keeping, separator, filled.Run); });
+  press.Fields = keeping.Fields();
+  return press;
 }
 
 TPress PressEquation(rootfinder::TComputeView& view, const TEquationChoice& choice,
                      const rootfinder::TDecimalSeparator& separator, const TAnalyser& analyser) {
+  TKeepingView keeping(view);
   TPress press =
-      Press([&](TPress& filled) { ExecuteEquationCommand(view, choice, separator, filled); });
+      Press([&](TPress& filled) { ExecuteEquationCommand(keeping, choice, separator, filled); });
+  press.Fields = keeping.Fields();
+  press.Choice = choice;
   if (press.Equation != nullptr && press.Run.Begun) {
     press.Analysis = analyser.Analyse(*press.Equation, press.Run);
   }

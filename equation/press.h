@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "equation/analysis.h"
 #include "equation/equation_command.h"
@@ -19,6 +21,12 @@ namespace equation {
 // std::shared_ptr<const TPress>) and never changed.
 
 struct TPress {
+  // The four fields as the view gave them to the command (START, END,
+  // TOLERANCE, X0 in the order of rootfinder::TInputField), none for a field
+  // the command did not read, and the own equation's settings as typed; for
+  // the lab report, which shows the input as the user wrote it.
+  std::array<std::optional<std::string>, 4> Fields;
+  std::optional<TEquationChoice> Choice;
   rootfinder::TIterationRecord Run;
   // The user's own equation and method, set once its run has begun; none for
   // x = 10 - 24/x.

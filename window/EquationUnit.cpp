@@ -139,11 +139,20 @@ TForm3::TForm3(window::TEquationWindowHost& host, QWidget* parent)
 
   window::AddWindowAction(*this, "PlotAction", QStringLiteral("График итераций"),
                           {QKeySequence(Qt::CTRL | Qt::Key_G)}, [this] { ShowPlot(); });
+  window::AddWindowAction(*this, "TableAction", QStringLiteral("Таблица итераций"),
+                          {QKeySequence(Qt::CTRL | Qt::Key_T)}, [this] { Host_.OpenTable(); });
   window::AddWindowAction(*this, "HistoryAction", QStringLiteral("История"),
                           {QKeySequence(Qt::CTRL | Qt::Key_H)}, [this] { ShowHistory(); });
   window::AddWindowAction(*this, "HelpAction", QStringLiteral("Справка"),
                           {QKeySequence(Qt::Key_F1)},
                           [this] { Host_.OpenHelp(window::THelpTopic::EquationWindow); });
+  // The lab report of the latest press of either window.
+  window::AddWindowAction(*this, "ReportAction", QStringLiteral("Отчёт…"),
+                          {QKeySequence(Qt::CTRL | Qt::Key_R)},
+                          [this] { Host_.SaveReport(*this); });
+  window::AddWindowAction(*this, "PrintAction", QStringLiteral("Печать…"),
+                          {QKeySequence(Qt::CTRL | Qt::Key_P)},
+                          [this] { Host_.PrintReport(*this); });
   window::AddWindowAction(*this, "CompareAction", QStringLiteral("Сравнить методы"),
                           {QKeySequence(Qt::CTRL | Qt::Key_M)}, [this] { CompareMethods(); });
 }

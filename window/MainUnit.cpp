@@ -18,6 +18,7 @@
 #include "ui_MainUnit.h"
 #include "window/EquationUnit.h"
 #include "window/HelpUnit.h"
+#include "window/TableUnit.h"
 #include "window/form_font.h"
 #include "window/form_view.h"
 #include "window/history_store.h"
@@ -63,8 +64,10 @@ class TForm1::THost final : public window::TEquationWindowHost {
   [[nodiscard]] window::TSharedPress LatestPress() const override { return Form_.LatestPress_; }
   void ShowPressInPlot(window::TSharedPress press) override {
     Form_.LatestPress_ = press;
+    Form_.ShowPressInTable(press);
     Form_.ShowPressInPlot(std::move(press));
   }
+  void OpenTable() override { Form_.ShowTable(); }
   void OpenPlot(window::TSharedPress press) override { Form_.OpenPlot(press); }
   void OpenHelp(window::THelpTopic topic) override { Form_.OpenHelp(topic); }
   [[nodiscard]] const equation::TAnalyser& Analyser() const override { return *Form_.Analyser_; }
@@ -74,6 +77,8 @@ class TForm1::THost final : public window::TEquationWindowHost {
     }
     return std::make_unique<QSettings>(Form_.SettingsFile_, QSettings::IniFormat);
   }
+  void SaveReport(QWidget& over) override { Form_.SaveReport(over); }
+  void PrintReport(QWidget& over) override { Form_.PrintReport(over); }
 
  private:
   TForm1& Form_;
@@ -111,9 +116,19 @@ TForm1::TForm1(window::TSeparatorSource separatorSource, window::TErrorReporter 
   EquationAction_ =
       window::AddWindowAction(*this, "EquationAction", QStringLiteral("Своё уравнение…"),
                               {QKeySequence(Qt::CTRL | Qt::Key_E)}, [this] { ShowEquation(); });
+  // The iteration table of the latest press: Ctrl+T.
+  TableAction_ =
+      window::AddWindowAction(*this, "TableAction", QStringLiteral("Таблица итераций"),
+                              {QKeySequence(Qt::CTRL | Qt::Key_T)}, [this] { ShowTable(); });
   window::AddWindowAction(*this, "HelpAction", QStringLiteral("Справка"),
                           {QKeySequence(Qt::Key_F1)},
                           [this] { OpenHelp(window::THelpTopic::MainWindow); });
+  // The lab report of the latest press: Ctrl+R saves it as a PDF, Ctrl+P
+  // opens its print preview.
+  window::AddWindowAction(*this, "ReportAction", QStringLiteral("Отчёт…"),
+                          {QKeySequence(Qt::CTRL | Qt::Key_R)}, [this] { SaveReport(*this); });
+  window::AddWindowAction(*this, "PrintAction", QStringLiteral("Печать…"),
+                          {QKeySequence(Qt::CTRL | Qt::Key_P)}, [this] { PrintReport(*this); });
   auto* keeper = new TShortcutKeeper(EquationAction_->shortcut(), this);
   for (QWidget* control : std::initializer_list<QWidget*>{Ui_->Edit1, Ui_->Edit2, Ui_->Edit3,
                                                           Ui_->Edit4, Ui_->Memo1}) {
@@ -133,6 +148,7 @@ TForm1::TForm1(window::TSeparatorSource separatorSource, window::TErrorReporter 
 
 TForm1::~TForm1() {
   // The windows it hosts go first, while their host is still there.
+  delete Table_;
   delete Form3_;
   if (Form2_ != nullptr) {
     delete &Form2_->Widget();
@@ -151,6 +167,7 @@ void TForm1::Button1Click() {
   // The plot shows its steps before its error is reported: no exception
   // unwinds through Qt's dispatch, the error went into the press.
   view.FlushReport();
+  ShowPressInTable(press);
   ShowPressInPlot(press);
   if (press->Run.Failed) {
     ReportError_(press->Run.Ending);
@@ -167,14 +184,37 @@ void TForm1::SetSettingsFile(QString file) { SettingsFile_ = std::move(file); }
 
 void TForm1::ShowPlot() { OpenPlot(LastPress_); }
 
-void TForm1::OpenPlot(const window::TSharedPress& press) {
-  if (Form2_ == nullptr) {
+window::TPlotWindowModule* TForm1::PlotModule(std::string_view failure) {
+  if (PlotModule_ == nullptr) {
     const window::TPlotModuleLoad load = window::LoadPlotWindowModule(PlotModuleFile_);
     if (load.Module == nullptr) {
-      ReportError_("Не удалось открыть окно графика: " + load.Error);
+      ReportError_(std::string(failure) + load.Error);
+      return nullptr;
+    }
+    PlotModule_ = load.Module;
+  }
+  return PlotModule_;
+}
+
+void TForm1::SaveReport(QWidget& over) {
+  if (window::TPlotWindowModule* module = PlotModule("Не удалось составить отчёт: ")) {
+    module->SaveReport(*Host_, &over);
+  }
+}
+
+void TForm1::PrintReport(QWidget& over) {
+  if (window::TPlotWindowModule* module = PlotModule("Не удалось составить отчёт: ")) {
+    module->PrintReport(*Host_, &over);
+  }
+}
+
+void TForm1::OpenPlot(const window::TSharedPress& press) {
+  if (Form2_ == nullptr) {
+    window::TPlotWindowModule* module = PlotModule("Не удалось открыть окно графика: ");
+    if (module == nullptr) {
       return;
     }
-    Form2_ = &load.Module->CreatePlotWindow(*Host_, this);
+    Form2_ = &module->CreatePlotWindow(*Host_, this);
     window::PlaceBesideOwner(Form2_->Widget(), *this);
   }
   if (press != nullptr) {
@@ -200,6 +240,23 @@ void TForm1::ShowEquation() {
   Form3_->show();
   Form3_->raise();
   Form3_->activateWindow();
+}
+
+void TForm1::ShowTable() {
+  if (Table_ == nullptr) {
+    Table_ = new TTableForm(*Host_, this);
+    window::PlaceBesideOwner(*Table_, *this);
+  }
+  Table_->ShowPress(LatestPress_);
+  Table_->show();
+  Table_->raise();
+  Table_->activateWindow();
+}
+
+void TForm1::ShowPressInTable(const window::TSharedPress& press) {
+  if (Table_ != nullptr && Table_->isVisible()) {
+    Table_->ShowPress(press);
+  }
 }
 
 void TForm1::OpenHelp(window::THelpTopic topic) {

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "equation/module/module_analyser.h"
 
@@ -11,11 +12,13 @@
 
 class QAction;
 class TForm3;
+class TTableForm;
 class THelpForm;
 
 namespace window {
 class TPlotWindow;
-}
+class TPlotWindowModule;
+}  // namespace window
 
 namespace Ui {
 class TForm1;
@@ -28,11 +31,14 @@ class TForm1;
 // its last press (equation::TPress) for the plot window (TForm2), which it
 // opens with Ctrl+G or from the report's context menu and creates on first
 // use from the plot window module; the window of the user's own equation
-// (TForm3) opens the same way, with Ctrl+E or the menu's second entry. It is
-// the host of both (window::TEquationWindowHost): they ask it for the
+// (TForm3) opens the same way, with Ctrl+E or the menu's second entry, and
+// the iteration table (TTableForm) with Ctrl+T here or in either of them. It
+// is the host of all three (window::TEquationWindowHost): they ask it for the
 // separator and to report an error, and the equation window shows its
-// presses in the plot through it. F1 in any of them opens the help
-// (THelpForm) at that window's page.
+// presses in the plot and the table through it. F1 in any of them opens
+// the help (THelpForm) at that window's page. «Отчёт…» (Ctrl+R) and
+// «Печать…» (Ctrl+P) save or preview the lab report of the latest press,
+// drawn by the module.
 class TForm1 : public QWidget {
   Q_OBJECT
 
@@ -59,6 +65,9 @@ class TForm1 : public QWidget {
   void ShowPlot();
   // Opens the window of the user's own equation, or brings it to the front.
   void ShowEquation();
+  // Opens the iteration table on the latest press of either window, or
+  // brings it to the front.
+  void ShowTable();
   // Opens the help at a page, or brings it to the front there.
   void OpenHelp(window::THelpTopic topic);
 
@@ -69,6 +78,16 @@ class TForm1 : public QWidget {
   void ShowPressInPlot(window::TSharedPress press);
   // Opens the plot window on a press, or as it stands for none.
   void OpenPlot(const window::TSharedPress& press);
+  // The plot window module, loaded on first use; none when it cannot be,
+  // which is reported after the failure's words.
+  window::TPlotWindowModule* PlotModule(std::string_view failure);
+  // The lab report of the latest press, through the module: saved, or in
+  // the print preview, over the window given.
+  void SaveReport(QWidget& over);
+  void PrintReport(QWidget& over);
+  // Shows a press (of either window) in the iteration table while that is
+  // open.
+  void ShowPressInTable(const window::TSharedPress& press);
 
   std::unique_ptr<Ui::TForm1> Ui_;
   window::TSeparatorSource SeparatorSource_;
@@ -91,7 +110,10 @@ class TForm1 : public QWidget {
   // The plot window, a child window made on first use by the plot window
   // module.
   window::TPlotWindow* Form2_ = nullptr;
+  window::TPlotWindowModule* PlotModule_ = nullptr;  // loaded on first use
   QAction* EquationAction_ = nullptr;
   TForm3* Form3_ = nullptr;    // made on first use
   THelpForm* Help_ = nullptr;  // made on first use
+  QAction* TableAction_ = nullptr;
+  TTableForm* Table_ = nullptr;  // made on first use
 };

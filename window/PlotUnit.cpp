@@ -13,28 +13,20 @@
 
 #include "equation/press.h"
 #include "ui_PlotUnit.h"
+#include "window/file_writing.h"
 #include "window/plot_export.h"
 #include "window/plot_view.h"
 #include "window/plot_window_module.h"
+#include "window/report_commands.h"
 #include "window/run_table_file.h"
 #include "window/window_action.h"
 
 namespace {
 
-// The name as the writer takes it: its UTF-8 bytes (QFile::encodeName is
-// that outside Windows; on Windows the writer takes UTF-8 itself).
-std::string FileNameBytes(const QString& path) {
-#ifdef _WIN32
-  return path.toStdString();
-#else
-  return QFile::encodeName(path).toStdString();
-#endif
-}
-
 // Writes what the choice asks for: the picture of both plots, or the run as
 // a table. The reason of a failure, else an empty text.
 QString SaveChosen(window::TPlotView& plot, const window::TSaveChoice& choice) {
-  const std::string path = FileNameBytes(choice.Path);
+  const std::string path = window::FileNameBytes(choice.Path);
   if (const auto picture = window::PictureFormatOf(choice.Format)) {
     return window::SavePlotPicture(plot, path, *picture,
                                    window::ChosenPictureSize(plot, choice.Pixels, choice.Scale));
@@ -98,6 +90,16 @@ void TForm2::SetUpActions() {
   for (QAction* action : PlotActions_) {
     action->setEnabled(false);
   }
+  // The lab report of the latest press, whichever window made it.
+  window::AddWindowAction(*this, "ReportAction", QStringLiteral("Отчёт…"),
+                          {QKeySequence(Qt::CTRL | Qt::Key_R)},
+                          [this] { window::SaveReport(Host_, this); });
+  window::AddWindowAction(*this, "PrintAction", QStringLiteral("Печать…"),
+                          {QKeySequence(Qt::CTRL | Qt::Key_P)},
+                          [this] { window::PrintReport(Host_, this); });
+  // The iteration table of the latest press, which the main window opens.
+  window::AddWindowAction(*this, "TableAction", QStringLiteral("Таблица итераций"),
+                          {QKeySequence(Qt::CTRL | Qt::Key_T)}, [this] { Host_.OpenTable(); });
   window::AddWindowAction(*this, "CloseAction", QStringLiteral("Закрыть"),
                           {QKeySequence(Qt::Key_Escape)}, [this] { close(); });
   window::AddWindowAction(*this, "HelpAction", QStringLiteral("Справка"),
@@ -227,6 +229,12 @@ class TPlotWindowPlugin : public QObject, public window::TPlotWindowModule {
  public:
   window::TPlotWindow& CreatePlotWindow(window::TPlotWindowHost& host, QWidget* parent) override {
     return *new TForm2(host, parent);
+  }
+  void SaveReport(window::TPlotWindowHost& host, QWidget* parent) override {
+    window::SaveReport(host, parent);
+  }
+  void PrintReport(window::TPlotWindowHost& host, QWidget* parent) override {
+    window::PrintReport(host, parent);
   }
 };
 

@@ -1,8 +1,18 @@
 #include "window/file_writing.h"
 
+#include <QFile>
+
 #include "files/replace_file.h"
 
 namespace window {
+
+std::string FileNameBytes(const QString& path) {
+#ifdef _WIN32
+  return path.toStdString();
+#else
+  return QFile::encodeName(path).toStdString();
+#endif
+}
 
 QString WriteWholeFile(const std::string& path, std::string_view contents) {
   try {

@@ -6,6 +6,11 @@
 
 namespace window {
 
+// A file name the user chose, as the writer takes it: its UTF-8 bytes
+// (QFile::encodeName is that outside Windows; on Windows the writer takes
+// UTF-8 itself).
+std::string FileNameBytes(const QString& path);
+
 // Writes contents to the file path names, as bytes, whole or not at all
 // (files::ReplaceFile); an empty text on success, else the reason, in the
 // system's words.

@@ -18,15 +18,6 @@ namespace window {
 
 namespace {
 
-// The resolution QFontMetrics measures text at when no device is given,
-// which is how QCustomPlot lays out its texts: the primary screen's logical
-// one. Every picture is drawn at it, so that the texts are as large against
-// the layout as they were measured.
-int LayoutDpi() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  return screen != nullptr ? qRound(screen->logicalDotsPerInchY()) : 96;
-}
-
 // Draws the plot laid out at layout over the whole of a device of the given
 // size in its own units: magnified by the ratio of the two, which is the
 // picture's scale up to rounding.
@@ -148,6 +139,11 @@ class TUnclippedLegendSymbols {
 };
 
 }  // namespace
+
+int LayoutDpi() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? qRound(screen->logicalDotsPerInchY()) : 96;
+}
 
 QByteArray DrawPictureBytes(TPlotView& plot, TPictureFormat format, const TPictureSize& size,
                             QSize layout) {

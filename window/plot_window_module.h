@@ -37,6 +37,13 @@ class TPlotWindowModule {
   // Makes a plot window, a child window of parent, which owns it; it asks
   // host for the separator and for reporting an error.
   virtual TPlotWindow& CreatePlotWindow(TPlotWindowHost& host, QWidget* parent) = 0;
+  // The lab report of the host's latest press: asks over parent for a PDF
+  // file's name and writes the report to it (a failed write reported to the
+  // host, the old file kept), or opens the print preview of it over parent.
+  // Before the first press the host is told that there is nothing to
+  // report yet.
+  virtual void SaveReport(TPlotWindowHost& host, QWidget* parent) = 0;
+  virtual void PrintReport(TPlotWindowHost& host, QWidget* parent) = 0;
 };
 
 // The module's file name.
@@ -45,5 +52,5 @@ inline constexpr char PlotWindowModuleFileName[] = "librootfinder-plotwindow.so"
 }  // namespace window
 
 // Changes whenever the interface above or the types it passes change.
-#define ROOTFINDER_PLOT_WINDOW_MODULE_IID "rootfinder.PlotWindowModule/6"
+#define ROOTFINDER_PLOT_WINDOW_MODULE_IID "rootfinder.PlotWindowModule/8"
 Q_DECLARE_INTERFACE(window::TPlotWindowModule, ROOTFINDER_PLOT_WINDOW_MODULE_IID)

@@ -271,4 +271,48 @@ TSaveChoice ChoiceFor(const QString& path, const QString& selectedFilter) {
   return {path + u'.' + ToQString(kind.Extension), kind.Format, {}, 1};
 }
 
+namespace {
+
+// The report's dialog, kept for the session as the plot's is.
+QFileDialog* ReportDialog = nullptr;
+
+QFileDialog& MakeReportDialog() {
+  auto* dialog = new QFileDialog;
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setWindowTitle(QStringLiteral("Сохранить отчёт"));
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->setNameFilters({QStringLiteral("Отчёт PDF (*.pdf)")});
+  QObject::connect(dialog, &QDialog::finished, dialog,
+                   [dialog] { dialog->setParent(nullptr, dialog->windowFlags()); });
+  QObject::connect(dialog, &QObject::destroyed, [] { ReportDialog = nullptr; });
+  return *dialog;
+}
+
+}  // namespace
+
+QString ReportFileFor(const QString& path) {
+  if (path.isEmpty() || QFileInfo(path).suffix().compare(u"pdf", Qt::CaseInsensitive) == 0) {
+    return path;
+  }
+  return path + QStringLiteral(".pdf");
+}
+
+QString ChooseReportFile(QWidget* parent) {
+  if (ReportDialog == nullptr) {
+    ReportDialog = &MakeReportDialog();
+  }
+  QPointer<QFileDialog> dialog = ReportDialog;
+  dialog->setParent(parent, dialog->windowFlags());
+  dialog->setResult(QDialog::Rejected);
+  dialog->setDirectory(StartFolder());
+  dialog->selectFile(QStringLiteral("отчёт.pdf"));
+  if (dialog->exec() != QDialog::Accepted || !dialog || dialog->selectedFiles().isEmpty()) {
+    return {};
+  }
+  const QString path = ReportFileFor(dialog->selectedFiles().front());
+  LastFolder = QFileInfo(path).absolutePath();
+  return path;
+}
+
 }  // namespace window

@@ -73,4 +73,14 @@ TSaveChoice ChoiceFor(const QString& path, const QString& selectedFilter);
 // The dialog's filters, PNG first.
 QStringList FileFilters();
 
+// The lab report's save dialog over parent: Qt's widget dialog, as the
+// plot's, in the folder last saved into (or the plot's first folder), with
+// the PDF filter only and the name "отчёт.pdf"; made on first use and kept
+// to the end of the process. The file chosen (ReportFileFor), or an empty
+// text when the user cancelled.
+QString ChooseReportFile(QWidget* parent);
+
+// The file a report is saved as: "lab" -> "lab.pdf", "a.PDF" as it is.
+QString ReportFileFor(const QString& path);
+
 }  // namespace window

@@ -9,6 +9,7 @@
 #include "rootfinder/number_text.h"
 
 class QSettings;
+class QWidget;
 
 namespace equation {
 struct TPress;
@@ -57,6 +58,9 @@ class TPlotWindowHost {
   // The last press of either window, which the views of a press (the table,
   // the report) show; none before the first.
   [[nodiscard]] virtual TSharedPress LatestPress() const = 0;
+  // Opens the iteration table on the latest press, or brings it to the
+  // front (Ctrl+T in every window).
+  virtual void OpenTable() = 0;
   // Opens the help at a page, or brings it to the front there (F1).
   virtual void OpenHelp(THelpTopic topic) = 0;
 
@@ -70,7 +74,8 @@ class TPlotWindowHost {
 // outlives it and owns the plot window.
 class TEquationWindowHost : public TPlotWindowHost {
  public:
-  // Shows a press in the plot window while that is open; otherwise nothing.
+  // Keeps a press as the latest and shows it in the plot window and the
+  // iteration table, each while it is open.
   virtual void ShowPressInPlot(TSharedPress press) = 0;
   // Opens the plot window on a press, or as it stands when given none, or
   // brings it to the front.
@@ -80,6 +85,10 @@ class TEquationWindowHost : public TPlotWindowHost {
   // Opens the settings the program keeps the history of the own equation's
   // runs in, afresh at each call.
   [[nodiscard]] virtual std::unique_ptr<QSettings> OpenSettings() const = 0;
+  // The lab report of the latest press: saved as a PDF after asking for its
+  // file over the window given, or shown in the print preview over it.
+  virtual void SaveReport(QWidget& over) = 0;
+  virtual void PrintReport(QWidget& over) = 0;
 };
 
 }  // namespace window

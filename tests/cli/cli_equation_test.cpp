@@ -526,6 +526,7 @@ const TUsageCase UsageCases[] = {
     {"CompareWithCsv", Joined({"--compare", "--csv"}, Fields)},
     {"CompareWithPlot", Joined({"--plot", "run.png", "--compare"}, Fields)},
     {"CompareWithTable", Joined({"--compare", "--table", "run.xlsx"}, Fields)},
+    {"CompareWithReport", Joined({"--report", "lab.pdf", "--compare"}, Fields)},
     {"CompareWithAnalyse", Joined({"--compare", "--analyse"}, Fields)},
     {"CompareWithSteffensen", Joined({"--steffensen", "--compare"}, Fields)},
     {"CompareWithNewton", Joined({"--compare", "--newton", "--phi", "x"}, Fields)},

@@ -129,6 +129,20 @@ TEST_P(PressTest, RecordsHowThePressEnded) {
     EXPECT_EQ(press.Equation->Phi.Text(), row.Choice->Formula);
   }
 
+  // The press keeps the fields the command read, as the view gave them, and
+  // the own equation's settings as typed.
+  for (std::size_t i = 0; i < press.Fields.size(); ++i) {
+    EXPECT_EQ(press.Fields[i],
+              i < row.FieldsRead ? std::optional<std::string>(row.Fields[i]) : std::nullopt)
+        << i;
+  }
+  ASSERT_EQ(press.Choice.has_value(), row.Choice.has_value());
+  if (press.Choice) {
+    EXPECT_EQ(press.Choice->Formula, row.Choice->Formula);
+    EXPECT_EQ(press.Choice->MaxSteps, row.Choice->MaxSteps);
+    EXPECT_EQ(press.Choice->Lambda, row.Choice->Lambda);
+  }
+
   // The view saw the command's effects and nothing of the failure: the
   // result label keeps its text, the lines made before the error stay.
   std::vector<std::string> calls = {"clear"};
