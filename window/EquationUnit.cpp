@@ -137,6 +137,11 @@ TForm3::TForm3(window::TEquationWindowHost& host, QWidget* parent)
 
   DescribeFormulaField(*Ui_->FormulaEdit);
 
+  AddActions();
+  BindToolButtons();
+}
+
+void TForm3::AddActions() {
   window::AddWindowAction(*this, "PlotAction", QStringLiteral("График итераций"),
                           {QKeySequence(Qt::CTRL | Qt::Key_G)}, [this] { ShowPlot(); });
   window::AddWindowAction(*this, "TableAction", QStringLiteral("Таблица итераций"),
@@ -155,6 +160,19 @@ TForm3::TForm3(window::TEquationWindowHost& host, QWidget* parent)
                           [this] { Host_.PrintReport(*this); });
   window::AddWindowAction(*this, "CompareAction", QStringLiteral("Сравнить методы"),
                           {QKeySequence(Qt::CTRL | Qt::Key_M)}, [this] { CompareMethods(); });
+}
+
+// The row of buttons under the report: each triggers the window's action
+// and shows its key, so that what the keys do is found by sight too.
+void TForm3::BindToolButtons() {
+  const std::pair<QPushButton*, const char*> buttons[] = {
+      {Ui_->PlotButton, "PlotAction"},       {Ui_->TableButton, "TableAction"},
+      {Ui_->CompareButton, "CompareAction"}, {Ui_->ReportButton, "ReportAction"},
+      {Ui_->PrintButton, "PrintAction"},     {Ui_->HistoryButton, "HistoryAction"},
+      {Ui_->HelpButton, "HelpAction"}};
+  for (const auto& [button, name] : buttons) {
+    window::BindButtonToAction(*this, *button, name);
+  }
 }
 
 // The history window goes first, while the list it shows is still there.

@@ -55,6 +55,10 @@ class TForm3 : public QWidget {
   void RunEntry(const equation::THistoryEntry& entry);
 
  private:
+  // The window's actions, with their keys.
+  void AddActions();
+  // The buttons under the report, each bound to its action.
+  void BindToolButtons();
   // What the press about to be made reads, as typed.
   [[nodiscard]] equation::THistoryInputs TypedInputs() const;
   // The formula, method, step bound and lambda as typed.

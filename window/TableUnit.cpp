@@ -17,6 +17,7 @@
 #include "ui_TableUnit.h"
 #include "window/iteration_table_model.h"
 #include "window/qt_text.h"
+#include "window/table_commands.h"
 #include "window/table_texts.h"
 #include "window/window_action.h"
 
@@ -67,9 +68,7 @@ TTableForm::TTableForm(window::TPlotWindowHost& host, QWidget* parent)
     Model_->SetDigits(every ? equation::TDigits::Every : equation::TDigits::AsReport);
     FitColumns();
   });
-  // Saving the table to a file is not here yet: the button has its place in
-  // the form and shows once it saves.
-  Ui_->SaveButton->hide();
+  connect(Ui_->SaveButton, &QPushButton::clicked, this, &TTableForm::SaveTable);
   SetUpActions();
   ShowPress(nullptr);
 }
@@ -114,6 +113,18 @@ void TTableForm::ShowPress(window::TSharedPress press) {
   FitColumns();
   Ui_->Hint->setVisible(!steps);
   Ui_->Table->setVisible(steps);
+  Ui_->SaveButton->setEnabled(steps);
+}
+
+void TTableForm::SaveTable() {
+  const equation::TIterationTable* table = Model_->Table();
+  if (table == nullptr || table->RowCount() == 0) {
+    return;
+  }
+  const std::string failure = window::SaveTable(*table, Host_.Separator(), this);
+  if (!failure.empty()) {
+    Host_.ReportError(failure);
+  }
 }
 
 void TTableForm::FitColumns() {

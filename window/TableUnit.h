@@ -42,6 +42,9 @@ class TTableForm : public QWidget {
  public slots:
   // Puts the selected cells on the clipboard, as text and as HTML.
   void CopySelection();
+  // Asks for a file and saves the table shown as an .xlsx or .csv file
+  // («Сохранить…»); a failed write is reported to the host.
+  void SaveTable();
 
  private:
   void SetUpActions();

@@ -83,4 +83,13 @@ QString ChooseReportFile(QWidget* parent);
 // The file a report is saved as: "lab" -> "lab.pdf", "a.PDF" as it is.
 QString ReportFileFor(const QString& path);
 
+// The iteration table's save dialog, as the report's: the filters of an
+// Excel workbook (the first) and of CSV, the name "итерации.xlsx". The file
+// chosen (TableFileFor), or an empty text when the user cancelled.
+QString ChooseTableFile(QWidget* parent);
+
+// The file a table is saved as: "run.CSV" and "run.xlsx" as they are,
+// "run" with the extension of the filter chosen (.xlsx for any other).
+QString TableFileFor(const QString& path, const QString& selectedFilter);
+
 }  // namespace window

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QList>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -23,6 +24,23 @@ inline QAction* AddWindowAction(QWidget& window, const char* name, const QString
   window.addAction(action);
   QObject::connect(action, &QAction::triggered, &window, std::move(triggered));
   return action;
+}
+
+// Binds a button to the window's action of that object name: the button
+// triggers it and reads "Таблица  Ctrl+T" (the action's first word, then
+// its key, as the system writes keys). A name the window has no action of
+// leaves the button hidden.
+inline void BindButtonToAction(QWidget& window, QPushButton& button, const char* name) {
+  auto* action = window.findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+  if (action == nullptr) {
+    button.hide();
+    return;
+  }
+  const QString word = action->text().section(u' ', 0, 0);
+  button.setText(word + QStringLiteral("  ") +
+                 action->shortcut().toString(QKeySequence::NativeText));
+  button.setAccessibleName(action->text());
+  QObject::connect(&button, &QPushButton::clicked, action, &QAction::trigger);
 }
 
 }  // namespace window

@@ -7,7 +7,9 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 
 #include <array>
 #include <cmath>
@@ -162,6 +164,41 @@ TEST_F(EquationOpening, EveryControlIsNamedAndTabGoesInReadingOrder) {
       widget = widget->nextInFocusChain();
     } while (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isEnabled());
     EXPECT_EQ(widget->objectName().toStdString(), order[i]);
+  }
+}
+
+// Each tool under the report triggers its window action and shows the
+// action's key, and Tab reaches them after the report, in their row's order.
+TEST_F(EquationOpening, TheToolButtonsTriggerTheirActionsAndShowTheirKeys) {
+  ASSERT_NO_FATAL_FAILURE(OpenEquation());
+  const std::pair<const char*, const char*> tools[] = {
+      {"PlotButton", "PlotAction"},       {"TableButton", "TableAction"},
+      {"CompareButton", "CompareAction"}, {"ReportButton", "ReportAction"},
+      {"PrintButton", "PrintAction"},     {"HistoryButton", "HistoryAction"},
+      {"HelpButton", "HelpAction"}};
+  QWidget* previous = Part<QWidget>("ReportMemo");
+  for (const auto& [buttonName, actionName] : tools) {
+    SCOPED_TRACE(buttonName);
+    auto* button = Part<QPushButton>(buttonName);
+    auto* action = Equation()->findChild<QAction*>(QString::fromLatin1(actionName),
+                                                   Qt::FindDirectChildrenOnly);
+    ASSERT_NE(action, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_FALSE(action->shortcut().isEmpty());
+    EXPECT_TRUE(button->text().endsWith(action->shortcut().toString(QKeySequence::NativeText)))
+        << button->text().toStdString();
+    EXPECT_TRUE(action->text().startsWith(button->text().section(u' ', 0, 0)));
+    QWidget* next = previous;
+    do {
+      next = next->nextInFocusChain();
+    } while (!(next->focusPolicy() & Qt::TabFocus) || !next->isEnabled());
+    EXPECT_EQ(next, button);
+    previous = button;
+    // Before the first press every tool is safe to use here: the report's
+    // two say there is nothing to report, the others open their windows.
+    const QSignalSpy triggered(action, &QAction::triggered);
+    button->click();
+    EXPECT_EQ(triggered.size(), 1);
   }
 }
 

@@ -41,11 +41,22 @@ TEST_F(PlotOpening, TheReportsContextMenuStartsWithTheEntry) {
   // The window of the user's own equation is the second entry.
   EXPECT_EQ(actions[1]->text(), "Своё уравнение…");
   EXPECT_EQ(actions[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
-  EXPECT_TRUE(actions[2]->isSeparator());
+  // Then the lab's views and the help, each with its key.
+  const std::pair<const char*, QKeySequence> lab[] = {
+      {"Таблица итераций", QKeySequence(Qt::CTRL | Qt::Key_T)},
+      {"Отчёт…", QKeySequence(Qt::CTRL | Qt::Key_R)},
+      {"Печать…", QKeySequence(Qt::CTRL | Qt::Key_P)},
+      {"Справка", QKeySequence(Qt::Key_F1)}};
+  ASSERT_GE(actions.size(), 8);
+  for (std::size_t i = 0; i < std::size(lab); ++i) {
+    EXPECT_EQ(actions[2 + i]->text(), QString::fromUtf8(lab[i].first));
+    EXPECT_EQ(actions[2 + i]->shortcut(), lab[i].second);
+  }
+  EXPECT_TRUE(actions[6]->isSeparator());
   // The memo's own entries follow, all of them.
   QMenu* standard = Memo()->createStandardContextMenu();
-  EXPECT_EQ(actions.size(), standard->actions().size() + 3);
-  EXPECT_EQ(actions[3]->text(), standard->actions().value(0)->text());
+  EXPECT_EQ(actions.size(), standard->actions().size() + 7);
+  EXPECT_EQ(actions[7]->text(), standard->actions().value(0)->text());
   delete standard;
 
   EXPECT_EQ(Plot(), nullptr) << "the plot window is made on first use";

@@ -7,14 +7,17 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTemporaryDir>
 
 #include <charconv>
 #include <cmath>
@@ -28,8 +31,10 @@
 #include "exact_double.h"
 #include "plot_fixture.h"
 #include "rootfinder/compute_command.h"
+#include "sheet/table_files.h"
 #include "window/TableUnit.h"
 #include "window/iteration_table_model.h"
+#include "window/table_commands.h"
 #include "window/table_copy.h"
 #include "window/table_texts.h"
 
@@ -217,6 +222,41 @@ TEST_F(TableWindow, ItOpensOnTheLatestPressWithAHintBeforeTheFirst) {
   // Rows of one height, which no row measures.
   EXPECT_EQ(View()->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
   EXPECT_EQ(View()->rowHeight(0), View()->rowHeight(11));
+}
+
+// «Сохранить…» writes the table shown in the format its name asks for (a
+// name without one gets the workbook's), and a failed write says why.
+TEST_F(TableWindow, SaveWritesTheShownTableOrSaysWhyNot) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QString chosen;
+  window::SetTableFileChooser([&chosen](QWidget*) { return chosen; });
+  PressWith("0", "10", "0.01", "5");
+  ASSERT_NO_FATAL_FAILURE(OpenTable());
+  auto* save = Table()->findChild<QPushButton*>(QStringLiteral("SaveButton"));
+  ASSERT_TRUE(save->isVisible());
+  ASSERT_TRUE(save->isEnabled());
+
+  chosen = folder.filePath(QStringLiteral("run.CSV"));
+  save->click();
+  QFile csv(chosen);
+  ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+  EXPECT_EQ(csv.readAll().toStdString(),
+            sheet::FormatTableCsv(*Table()->Model().Table(), Separator));
+
+  chosen = folder.filePath(QStringLiteral("run"));
+  save->click();
+  QFile xlsx(folder.filePath(QStringLiteral("run.xlsx")));
+  ASSERT_TRUE(xlsx.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(xlsx.read(2) == "PK") << "a workbook is a zip file";
+  EXPECT_TRUE(Reported.isEmpty()) << Reported.join(u'\n').toStdString();
+
+  chosen = folder.filePath(QStringLiteral("missing/run.csv"));
+  save->click();
+  ASSERT_EQ(Reported.size(), 1);
+  EXPECT_TRUE(Reported.front().startsWith("Не удалось сохранить таблицу «" + chosen + "»: "))
+      << Reported.front().toStdString();
+  window::SetTableFileChooser({});
 }
 
 // Ctrl+T in each window, from each kind of control, opens one table and
