@@ -27,6 +27,24 @@ struct TRunRequest {
   bool Tabled = false;
 };
 
+// A view whose fields come from the arguments and that shows nothing of its
+// own: for the runs whose output is not the report (--csv, --table,
+// --compare).
+class TArgumentFields final : public rootfinder::TComputeView {
+ public:
+  explicit TArgumentFields(const std::array<std::string, 4>& fields) : Fields_(fields) {}
+
+  [[nodiscard]] std::string ReadField(rootfinder::TInputField field) const override {
+    return Fields_[static_cast<std::size_t>(field)];
+  }
+  void ClearReport() override {}
+  void AppendReportLine(const std::string& /*line*/) override {}
+  void SetResultText(const std::string& /*text*/) override {}
+
+ private:
+  const std::array<std::string, 4>& Fields_;
+};
+
 // The formula of the built-in equation, which --phi stands for when the
 // method options are given without it.
 inline constexpr const char* BuiltInFormula = "10 - 24/x";

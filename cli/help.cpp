@@ -54,7 +54,7 @@ std::string Synopsis(const std::vector<std::string>& forms) {
   return out;
 }
 
-// "--relax LAMBDA | --steffensen": the options of the methods.
+// "--relax LAMBDA | --steffensen | --newton": the options of the methods.
 std::string MethodChoice() {
   std::string choice;
   for (const equation::TMethodRow& row : equation::Methods()) {
@@ -72,8 +72,11 @@ std::vector<std::string> OptionForms() {
           "rootfinder-cli --report FILE.pdf START END TOLERANCE X0",
           "rootfinder-cli --csv START END TOLERANCE X0",
           "rootfinder-cli --table FILE START END TOLERANCE X0",
-          "rootfinder-cli [--phi FORMULA] [--max-steps N] [" + MethodChoice() + "]",
-          "               [--analyse] [--plot FILE ... | --report FILE.pdf | --csv | --table FILE]",
+          "rootfinder-cli [--phi FORMULA] [--max-steps N]",
+          "               [" + MethodChoice() + "] [--analyse]",
+          "               [--plot FILE ... | --report FILE.pdf | --csv | --table FILE]",
+          "               START END TOLERANCE X0",
+          "rootfinder-cli --compare [--phi FORMULA] [--max-steps N] [--relax LAMBDA]",
           "               START END TOLERANCE X0"};
 }
 
@@ -139,9 +142,10 @@ constexpr std::string_view About =
 
 constexpr std::string_view ExitStatus =
     "Exit status:\n"
-    "  0  the report and the result were printed, or this help, or the version\n"
+    "  0  the report and the result were printed, or the table of --compare (its\n"
+    "     rows' own failures included), or this help, or the version\n"
     "  1  the computation failed (its error on stderr: a number, the formula, N or\n"
-      "     LAMBDA that cannot be read, or the run's own failure), or the output,\n"
+    "     LAMBDA that cannot be read, or the run's own failure), or the output,\n"
     "     the picture, the report or the --table file could not be written (the\n"
     "     old file is kept)\n"
     "  2  wrong arguments (the usage on stderr), or a --size and --scale whose\n"

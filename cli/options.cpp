@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "cli/checked_output.h"
+#include "cli/compare_run.h"
 #include "cli/console_run.h"
 #include "cli/help.h"
 #include "cli/plot_helper.h"
@@ -28,28 +29,12 @@ int UsageError() {
   return 2;
 }
 
-// Fields come from the arguments; the press shows nothing of its own.
-class TFieldsView final : public rootfinder::TComputeView {
- public:
-  explicit TFieldsView(const std::array<std::string, 4>& fields) : Fields_(fields) {}
-
-  [[nodiscard]] std::string ReadField(rootfinder::TInputField field) const override {
-    return Fields_[static_cast<std::size_t>(field)];
-  }
-  void ClearReport() override {}
-  void AppendReportLine(const std::string& /*line*/) override {}
-  void SetResultText(const std::string& /*text*/) override {}
-
- private:
-  const std::array<std::string, 4>& Fields_;
-};
-
 // The table of the press's run to stdout, the header once its run has begun
 // and a row for each step made (those before an error included), then the
 // error, if any. A failed write to stdout throws TWriteError, for
 // RunWithCheckedStdout.
 int RunCsv(const TRunRequest& request) {
-  TFieldsView view(request.Fields);
+  TArgumentFields view(request.Fields);
   const equation::TPress press = RunPress(view, request);
   if (press.Run.Begun) {
     WriteStdout(equation::CsvHeader());
@@ -283,6 +268,7 @@ std::vector<TOption> MakeOptions() {
        .NotWith = {"--csv"},
        .Help = "print the convergence analysis after the result of a run that did not fail",
        .Apply = ApplyAnalyse});
+  options.push_back(CompareOption());
   return options;
 }
 
@@ -434,6 +420,9 @@ std::optional<int> RunOption(int argc, char* argv[]) {
   }
   if (line->Report) {
     return RunPlotHelper(argc, argv, *line->Report);
+  }
+  if (line->Compare) {
+    return RunCompare(line->Run);
   }
   if (line->Csv) {
     return RunCsv(line->Run);

@@ -39,7 +39,10 @@ namespace cli {
 //     (not with --csv) print the convergence analysis after the result of a
 //     run that did not fail. FORMULA, N and LAMBDA are read by the equation
 //     command, as the window reads its fields: a text it refuses is the
-//     run's error (status 1), not a usage error.
+//     run's error (status 1), not a usage error;
+//   --compare (with --phi, --max-steps and --relax LAMBDA only)
+//     print the table of every method and bisection on the same numbers
+//     (compare_run.h) instead of the run.
 // The pictures and the lab report are drawn by a helper program, rootfinder-plot, so that the
 // companion itself links and loads no GUI or plotting library.
 
@@ -72,6 +75,8 @@ struct TTableRequest {
 struct TCommandLine {
   TRunRequest Run;
   bool Csv = false;
+  // --compare: the table of the methods instead of the run.
+  bool Compare = false;
   // The picture, for --plot only.
   std::optional<TPictureRequest> Picture;
   // The table file, for --table only.
@@ -118,8 +123,10 @@ bool StartsWithOption(int argc, char* argv[]);
 // option, an option without the one it Needs or with one it goes NotWith
 // (--size or --scale without --plot, --plot with --csv, two methods,
 // --analyse with --csv, --table or --report with --plot or --csv, --table
-// with --report), a FILE of no known format (a picture's for --plot, a
-// table's for --table), a report's FILE not ending in .pdf, or a size or scale that
+// with --report, --compare with any of --plot, --report, --csv, --table,
+// --analyse or a method option other than --relax), a FILE of no known
+// format (a picture's for --plot, a table's for --table), a report's FILE
+// not ending in .pdf, or a size or scale that
 // ParsePictureSize or ParsePictureScale refuses or whose layout is too
 // small.
 std::optional<TCommandLine> ParseCommandLine(int argc, char* argv[]);

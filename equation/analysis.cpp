@@ -40,7 +40,7 @@ std::string WholeNumber(double value, const TDecimalSeparator& separator) {
   return Upper(value, separator);
 }
 
-// The lines speak of g, or of phi where Steffensen's map is not the one
+// The lines speak of g, or of phi where the method's map is not the one
 // proven on [a, b].
 struct TNames {
   const char* Map;    // "g" or "φ"
@@ -53,7 +53,7 @@ struct TInterval {
 };
 
 TNames NamesOf(const TConvergenceAnalysis& analysis) {
-  return analysis.Method == TMethod::Steffensen ? TNames{"φ", "φ′"} : TNames{"g", "g′"};
+  return ProvesPhiInstead(analysis.Method) ? TNames{"φ", "φ′"} : TNames{"g", "g′"};
 }
 
 // Why a statement was left undecided, on which box.
@@ -157,19 +157,50 @@ void AppendMapLines(const TConvergenceAnalysis& analysis, const TDecimalSeparato
   const TInterval interval{map.IntervalStart, map.IntervalEnd};
   lines.push_back(std::string(names.Map) + " отображает [a, b] в себя: " +
                   Statement(map.Mapping, names, interval, separator));
-  const char* of = analysis.Method == TMethod::Steffensen ? " простой итерации φ" : "";
+  const char* of = ProvesPhiInstead(analysis.Method) ? " простой итерации φ" : "";
   lines.push_back(std::string("Достаточное условие сходимости") + of + " (q < 1 и " + names.Map +
                   "([a, b]) ⊂ [a, b]): " + Statement(map.Condition, names, interval, separator));
 }
 
-std::string Bar(TEstimateBar bar) {
+// "к методу Стеффенсена": the method whose map the estimates do not speak
+// of.
+std::string ToMethod(TMethod method) {
+  switch (method) {
+    case TMethod::Simple:
+      return "к простой итерации";
+    case TMethod::Relaxation:
+      return "к релаксации";
+    case TMethod::Steffensen:
+      return "к методу Стеффенсена";
+    case TMethod::Newton:
+      return "к методу Ньютона";
+  }
+  return "к методу";
+}
+
+// Why the map's contraction is not checked, after the first line's map.
+std::string NoContraction(TMethod method) {
+  switch (method) {
+    case TMethod::Simple:
+    case TMethod::Relaxation:
+      break;
+    case TMethod::Steffensen:
+      return ": сжатие не проверяется (g не определено в корне), единственность корня — по φ";
+    case TMethod::Newton:
+      return ": сжатие не проверяется (g′ выражается через φ″, которая не вычисляется), "
+             "единственность корня — по φ";
+  }
+  return "";
+}
+
+std::string Bar(TEstimateBar bar, TMethod method) {
   switch (bar) {
     case TEstimateBar::Given:
       return "";
     case TEstimateBar::ConditionNotProven:
       return "неприменима: достаточное условие не доказано";
     case TEstimateBar::NotContraction:
-      return "неприменима к методу Стеффенсена";
+      return "неприменима " + ToMethod(method);
     case TEstimateBar::StartOutside:
       return "неприменима: x0 шага вне [a, b]";
     case TEstimateBar::ToleranceNotPositive:
@@ -186,16 +217,16 @@ void AppendEstimateLines(const TConvergenceAnalysis& analysis, const TDecimalSep
                          std::vector<std::string>& lines) {
   if (analysis.AprioriBar == TEstimateBar::NotContraction &&
       analysis.AposterioriBar == TEstimateBar::NotContraction) {
-    lines.emplace_back("Априорная и апостериорная оценки: неприменимы к методу Стеффенсена");
+    lines.push_back("Априорная и апостериорная оценки: неприменимы " + ToMethod(analysis.Method));
     return;
   }
   lines.push_back("Априорная оценка числа шагов: " +
                   (analysis.AprioriSteps ? "n ≥ " + WholeNumber(*analysis.AprioriSteps, separator)
-                                         : Bar(analysis.AprioriBar)));
+                                         : Bar(analysis.AprioriBar, analysis.Method)));
   lines.push_back("Апостериорная оценка погрешности: " +
                   (analysis.AposterioriBound
                        ? "|xn − x*| ≤ " + Upper(*analysis.AposterioriBound, separator)
-                       : Bar(analysis.AposterioriBar)));
+                       : Bar(analysis.AposterioriBar, analysis.Method)));
 }
 
 std::string RootNotProven(proof::TRootProof::TOutcome outcome) {
@@ -240,6 +271,18 @@ void AppendRootLines(const TConvergenceAnalysis& analysis, const TDecimalSeparat
 
 }  // namespace
 
+bool ProvesPhiInstead(TMethod method) {
+  switch (method) {
+    case TMethod::Simple:
+    case TMethod::Relaxation:
+      return false;
+    case TMethod::Steffensen:
+    case TMethod::Newton:
+      return true;
+  }
+  return false;
+}
+
 TConvergenceAnalysis UnprovenAnalysis(const TEquationRun& equation,
                                       const rootfinder::TIterationRecord& run) {
   TConvergenceAnalysis analysis;
@@ -266,9 +309,7 @@ std::vector<std::string> FormatAnalysis(const TConvergenceAnalysis& analysis,
   if (MethodRow(analysis.Method).ReadsLambda) {
     first += ", λ = " + rootfinder::FormatGeneral(analysis.Lambda, separator);
   }
-  if (analysis.Method == TMethod::Steffensen) {
-    first += ": сжатие не проверяется (g не определено в корне), единственность корня — по φ";
-  }
+  first += NoContraction(analysis.Method);
   lines.push_back(first);
   if (analysis.Unavailable) {
     lines.push_back("Анализ не выполнен: " + *analysis.Unavailable);

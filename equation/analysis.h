@@ -28,7 +28,7 @@ struct TEquationRun;
 enum class TEstimateBar : std::uint8_t {
   Given,                 // the estimate is given
   ConditionNotProven,    // the sufficient condition is not proven on [a, b]
-  NotContraction,        // Steffensen's map is not a contraction the theorem speaks of
+  NotContraction,        // the map of Steffensen's or Newton's method (ProvesPhiInstead)
   StartOutside,          // the step's x0 lies outside [a, b], where the theorem says nothing
   ToleranceNotPositive,  // eps <= 0: no number of steps reaches it
   NoStep,                // the run made no step to end at
@@ -45,8 +45,8 @@ struct TConvergenceAnalysis {
   // except the departure.
   std::optional<std::string> Unavailable;
   // What is proven on [a, b]: about g for the simple method and relaxation;
-  // for Steffensen's method, whose map is not defined at its fixed points,
-  // about phi, which decides whether the root is the only one there.
+  // for a method whose map is not proven (ProvesPhiInstead), about phi,
+  // which decides whether the root is the only one there.
   std::optional<proof::TMapProof> Map;
   // The theorem's estimates (proof/estimates.h) from Q+, where the
   // condition is proven: the least n with the a-priori bound within eps,
@@ -64,6 +64,12 @@ struct TConvergenceAnalysis {
   // How the run left [a, b], when it did (FindDeparture).
   std::optional<TDeparture> Departure;
 };
+
+// Whether the analysis of the method's runs proves phi on [a, b] instead of
+// the method's map, whose contraction it does not check: Steffensen's map
+// is not defined at its fixed points, and the slope of Newton's needs phi'',
+// which the program does not form.
+bool ProvesPhiInstead(TMethod method);
 
 // What makes the analysis of a press: the proofs, loaded where they are
 // first needed (they link a library whose loading costs more than a run).

@@ -33,7 +33,9 @@ std::optional<double> MapSlope(const TEquationRun& equation, double x) {
       break;
     }
     case TMethod::Steffensen:
-      // The slope of Aitken's map is not formed.
+    case TMethod::Newton:
+      // The slopes of Aitken's map and of Newton's (which needs phi'') are
+      // not formed.
       return std::nullopt;
   }
   const auto magnitude = static_cast<double>(std::fabs(slope));
@@ -91,15 +93,17 @@ std::vector<std::string> FormatDeparture(const TDeparture& departure,
   // The slope's name and what it means, by the method.
   std::string slope = "|φ′(x)|";
   std::string meaning =
-      "простая итерация здесь расходится; релаксация или метод Стеффенсена могут сойтись";
+      "простая итерация здесь расходится; релаксация, метод Стеффенсена или метод Ньютона могут "
+      "сойтись";
   switch (departure.Method) {
     case TMethod::Simple:
     case TMethod::Steffensen:  // has no steep point
+    case TMethod::Newton:      // nor this one
       break;
     case TMethod::Relaxation:
       slope = "|1 − λ + λφ′(x)|";
       meaning = "релаксация с λ = " + rootfinder::FormatGeneral(departure.Lambda, separator) +
-                " здесь расходится; другое λ или метод Стеффенсена могут сойтись";
+                " здесь расходится; другое λ, метод Стеффенсена или метод Ньютона могут сойтись";
       break;
   }
   std::string line = slope + " = ";

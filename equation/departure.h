@@ -37,7 +37,7 @@ struct TDeparture {
   // round to 1 in the report's seven digits): the slope
   // |phi'(x)| for the simple method, |1 - lambda + lambda phi'(x)| for
   // relaxation, formed from the formula's derivative (none for Steffensen's
-  // method, whose map's slope is not formed). Step is the step it is x0 of.
+  // method and Newton's, whose maps' slopes are not formed). Step is the step it is x0 of.
   struct TSteepPoint {
     std::int32_t Step = 0;
     double X = 0;
@@ -57,8 +57,8 @@ std::optional<TDeparture> FindDeparture(const TEquationRun& equation,
 // The departure as report lines, numbers written by FormatGeneral:
 //   "Итерации вышли за [a, b] на шаге 7: x = 3.328455"
 //   "|φ′(x)| = 1.883893 > 1 при x = 2.825839 (x0 итерации 7): простая
-//    итерация здесь расходится; релаксация или метод Стеффенсена могут
-//    сойтись"                                      (only with a steep point)
+//    итерация здесь расходится; релаксация, метод Стеффенсена или метод
+//    Ньютона могут сойтись"                                      (only with a steep point)
 std::vector<std::string> FormatDeparture(const TDeparture& departure,
                                          const rootfinder::TDecimalSeparator& separator);
 

@@ -13,9 +13,6 @@ double TEquationRun::Next(double x) const {
   return MethodStep(Method, TFormulaMap(Phi), Options.Lambda, x);
 }
 
-namespace {
-
-// The step bound as typed: digits only, from 1 to MaxMethodStepLimit.
 std::int32_t ReadStepBound(std::string_view text) {
   std::int32_t steps = 0;
   const bool digitsOnly =
@@ -28,8 +25,6 @@ std::int32_t ReadStepBound(std::string_view text) {
   }
   return steps;
 }
-
-}  // namespace
 
 void ExecuteEquationCommand(rootfinder::TComputeView& view, const TEquationChoice& choice,
                             const rootfinder::TDecimalSeparator& separator, TPress& press) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "equation/errors.h"
 #include "equation/formula.h"
@@ -36,6 +38,10 @@ struct TEquationRun {
 };
 
 struct TPress;
+
+// The step bound as typed: digits only, from 1 to MaxMethodStepLimit; else
+// TMethodOptionsError.
+std::int32_t ReadStepBound(std::string_view text);
 
 // What pressing «Считать» in the equation window does: clears the report,
 // reads the formula (TFormulaError), the four fields in order (as the

@@ -59,4 +59,12 @@ class TMethodOptionsError : public rootfinder::TComputeError {
   explicit TMethodOptionsError(const std::string& message) : rootfinder::TComputeError(message) {}
 };
 
+// A method that cannot start on these inputs, and why: "Метод деления
+// пополам неприменим: f(a) и f(b) одного знака, f(x) = x − φ(x)".
+class TMethodNotApplicableError : public rootfinder::TComputeError {
+ public:
+  explicit TMethodNotApplicableError(const std::string& message)
+      : rootfinder::TComputeError(message) {}
+};
+
 }  // namespace equation

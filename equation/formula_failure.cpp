@@ -64,6 +64,29 @@ double TFormulaMap::Value(double x) const {
   return Separator_ == nullptr ? Phi_.Evaluate(x) : EvaluateTellingWhere(Phi_, x, *Separator_);
 }
 
+namespace {
+
+// The failure of phi' where phi itself is formed, in the words of the
+// value's failures with phi′(x) for the operation.
+[[noreturn]] void ThrowDerivativeFailure(double x, const rootfinder::TDecimalSeparator& separator) {
+  const auto message = [&](const char* kind) {
+    std::string text = std::string(kind) + ": φ′(x) при x = ";
+    rootfinder::AppendGeneral(text, x, separator);
+    return text;
+  };
+  try {
+    throw;
+  } catch (const rootfinder::TDivisionByZeroError&) {
+    throw rootfinder::TDivisionByZeroError(message("Деление на ноль"));
+  } catch (const TInvalidOperationError&) {
+    throw TInvalidOperationError(message("Недопустимая операция"));
+  } catch (const rootfinder::TOverflowError&) {
+    throw rootfinder::TOverflowError(message("Переполнение"));
+  }
+}
+
+}  // namespace
+
 TDual TFormulaMap::ValueAndDerivative(double x) const {
   if (Separator_ == nullptr) {
     return Phi_.EvaluateWithDerivative(x);
@@ -73,7 +96,7 @@ TDual TFormulaMap::ValueAndDerivative(double x) const {
   } catch (const rootfinder::TComputeError&) {
     // The value's own failure, said where; else the derivative's.
     (void)EvaluateTellingWhere(Phi_, x, *Separator_);
-    throw;
+    ThrowDerivativeFailure(x, *Separator_);
   }
 }
 

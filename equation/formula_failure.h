@@ -27,7 +27,9 @@ double EvaluateTellingWhere(const TFormula& phi, double x,
 // the equation and the map its plot draws evaluate. With a separator, a
 // value that fails says where, as EvaluateTellingWhere says it; without,
 // it fails as Evaluate does, at no cost for the message. A derivative that
-// fails where the value does not fails as EvaluateWithDerivative's. The
+// fails where the value does not fails as EvaluateWithDerivative's, with a
+// separator in the same class said where: "Деление на ноль: φ′(x) при
+// x = 0" for sqrt(x) at 0. The
 // formula and the separator must outlive the map.
 class TFormulaMap final : public TPhiMap {
  public:
@@ -37,6 +39,9 @@ class TFormulaMap final : public TPhiMap {
 
   [[nodiscard]] double Value(double x) const override;
   [[nodiscard]] TDual ValueAndDerivative(double x) const override;
+  [[nodiscard]] rootfinder::TDecimalSeparator Separator() const override {
+    return Separator_ == nullptr ? rootfinder::TDecimalSeparator() : *Separator_;
+  }
 
  private:
   const TFormula& Phi_;

@@ -19,6 +19,24 @@ namespace {
   throw rootfinder::TOverflowError();
 }
 
+// The error of Newton's step where f'(x) = 1 - phi'(x) is 0 or not a
+// finite number, in the words of the formula's failures: the kind, what
+// failed, and the x.
+[[noreturn]] void ThrowNewtonSlope(long double slope, double x,
+                                   const rootfinder::TDecimalSeparator& separator) {
+  const std::string where = " при x = " + rootfinder::FormatGeneral(x, separator);
+  if (slope == 0) {
+    throw rootfinder::TDivisionByZeroError(
+        "Деление на ноль в шаге метода Ньютона: f′(x) = 1 − φ′(x) = 0" + where);
+  }
+  if (std::isnan(slope)) {
+    throw TInvalidOperationError(
+        "Недопустимая операция в шаге метода Ньютона: f′(x) = 1 − φ′(x) не число" + where);
+  }
+  throw rootfinder::TOverflowError(
+      "Переполнение в шаге метода Ньютона: f′(x) = 1 − φ′(x) бесконечна" + where);
+}
+
 // A new x rounded once to double; it must be a finite double (a NaN stays
 // a NaN in the rounding).
 double NewX(long double extended) {
@@ -27,6 +45,21 @@ double NewX(long double extended) {
     ThrowNotFinite(x);
   }
   return x;
+}
+
+// Newton's step on f(x) = x - phi(x) from x0: x0 - f(x0) / f'(x0), with
+// f'(x0) = 1 - phi'(x0) from one evaluation of phi and its derivative,
+// formed in long double. A slope of 0 or one that is not a finite number
+// ends the run, naming x0.
+double NewtonStep(const TPhiMap& phi, double x0) {
+  const TDual dual = phi.ValueAndDerivative(x0);
+  const long double e0 = x0;
+  const long double value = e0 - static_cast<long double>(NewX(dual.Value));
+  const long double slope = 1.0L - static_cast<long double>(dual.Derivative);
+  if (slope == 0 || !std::isfinite(slope)) [[unlikely]] {
+    ThrowNewtonSlope(slope, x0, phi.Separator());
+  }
+  return NewX(e0 - value / slope);
 }
 
 }  // namespace
@@ -62,6 +95,8 @@ double MethodStep(TMethod method, const TPhiMap& phi, double lambda, double x0) 
       const long double difference = e1 - e0;
       return NewX(e0 - difference * difference / denominator);
     }
+    case TMethod::Newton:
+      return NewtonStep(phi, x0);
   }
   return NewX(std::numeric_limits<double>::quiet_NaN());  // not reached
 }

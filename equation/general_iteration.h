@@ -34,7 +34,14 @@ void CheckMethodOptions(TMethod method, const TMethodOptions& options);
 //   Steffensen  x1 = phi(x0), x2 = phi(x1) and Aitken's extrapolation
 //               x0 - (x1 - x0)^2 / (x2 - 2 x1 + x0), formed in long double,
 //               or x2 when that denominator is 0 (x0, x1, x2 equally
-//               spaced, or all equal), the simple iteration's second step.
+//               spaced, or all equal), the simple iteration's second step;
+//   Newton      x0 - f(x0) / f'(x0) for f(x) = x - phi(x), f'(x) = 1 - phi'(x)
+//               from one evaluation of phi and its derivative
+//               (ValueAndDerivative), formed in long double; an f'(x0) of 0
+//               throws TDivisionByZeroError, one that is not finite
+//               TInvalidOperationError (NaN) or TOverflowError, each naming
+//               x0 with phi's separator: "Деление на ноль в шаге метода
+//               Ньютона: f′(x) = 1 − φ′(x) = 0 при x = 1".
 // lambda is read by a method whose row says so only. Throws what phi
 // throws, TOverflowError for a new x beyond the double range and
 // TInvalidOperationError when phi gives a NaN.

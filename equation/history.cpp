@@ -31,6 +31,8 @@ TMethodNames NamesOf(TMethod method) {
       return {"relax", "релаксация"};
     case TMethod::Steffensen:
       return {"steffensen", "Стеффенсен"};
+    case TMethod::Newton:
+      return {"newton", "Ньютон"};
   }
   return {"", ""};
 }

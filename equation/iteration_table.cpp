@@ -22,17 +22,9 @@ constexpr std::array<TTableColumn, 7> BoundColumns = {
     TTableColumn::Residual, TTableColumn::Ratio,    TTableColumn::Bound};
 
 // Whether the analysis's map proof is of the map the run iterates: for
-// Steffensen's method it is phi's, which says nothing of the steps' map.
-bool AnalysesTheIteratedMap(TMethod method) {
-  switch (method) {
-    case TMethod::Simple:
-    case TMethod::Relaxation:
-      return true;
-    case TMethod::Steffensen:
-      return false;
-  }
-  return false;
-}
+// Steffensen's method and Newton's it is phi's, which says nothing of the
+// steps' map.
+bool AnalysesTheIteratedMap(TMethod method) { return !ProvesPhiInstead(method); }
 
 // Q+ where the sufficient condition is proven of the iterated map with
 // Q+ < 1: the theorem's a-posteriori factor needs both.

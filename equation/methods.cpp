@@ -18,6 +18,10 @@ constexpr std::array Rows = {
                "extrapolation x0 - (x1 - x0)^2 / (x2 - 2 x1 + x0), or x2 where that "
                "denominator is 0",
                "x − (φ(x) − x)² / (φ(φ(x)) − 2φ(x) + x)"},
+    TMethodRow{TMethod::Newton, "--newton", "Метод Ньютона", false,
+               "by Newton's method on f(x) = x - FORMULA(x): x - f(x) / f'(x), with f'(x) = 1 - "
+               "FORMULA'(x) from the formula's derivative; a step where f'(x) = 0 fails",
+               "x − (x − φ(x))/(1 − φ′(x))"},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "equation/formula.h"
+#include "rootfinder/number_text.h"
 
 namespace equation {
 
@@ -12,6 +13,7 @@ enum class TMethod {
   Simple,
   Relaxation,
   Steffensen,
+  Newton,
 };
 
 // THE METHODS
@@ -45,6 +47,9 @@ class TPhiMap {
  public:
   [[nodiscard]] virtual double Value(double x) const = 0;
   [[nodiscard]] virtual TDual ValueAndDerivative(double x) const = 0;
+  // The separator a method's own failure writes its x with: the one the
+  // map's failures are told with, "." by default.
+  [[nodiscard]] virtual rootfinder::TDecimalSeparator Separator() const { return {}; }
 
  protected:
   TPhiMap() = default;

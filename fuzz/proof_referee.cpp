@@ -92,7 +92,8 @@ TProgramAt ProgramAt(const TProofCase& c, double x) {
             static_cast<double>((1.0L - c.Lambda) + static_cast<long double>(c.Lambda) * slope);
         break;
       case TMethod::Steffensen:
-        break;  // the fuzzer proves no map of Steffensen's
+      case TMethod::Newton:
+        break;  // the fuzzer proves no map of Steffensen's or Newton's
     }
   } catch (const rootfinder::TComputeError&) {
   }
@@ -171,6 +172,7 @@ TRounding TReferee::Rounding(double x, const TProgramAt& at) const {
       break;
     }
     case TMethod::Steffensen:
+    case TMethod::Newton:
       break;
   }
   return rounding;
@@ -222,6 +224,9 @@ std::string Describe(const TProofCase& c) {
       break;
     case TMethod::Steffensen:
       text += ", Steffensen";
+      break;
+    case TMethod::Newton:
+      text += ", Newton";
       break;
   }
   return text + ", [a, b] = [" + Number(c.A) + ", " + Number(c.B) + "]";

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -13,10 +14,12 @@
 #include <vector>
 
 #include "equation/analysis.h"
+#include "equation/comparison.h"
 #include "equation/equation_command.h"
 #include "equation/methods.h"
 #include "equation/press.h"
 #include "ui_EquationUnit.h"
+#include "window/CompareUnit.h"
 #include "window/HistoryUnit.h"
 #include "window/form_view.h"
 #include "window/qt_text.h"
@@ -155,6 +158,8 @@ void TForm3::AddActions() {
   window::AddWindowAction(*this, "PrintAction", QStringLiteral("Печать…"),
                           {QKeySequence(Qt::CTRL | Qt::Key_P)},
                           [this] { Host_.PrintReport(*this); });
+  window::AddWindowAction(*this, "CompareAction", QStringLiteral("Сравнить методы"),
+                          {QKeySequence(Qt::CTRL | Qt::Key_M)}, [this] { CompareMethods(); });
 }
 
 // The row of buttons under the report: each triggers the window's action
@@ -176,9 +181,7 @@ TForm3::~TForm3() { delete Form4_; }
 void TForm3::ComputeButtonClick() {
   const rootfinder::TDecimalSeparator separator = Host_.Separator();
   equation::THistoryInputs inputs = TypedInputs();
-  const equation::TEquationChoice choice{
-      Ui_->FormulaEdit->text().toStdString(), MethodAt(Ui_->MethodBox->currentIndex()),
-      Ui_->MaxStepsEdit->text().toStdString(), Ui_->LambdaEdit->text().toStdString()};
+  const equation::TEquationChoice choice = Choice();
   window::TFormView view({Ui_->StartEdit, Ui_->EndEdit, Ui_->ToleranceEdit, Ui_->StartValueEdit},
                          *Ui_->ReportMemo, *Ui_->ResultLabel);
   // Held here too: the error box may run events that make another press.
@@ -217,6 +220,34 @@ void TForm3::ComputeButtonClick() {
 }
 
 void TForm3::ShowPlot() { Host_.OpenPlot(LastPress_); }
+
+equation::TEquationChoice TForm3::Choice() const {
+  return {Ui_->FormulaEdit->text().toStdString(), MethodAt(Ui_->MethodBox->currentIndex()),
+          Ui_->MaxStepsEdit->text().toStdString(), Ui_->LambdaEdit->text().toStdString()};
+}
+
+void TForm3::CompareMethods() {
+  const rootfinder::TDecimalSeparator separator = Host_.Separator();
+  const equation::TEquationChoice choice = Choice();
+  // The view only reads the fields: the report and the result stay the
+  // last press's.
+  window::TFormView view({Ui_->StartEdit, Ui_->EndEdit, Ui_->ToleranceEdit, Ui_->StartValueEdit},
+                         *Ui_->ReportMemo, *Ui_->ResultLabel);
+  std::array<std::string, 4> fields;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    fields[i] = view.ReadField(static_cast<rootfinder::TInputField>(i));
+  }
+  const equation::TComparison comparison =
+      equation::CompareMethods(view, choice, separator, Host_.Analyser());
+  if (Compare_ == nullptr) {
+    Compare_ = new TCompareForm(this);
+  }
+  Compare_->ShowComparison(equation::FormatComparisonHeading(choice, fields), comparison,
+                           separator);
+  Compare_->show();
+  Compare_->raise();
+  Compare_->activateWindow();
+}
 
 equation::THistoryInputs TForm3::TypedInputs() const {
   const auto typed = [](const QLineEdit* edit) { return edit->text().toStdString(); };

@@ -5,10 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "equation/equation_command.h"
 #include "equation/history.h"
 #include "window/history_store.h"
 #include "window/services.h"
 
+class TCompareForm;
 class TForm4;
 
 namespace Ui {
@@ -18,7 +20,7 @@ class TForm3;
 // The window «Своё уравнение»: the equation x = φ(x) the user writes, the
 // interval, tolerance and start of the main window, the largest number of
 // steps, the method (simple iteration, relaxation with λ, Steffensen's
-// acceleration) and «Считать», which runs the own-equation compute command
+// acceleration, Newton's method) and «Считать», which runs the own-equation compute command
 // and fills the report, the result and, beside the report, the analysis of
 // the convergence (the press's own, equation::TPress::Analysis). Laid out in
 // EquationUnit.ui. It is a separate, non-modal window; the main window makes
@@ -45,6 +47,10 @@ class TForm3 : public QWidget {
   void ShowPlot();
   // Opens the window «История», or brings it to the front (Ctrl+H).
   void ShowHistory();
+  // Compares the methods on the fields as they stand (Ctrl+M) and shows the
+  // table in «Сравнение методов», made on first use and brought to the
+  // front; an error that ends the comparison is shown there, not reported.
+  void CompareMethods();
   // Fills the fields, the method and λ from an entry and presses «Считать».
   void RunEntry(const equation::THistoryEntry& entry);
 
@@ -55,6 +61,8 @@ class TForm3 : public QWidget {
   void BindToolButtons();
   // What the press about to be made reads, as typed.
   [[nodiscard]] equation::THistoryInputs TypedInputs() const;
+  // The formula, method, step bound and lambda as typed.
+  [[nodiscard]] equation::TEquationChoice Choice() const;
   // Clears the list and the settings' one, reporting an error writing it.
   void ClearHistory();
   // Shows the list in the history window, if there is one.
@@ -64,5 +72,6 @@ class TForm3 : public QWidget {
   window::TEquationWindowHost& Host_;
   window::TSharedPress LastPress_;  // none before the first press
   window::THistoryStore History_;
-  TForm4* Form4_ = nullptr;  // made on first use
+  TForm4* Form4_ = nullptr;          // made on first use
+  TCompareForm* Compare_ = nullptr;  // a child window, made on first use
 };

@@ -26,7 +26,7 @@ inline constexpr char AnalysisModuleEntryName[] = "rootfinder_analysis_module";
 
 // Changes whenever TAnalysisModuleEntry, TAnalyser or the types that an
 // analysis takes and gives change in a way their sizes do not show.
-inline constexpr char AnalysisModuleInterface[] = "rootfinder.AnalysisModule/1";
+inline constexpr char AnalysisModuleInterface[] = "rootfinder.AnalysisModule/2";
 
 // The sizes of the values that cross between the program and the module,
 // as the module was built: a program built with other ones is refused too.

@@ -111,11 +111,11 @@ TConvergenceAnalysis AnalyseRun(const TEquationRun& equation,
     analysis.Unavailable = "отрезок [a, b] пуст: a > b";
     return analysis;
   }
-  const bool steffensen = equation.Method == TMethod::Steffensen;
+  const bool phiInstead = ProvesPhiInstead(equation.Method);
   const std::unique_ptr<TBallMap> g = MakeBallMap(
-      equation.Phi, steffensen ? TMethod::Simple : equation.Method, equation.Options.Lambda);
+      equation.Phi, phiInstead ? TMethod::Simple : equation.Method, equation.Options.Lambda);
   analysis.Map = ProveMap(*g, a, b, budget);
-  if (steffensen) {
+  if (phiInstead) {
     analysis.AprioriBar = TEstimateBar::NotContraction;
     analysis.AposterioriBar = TEstimateBar::NotContraction;
   } else if (analysis.Map->Condition.Verdict == TVerdict::Proven) {

@@ -8,7 +8,8 @@ namespace equation::proof {
 // THE ANALYSIS OF A RUN
 // What the proofs establish about a run of the own equation
 // (TConvergenceAnalysis): the map the method iterates proven on [a, b]
-// (ProveMap; for Steffensen's method, phi, which decides uniqueness), the
+// (ProveMap; phi instead for a method whose map it does not prove,
+// ProvesPhiInstead, which decides uniqueness), the
 // theorem's estimates where the sufficient condition is proven, and the
 // root proven near the answer (ProveRoot) with the answer's true error.
 //

@@ -137,6 +137,46 @@ void TSteffensenMap::Evaluate(arb_srcptr x, slong precision, TBallResult& result
   }
 }
 
+// g(x) = x - (x - phi(x)) / (1 - phi'(x)); g' needs phi'', which the balls
+// do not carry, so it is never Enclosed.
+class TNewtonMap final : public TBallMap {
+ public:
+  explicit TNewtonMap(const TFormula& phi) : Phi_(phi) {}
+
+  void Evaluate(arb_srcptr x, slong precision, TBallResult& result) const override {
+    arb_set(Input_.Value.get(), x);
+    arb_one(Input_.Derivative.get());
+    Phi_.Evaluate(Input_, precision, result);
+    if (result.ValueEnclosure != TEnclosure::Enclosed) {
+      return;
+    }
+    if (result.DerivativeEnclosure != TEnclosure::Enclosed) {
+      // The step needs phi' as much as phi.
+      result.ValueEnclosure = result.DerivativeEnclosure;
+      return;
+    }
+    // f' = 1 - phi', which may not hold 0; the step fails where it is 0.
+    TBall slope;
+    arb_neg(slope.get(), result.Derivative.get());
+    AddInteger(slope.get(), slope.get(), 1, precision);
+    result.DerivativeEnclosure = TEnclosure::Unknown;
+    if (arb_contains_zero(slope.get())) {
+      result.ValueEnclosure =
+          arb_is_zero(slope.get()) ? TEnclosure::Undefined : TEnclosure::Unknown;
+      return;
+    }
+    TBall f;  // x - phi
+    Subtract(f.get(), x, result.Value.get(), precision);
+    Divide(f.get(), f.get(), slope.get(), precision);
+    Subtract(result.Value.get(), x, f.get(), precision);
+    result.ValueEnclosure = WithinProgramRange(result.Value.get());
+  }
+
+ private:
+  TBallFormula Phi_;
+  mutable TBallDual Input_;
+};
+
 }  // namespace
 
 std::unique_ptr<TBallMap> MakeBallMap(const TFormula& phi, TMethod method, double lambda) {
@@ -147,6 +187,8 @@ std::unique_ptr<TBallMap> MakeBallMap(const TFormula& phi, TMethod method, doubl
       return std::make_unique<TRelaxedMap>(phi, lambda);
     case TMethod::Steffensen:
       return std::make_unique<TSteffensenMap>(phi);
+    case TMethod::Newton:
+      return std::make_unique<TNewtonMap>(phi);
   }
   return nullptr;  // not reached
 }

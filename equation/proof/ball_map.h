@@ -30,7 +30,10 @@ class TBallMap {
 //               phi(phi(x)) where that denominator is exactly 0, as the
 //               method's step takes it; its derivative is not formed there.
 //               The denominator is 0 at every fixed point of phi, so no
-//               ball around one encloses g.
+//               ball around one encloses g;
+//   Newton      g(x) = x - (x - phi(x)) / (1 - phi'(x)), not formed where
+//               1 - phi' may be 0; its derivative, which needs phi'', is not
+//               formed at all (DerivativeEnclosure is never Enclosed).
 // The map keeps phi's compiled program, not phi itself.
 std::unique_ptr<TBallMap> MakeBallMap(const TFormula& phi, TMethod method, double lambda);
 

@@ -131,6 +131,13 @@ const char* const SteffensenReport =
     "Итерация 4 x0=0.7390851; x1=0.7390851; погрешность 4.908518E-11\n"
     "x=0.7390851\n";
 
+const char* const NewtonReport =
+    "Итерация 1 x0=1; x1=0.7503639; погрешность 0.2496361\n"
+    "Итерация 2 x0=0.7503639; x1=0.7391129; погрешность 0.01125098\n"
+    "Итерация 3 x0=0.7391129; x1=0.7390851; погрешность 2.775753E-5\n"
+    "Итерация 4 x0=0.7390851; x1=0.7390851; погрешность 1.701234E-10\n"
+    "x=0.7390851\n";
+
 const char* const SimpleCosFirstSteps =
     "Итерация 1 x0=1; x1=0.5403023; погрешность 0.4596977\n"
     "Итерация 2 x0=0.5403023; x1=0.8575532; погрешность 0.3172509\n"
@@ -216,6 +223,16 @@ const TRunCase RunCases[] = {
      5,
      "",
      0},
+    {"Newton", Joined({"--newton", "--phi", "cos(x)"}, CosFields), {}, NewtonReport, "", 5, "", 0},
+    // phi' = x is 1 at the start: Newton's tangent is flat there.
+    {"NewtonsFlatTangent",
+     Joined({"--newton", "--phi", "x^2/2 + 1"}, CosFields),
+     {},
+     "",
+     "",
+     0,
+     "Деление на ноль в шаге метода Ньютона: f′(x) = 1 − φ′(x) = 0 при x = 1.\n",
+     1},
     {"MaxStepsOfThree",
      Joined({"--phi", "cos(x)", "--max-steps", "3"}, CosFields),
      {},
@@ -260,7 +277,7 @@ const TRunCase RunCases[] = {
      "Корень: не ищется: счёт не дал ответа на [a, b]\n"
      "Итерации вышли за [a, b] на шаге 7: x = 3,328455\n"
      "|φ′(x)| = 1,883893 > 1 при x = 2,825839 (x0 итерации 7): простая итерация здесь "
-     "расходится; релаксация или метод Стеффенсена могут сойтись\n",
+     "расходится; релаксация, метод Стеффенсена или метод Ньютона могут сойтись\n",
      17,
      "",
      0},
@@ -280,7 +297,7 @@ const TRunCase RunCases[] = {
      "Корень: не ищется: счёт не дал ответа на [a, b]\n"
      "Итерации вышли за [a, b] на шаге 11: x = 0.9817139\n"
      "|φ′(x)| = 1.175719 > 1 при x = 1.260492 (x0 итерации 9): простая итерация здесь "
-     "расходится; релаксация или метод Стеффенсена могут сойтись\n",
+     "расходится; релаксация, метод Стеффенсена или метод Ньютона могут сойтись\n",
      21,
      "",
      0},
@@ -505,6 +522,14 @@ const TUsageCase UsageCases[] = {
     {"PhiTwice", Joined({"--phi", "cos(x)", "--phi", "cos(x)"}, Fields)},
     {"SteffensenTwice", Joined({"--steffensen", "--steffensen"}, Fields)},
     {"AnalyseWithCsv", Joined({"--analyse", "--csv"}, Fields)},
+    {"NewtonAndRelax", Joined({"--newton", "--relax", "0.5"}, Fields)},
+    {"CompareWithCsv", Joined({"--compare", "--csv"}, Fields)},
+    {"CompareWithPlot", Joined({"--plot", "run.png", "--compare"}, Fields)},
+    {"CompareWithTable", Joined({"--compare", "--table", "run.xlsx"}, Fields)},
+    {"CompareWithReport", Joined({"--report", "lab.pdf", "--compare"}, Fields)},
+    {"CompareWithAnalyse", Joined({"--compare", "--analyse"}, Fields)},
+    {"CompareWithSteffensen", Joined({"--steffensen", "--compare"}, Fields)},
+    {"CompareWithNewton", Joined({"--compare", "--newton", "--phi", "x"}, Fields)},
     {"CsvWithPlot", Joined({"--csv", "--plot", "run.png"}, Fields)},
     {"SizeWithoutPlot", Joined({"--phi", "x", "--size", "1200x640"}, Fields)},
     {"ScaleWithoutPlot", Joined({"--scale", "2"}, Fields)},
@@ -521,10 +546,100 @@ INSTANTIATE_TEST_SUITE_P(Rows, OwnEquationUsageTest, testing::ValuesIn(UsageCase
 TEST(OwnEquation, HelpNamesTheOptions) {
   const TProcessOutput run = RunCli({"--help"});
   EXPECT_EQ(run.ExitStatus, 0);
-  for (const char* option :
-       {"--phi FORMULA", "--max-steps N", "--relax LAMBDA", "--steffensen", "--analyse"}) {
+  for (const char* option : {"--phi FORMULA", "--max-steps N", "--relax LAMBDA", "--steffensen",
+                             "--newton", "--analyse", "--compare"}) {
     EXPECT_NE(run.Out.find(option), std::string::npos) << option;
   }
+}
+
+// THE METHODS COMPARED
+
+// The table of cos(x) in a comma locale: the rows' steps and answers are
+// the runs' above (34 simple steps, 8 relaxed with lambda 0,5, Steffensen's
+// and Newton's 4), bisection's 20 halvings of [0; 1] to 2^-20 <= 2e-6, the
+// bounds of |x - x*| from the root the simple iteration's analysis proves.
+TEST(CompareMethods, PrintsOneAlignedTableWithTheLocalesSeparator) {
+  const TProcessOutput run =
+      RunCli({"--compare", "--phi", "cos(x)", "0", "1", "1e-6", "1"}, {"LC_ALL=ru_RU.UTF-8"});
+  EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  EXPECT_PRED_FORMAT2(
+      SameText, run.Out,
+      "Сравнение методов: x = φ(x), φ(x) = cos(x); [a, b] = [0; 1], ε = 1e-6, x0 = 1; не более "
+      "10000 шагов; λ = 0,5 (по умолчанию; другое задаёт --relax LAMBDA)\n"
+      "Метод                Шагов                   x  |Δ| последнего шага    |x − x*| ≤  Итог\n"
+      "простая итерация        34  0,7390855263619245          9,767867E-7   3,931468E-7  сошёлся\n"
+      "релаксация, λ = 0,5      8  0,7390852250354811          4,708253E-7   9,182033E-8  сошёлся\n"
+      "метод Стеффенсена        4  0,7390851332151607         4,908518E-11  1,110224E-16  сошёлся\n"
+      "метод Ньютона            4  0,7390851332151607         1,701234E-10  1,110224E-16  сошёлся\n"
+      "деление пополам         20  0,7390851974487305          9,536743E-7   6,423357E-8  сошёлся\n"
+      "x* ∈ [0,73908513321516056; 0,7390851332151607] (доказано анализом строки «простая "
+      "итерация»)\n");
+}
+
+// The cells of a table's line, which two spaces or more part.
+std::vector<std::string> Cells(const std::string& line) {
+  std::vector<std::string> cells;
+  std::size_t at = 0;
+  while (at < line.size()) {
+    const std::size_t gap = line.find("  ", at);
+    cells.push_back(line.substr(at, gap - at));
+    if (gap == std::string::npos) {
+      break;
+    }
+    at = line.find_first_not_of(' ', gap);
+  }
+  return cells;
+}
+
+std::vector<std::vector<std::string>> TableCells(const std::string& out) {
+  std::vector<std::vector<std::string>> rows;
+  std::size_t at = 0;
+  for (std::size_t end = out.find('\n'); end != std::string::npos; end = out.find('\n', at)) {
+    rows.push_back(Cells(out.substr(at, end - at)));
+    at = end + 1;
+  }
+  return rows;
+}
+
+// Rows that fail stay rows, and the table's status is 0: from 3.9 the
+// simple iteration and relaxation flee the root 4 and leave [0; 10], and
+// bisection cannot evaluate phi at 0. --relax gives the relaxation row its
+// lambda.
+TEST(CompareMethods, RowsThatFailDoNotFailTheTable) {
+  const TProcessOutput run = RunCli({"--compare", "--relax", "0.25", "0", "10", "0.01", "3.9"});
+  EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  const std::vector<std::vector<std::string>> rows = TableCells(run.Out);
+  ASSERT_EQ(rows.size(), 8U) << run.Out;
+  EXPECT_EQ(rows[0],
+            std::vector<std::string>{"Сравнение методов: x = φ(x), φ(x) = 10 - 24/x; [a, b] = [0; "
+                                     "10], ε = 0.01, x0 = 3.9; не более 10000 шагов; λ = 0.25 "
+                                     "(--relax)"});
+  const std::string noRoot = "На заданном интервале корня нет";
+  EXPECT_EQ(rows[2], (std::vector<std::string>{"простая итерация", "7", "-4.730538922155808",
+                                               "6.359807", noRoot}));
+  EXPECT_EQ(rows[3].front(), "релаксация, λ = 0.25");
+  EXPECT_EQ(rows[3].back(), noRoot);
+  EXPECT_EQ(rows[4].back(), "сошёлся");
+  EXPECT_EQ(rows[5].back(), "сошёлся");
+  EXPECT_EQ(rows[6], (std::vector<std::string>{"деление пополам", "0",
+                                               "ошибка: Деление на ноль: 24/x при x = 0"}));
+  EXPECT_EQ(rows[7],
+            std::vector<std::string>{"x* = 4 (доказано анализом строки «метод Стеффенсена»)"});
+}
+
+// What every row reads ends the comparison before its table, as it ends a
+// run.
+TEST(CompareMethods, AFieldsErrorIsTheError) {
+  const TProcessOutput field = RunCli({"--compare", "0", "10", "0,01", "5"});
+  EXPECT_EQ(field.ExitStatus, 1);
+  EXPECT_EQ(field.Out, "");
+  EXPECT_EQ(field.Err, "'0,01' is not a valid floating point value.\n");
+  const TProcessOutput formula = RunCli({"--compare", "--phi", "2x", "0", "10", "0.01", "5"});
+  EXPECT_EQ(formula.ExitStatus, 1);
+  EXPECT_EQ(formula.Out, "");
+  EXPECT_TRUE(formula.Err.starts_with("Ошибка в формуле: ")) << formula.Err;
 }
 
 }  // namespace

@@ -80,5 +80,5 @@ expect_refused "нет файла $module" "module missing"
 printf 'not a library\n' >"$module"
 expect_refused "$module: file too short" "not a library"
 cp "$other_version" "$module"
-expect_refused "модуль другой версии (rootfinder.AnalysisModule/0, нужен rootfinder.AnalysisModule/1)" \
+expect_refused "модуль другой версии (rootfinder.AnalysisModule/0, нужен rootfinder.AnalysisModule/2)" \
   "module of another version"

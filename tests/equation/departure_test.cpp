@@ -30,7 +30,7 @@ struct TDepartureCase {
   std::vector<std::string> Lines;
 };
 
-const std::string Converge = "релаксация или метод Стеффенсена могут сойтись";
+const std::string Converge = "релаксация, метод Стеффенсена или метод Ньютона могут сойтись";
 
 const TDepartureCase DepartureCases[] = {
     {"DrivenOutAboveTheRoot",
@@ -62,11 +62,15 @@ const TDepartureCase DepartureCases[] = {
      {"1", "2", "0,001", "1,6"},
      {"Итерации вышли за [a, b] на шаге 6: x = 2,007917",
       "|1 − λ + λφ′(x)| = 1,575598 > 1 при x = 1,864637 (x0 итерации 6): релаксация с λ = 0,5 "
-      "здесь расходится; другое λ или метод Стеффенсена могут сойтись"}},
+      "здесь расходится; другое λ, метод Стеффенсена или метод Ньютона могут сойтись"}},
     {"SteffensenOnlySaysWhereItLeft",
      {"(x^2+2)/3", TMethod::Steffensen},
      {"2,1", "3", "0,001", "2,9"},
      {"Итерации вышли за [a, b] на шаге 3: x = 2,014186"}},
+    {"NewtonOnlySaysWhereItLeft",
+     {"(x^2+2)/3", TMethod::Newton},
+     {"2,1", "3", "0,001", "2,9"},
+     {"Итерации вышли за [a, b] на шаге 2: x = 2,053014"}},
     {"ConvergedRunsDidNotLeave", {"cos(x)"}, {"0", "1", "0,000001", "1"}, {}},
     {"RelaxationThatConverges",
      {"(x^2+2)/3", TMethod::Relaxation, "10000", "-1"},

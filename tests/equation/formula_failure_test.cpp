@@ -103,10 +103,18 @@ TEST(FormulaMap, TellsWhereWithASeparatorOnly) {
   EXPECT_EQ(ThrownFailure([&] { (void)telling.ValueAndDerivative(0.5); }), where);
   EXPECT_EQ(telling.Value(1), reciprocal.Evaluate(1));
   EXPECT_EQ(telling.ValueAndDerivative(1).Derivative, -4);
-  // A derivative that fails where the value does not: its own failure.
+  // A derivative that fails where the value does not: its own failure, in
+  // its class, said where with a separator.
   const TFormula root = TFormula::Read("sqrt(x)", comma);
-  EXPECT_EQ(ThrownFailure([&] { (void)equation::TFormulaMap(root, &comma).ValueAndDerivative(0); }),
+  EXPECT_EQ(ThrownFailure([&] { (void)equation::TFormulaMap(root).ValueAndDerivative(0); }),
             ThrownFailure([&] { (void)root.EvaluateWithDerivative(0); }));
+  EXPECT_EQ(ThrownFailure([&] { (void)equation::TFormulaMap(root, &comma).ValueAndDerivative(0); }),
+            std::string(DivisionByZero.name()) + ": Деление на ноль: φ′(x) при x = 0");
+  // x^x has no real derivative at a negative x, where its value is formed.
+  const TFormula power = TFormula::Read("x^x", comma);
+  EXPECT_EQ(
+      ThrownFailure([&] { (void)equation::TFormulaMap(power, &comma).ValueAndDerivative(-2); }),
+      std::string(Invalid.name()) + ": Недопустимая операция: φ′(x) при x = -2");
 }
 
 }  // namespace

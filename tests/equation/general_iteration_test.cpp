@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "equation/formula.h"
+#include "equation/formula_failure.h"
 #include "exact_double.h"
 #include "rootfinder/errors.h"
 #include "run_steps.h"
@@ -26,18 +27,23 @@ using rootfinder::TIterationStep;
 
 using TPhi = std::function<double(double)>;
 
-// phi as a plain function, for the methods, none of which asks for phi'.
+// phi as a plain function, and phi' for Newton's method, the one method
+// that asks for it: any other that does fails the test.
 class TFunctionMap final : public equation::TPhiMap {
  public:
-  explicit TFunctionMap(const TPhi& phi) : Phi_(phi) {}
+  explicit TFunctionMap(const TPhi& phi, const TPhi* slope = nullptr) : Phi_(phi), Slope_(slope) {}
   [[nodiscard]] double Value(double x) const override { return Phi_(x); }
   [[nodiscard]] equation::TDual ValueAndDerivative(double x) const override {
-    ADD_FAILURE() << "a method asked for phi' at " << x;
-    return {Phi_(x), 0};
+    if (Slope_ == nullptr) {
+      ADD_FAILURE() << "a method asked for phi' at " << x;
+      return {Phi_(x), 0};
+    }
+    return {Phi_(x), (*Slope_)(x)};
   }
 
  private:
   const TPhi& Phi_;
+  const TPhi* Slope_;
 };
 
 // Everything a run leaves: its steps, and its outcome or the class and
@@ -60,10 +66,24 @@ TRun Record(TSolve solve) {
 }
 
 TRun General(const TIterationInput& input, const TPhi& phi, TMethod method,
-             const TMethodOptions& options = {}) {
+             const TMethodOptions& options = {}, const TPhi* slope = nullptr) {
   return Record([&](const rootfinder::TStepCallback& onStep) {
-    return RunIteration(input, TFunctionMap(phi), method, options, onStep);
+    return RunIteration(input, TFunctionMap(phi, slope), method, options, onStep);
   });
+}
+
+// A run of the formula's own map, its failures telling where with the
+// separator given.
+TRun OfFormula(const TIterationInput& input, const char* formula, TMethod method,
+               const rootfinder::TDecimalSeparator& separator = {}) {
+  const equation::TFormula phi = equation::TFormula::Read(formula, separator);
+  return Record([&](const rootfinder::TStepCallback& onStep) {
+    return RunIteration(input, equation::TFormulaMap(phi, &separator), method, {}, onStep);
+  });
+}
+
+std::string Failure(const std::type_info& type, const std::string& message) {
+  return std::string(type.name()) + ": " + message;
 }
 
 void ExpectSameRun(const TRun& actual, const TRun& expected) {
@@ -131,10 +151,9 @@ TEST(RunIteration, RejectsOptionsOutOfRangeBeforeAnyStep) {
                              ": Параметр релаксации λ должен быть конечным числом, не равным 0";
   const TIterationInput input{0, 10, 0.01, 5};
   for (const int steps : {0, -1, 1'000'001}) {
-    for (const TMethod method : {TMethod::Simple, TMethod::Relaxation, TMethod::Steffensen}) {
-      SCOPED_TRACE("at most " + std::to_string(steps) + " steps, method " +
-                   std::to_string(static_cast<int>(method)));
-      const TRun run = General(input, rootfinder::Phi, method, {steps, 1});
+    for (const equation::TMethodRow& method : equation::Methods()) {
+      SCOPED_TRACE("at most " + std::to_string(steps) + " steps, " + std::string(method.BoxEntry));
+      const TRun run = General(input, rootfinder::Phi, method.Method, {steps, 1});
       EXPECT_EQ(run.Failure, limit);
       EXPECT_TRUE(run.Steps.empty());
     }
@@ -148,6 +167,8 @@ TEST(RunIteration, RejectsOptionsOutOfRangeBeforeAnyStep) {
     EXPECT_TRUE(run.Steps.empty());
     // The other methods do not read lambda.
     EXPECT_EQ(General(input, rootfinder::Phi, TMethod::Steffensen, {100, value}).Failure, "");
+    const TPhi slope = [](double x) { return 24 / (x * x); };
+    EXPECT_EQ(General(input, rootfinder::Phi, TMethod::Newton, {100, value}, &slope).Failure, "");
   }
 }
 
@@ -206,6 +227,60 @@ TEST(RunIteration, SteffensenTakesTheSecondIterateOverAZeroDenominator) {
   ASSERT_EQ(constant.Steps.size(), 2U);
   EXPECT_EQ(constant.Steps.front().X1, 5);
   EXPECT_EQ(constant.Steps.back().Deviation, 0);
+}
+
+// Newton's step on f(x) = x - cos(x): x - (x - cos(x)) / (1 + sin(x)), each
+// step from the formula's own value and derivative, formed in long double.
+TEST(RunIteration, NewtonConvergesInAFewStepsFromTheFormulasDerivative) {
+  const equation::TFormula cosine =
+      equation::TFormula::Read("cos(x)", rootfinder::TDecimalSeparator());
+  const TRun run = OfFormula({0, 1, 1e-6, 1}, "cos(x)", TMethod::Newton);
+  ASSERT_EQ(run.Failure, "");
+  EXPECT_LE(run.Outcome.StepCount, 4);
+  EXPECT_TRUE(run.Outcome.RootFound);
+  EXPECT_NEAR(run.Outcome.LastX, 0.7390851332151607, 1e-15);
+  for (const TIterationStep& step : run.Steps) {
+    const equation::TDual at = cosine.EvaluateWithDerivative(step.X0);
+    const long double x = step.X0;
+    EXPECT_EQ(step.X1, static_cast<double>(x - (x - at.Value) / (1.0L - at.Derivative)))
+        << "step " << step.Number;
+  }
+  // The simple iteration needs dozens of steps to the same tolerance.
+  EXPECT_GT(OfFormula({0, 1, 1e-6, 1}, "cos(x)", TMethod::Simple).Outcome.StepCount, 20);
+  // Newton's step reaches the root 4 that repels the simple iteration.
+  const TRun repelling = OfFormula({3.5, 4.5, 1e-12, 3.9}, "10 - 24/x", TMethod::Newton);
+  EXPECT_TRUE(repelling.Outcome.RootFound);
+  EXPECT_NEAR(repelling.Outcome.LastX, 4, 1e-14);
+}
+
+// Where phi' = 1 the tangent of f is flat: the run ends there, naming x
+// with the separator of the formula's messages, the steps before it kept.
+TEST(RunIteration, NewtonFailsWhereTheSlopeOfFIsZeroOrNotFinite) {
+  const std::string flat = "в шаге метода Ньютона: f′(x) = 1 − φ′(x) = 0 при x = ";
+  // phi' = 2x is 1 at 0.5, the start.
+  const TRun atStart = OfFormula({-10, 10, 1e-6, 0.5}, "x^2 + 1", TMethod::Newton,
+                                 rootfinder::TDecimalSeparator(U','));
+  EXPECT_TRUE(atStart.Steps.empty());
+  EXPECT_EQ(atStart.Failure,
+            Failure(typeid(rootfinder::TDivisionByZeroError), "Деление на ноль " + flat + "0,5"));
+  // For phi = x^3/3 + 1 from 0: f(0) = -1 and f'(0) = 1, so the first step
+  // goes to 1, where phi' = x^2 = 1.
+  const TRun later = OfFormula({-10, 10, 1e-6, 0}, "x^3/3 + 1", TMethod::Newton);
+  ASSERT_EQ(later.Steps.size(), 1U);
+  EXPECT_EQ(later.Steps.front().X1, 1);
+  EXPECT_EQ(later.Failure,
+            Failure(typeid(rootfinder::TDivisionByZeroError), "Деление на ноль " + flat + "1"));
+  // A map whose slope is not a finite number.
+  const TPhi half = [](double x) { return x / 2; };
+  const TPhi nan = [](double) { return std::numeric_limits<double>::quiet_NaN(); };
+  const TPhi infinite = [](double) { return std::numeric_limits<double>::infinity(); };
+  EXPECT_EQ(General({-10, 10, 1e-6, 2}, half, TMethod::Newton, {}, &nan).Failure,
+            Failure(typeid(equation::TInvalidOperationError),
+                    "Недопустимая операция в шаге метода Ньютона: f′(x) = 1 − φ′(x) не число при "
+                    "x = 2"));
+  EXPECT_EQ(General({-10, 10, 1e-6, 2}, half, TMethod::Newton, {}, &infinite).Failure,
+            Failure(typeid(rootfinder::TOverflowError),
+                    "Переполнение в шаге метода Ньютона: f′(x) = 1 − φ′(x) бесконечна при x = 2"));
 }
 
 TEST(RunIteration, FailsOnValuesNoDoubleHolds) {

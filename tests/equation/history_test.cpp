@@ -193,12 +193,14 @@ TEST(HistoryFields, ReadBackAsWritten) {
   }
   // The methods' names in the settings are those of earlier versions too.
   std::vector<std::string> names;
-  for (const TMethod method : {TMethod::Simple, TMethod::Relaxation, TMethod::Steffensen}) {
+  for (const TMethod method :
+       {TMethod::Simple, TMethod::Relaxation, TMethod::Steffensen, TMethod::Newton}) {
     THistoryEntry entry = entries[0];
     entry.Inputs.Method = method;
     names.push_back(ToFields(entry).at("method"));
+    EXPECT_EQ(FromFields(ToFields(entry)), entry) << names.back();
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"simple", "relax", "steffensen"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"simple", "relax", "steffensen", "newton"}));
 }
 
 struct TDamageCase {
@@ -227,7 +229,7 @@ const std::string LongText(3 * 32767 + 1025, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, HistoryDamageTest,
-    testing::Values(TDamageCase{"UnknownMethod", "method", "newton", false},
+    testing::Values(TDamageCase{"UnknownMethod", "method", "secant", false},
                     TDamageCase{"MethodByOption", "method", "--relax", false},
                     TDamageCase{"MethodByNumber", "method", "1", false},
                     TDamageCase{"MethodInCapitals", "method", "Simple", false},

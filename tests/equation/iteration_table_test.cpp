@@ -87,6 +87,11 @@ const TRunCase RunCases[] = {
      {"0", "1", "1E-6", "1"},
      0,
      true},
+    {"Newton",
+     equation::TEquationChoice{"cos(x)", TMethod::Newton},
+     {"0", "1", "1E-6", "1"},
+     4,
+     true},
     // The run fails forming g at its last x: that row has no residual.
     {"FailsMidRun", equation::TEquationChoice{"sqrt(x - 0.9)"}, {"0", "1", "1E-6", "1"}, 1, false},
 };
@@ -148,6 +153,8 @@ const TBoundCase BoundCases[] = {
     {"NoUpperBound", TMethod::Simple, equation::proof::TVerdict::Proven, std::nullopt, false},
     // Steffensen's analysis proves things of phi, not of its own map.
     {"Steffensen", TMethod::Steffensen, equation::proof::TVerdict::Proven, 0.5, false},
+    // So does Newton's.
+    {"Newton", TMethod::Newton, equation::proof::TVerdict::Proven, 0.5, false},
 };
 
 class TableBound : public testing::TestWithParam<TBoundCase> {};

@@ -91,6 +91,11 @@ const TPressCase PressCases[] = {
      "Наибольшее число шагов должно быть целым числом от 1 до 1000000", true, false, 0, 4},
     {"OwnFailsMidRun", TEquationChoice{"sqrt(x - 0.9)"}, Cosine,
      "Недопустимая операция: sqrt(x - 0.9) при x = 0.3162278", true, true, 1, 4},
+    {"NewtonResult", TEquationChoice{"cos(x)", TMethod::Newton}, Cosine, "x=0.7390851", false, true,
+     4, 4},
+    // Its run began: the flat tangent at x0 fails it before a step.
+    {"NewtonFailsAtItsFlatTangent", TEquationChoice{"x^2/2 + 1", TMethod::Newton}, Cosine,
+     "Деление на ноль в шаге метода Ньютона: f′(x) = 1 − φ′(x) = 0 при x = 1", true, true, 0, 4},
     {"OwnStepBoundReached", TEquationChoice{"cos(x)", TMethod::Simple, "3"}, Cosine,
      "Заданная погрешность не достигнута за 3 итерации", true, true, 3, 4},
 };

@@ -102,6 +102,7 @@ std::string MapAsFormula(std::string_view map, std::string_view lambda) {
       text.replace(at, from.size(), to);
     }
   };
+  replace("φ′(x)", "(-sin(x))");  // cos'
   replace("λφ", "λ*φ");
   replace(")x", ")*x");
   replace("2φ", "2*φ");
@@ -147,7 +148,8 @@ TEST(Methods, EveryRowIsItsMethod) {
   // The simple iteration is the one chosen without an option.
   EXPECT_TRUE(equation::MethodRow(equation::TMethod::Simple).Option.empty());
   for (const equation::TMethod method :
-       {equation::TMethod::Simple, equation::TMethod::Relaxation, equation::TMethod::Steffensen}) {
+       {equation::TMethod::Simple, equation::TMethod::Relaxation, equation::TMethod::Steffensen,
+        equation::TMethod::Newton}) {
     EXPECT_EQ(equation::MethodRow(method).Method, method);
   }
 }

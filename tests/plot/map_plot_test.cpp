@@ -38,6 +38,8 @@ struct TBranchCase {
   std::vector<double> Poles;  // no segment may cross these
   double DomainStart;         // no point lies left of it
   std::size_t Branches;
+  // The method whose map is drawn, as the plot draws it (TEquationRun::Next).
+  equation::TMethod Method = equation::TMethod::Simple;
 
   friend void PrintTo(const TBranchCase& row, std::ostream* out) { *out << row.Name; }
 };
@@ -66,15 +68,24 @@ const TBranchCase BranchCases[] = {
     // be drawn as one piece.
     {"SteepLineCrossesInOnePiece", "1e5*(x - 1)", {{0, 2}, {-1, 1}}, {}, NoDomainStart, 1},
     {"Cosine", "cos(x)", {{-4, 4}, {-2, 2}}, {}, NoDomainStart, 1},
+    // Newton's map x - (x - cos(x)) / (1 + sin(x)) rises to +inf either side
+    // of -pi/2, where the tangent of x - cos(x) is flat.
+    {"NewtonOfCosine",
+     "cos(x)",
+     {{-4, 1}, {-10, 10}},
+     {-std::numbers::pi / 2},
+     NoDomainStart,
+     2,
+     equation::TMethod::Newton},
 };
 
 class MapBranchTable : public testing::TestWithParam<TBranchCase> {};
 
 TEST_P(MapBranchTable, SplitsAtPolesAndStaysOnTheCurveInsideTheBox) {
   const TBranchCase& row = GetParam();
-  const equation::TFormula phi = Formula(row.Formula);
-  const auto branches =
-      plot::MapBranches([&phi](double x) { return phi.Evaluate(x); }, row.Box, 1200);
+  const equation::TEquationRun run{Formula(row.Formula), row.Method, {}};
+  const auto map = [&run](double x) { return run.Next(x); };
+  const auto branches = plot::MapBranches(map, row.Box, 1200);
   ASSERT_EQ(branches.size(), row.Branches);
   const double height = row.Box.Y.Upper - row.Box.Y.Lower;
   for (std::size_t b = 0; b < branches.size(); ++b) {
@@ -97,7 +108,7 @@ TEST_P(MapBranchTable, SplitsAtPolesAndStaysOnTheCurveInsideTheBox) {
       // A point off the box's edges is a point of the curve; one on an edge
       // is where the curve leaves the box.
       if (point.Y != row.Box.Y.Lower && point.Y != row.Box.Y.Upper) {
-        EXPECT_EQ(Exact(point.Y), Exact(phi.Evaluate(point.X))) << b << ", " << i;
+        EXPECT_EQ(Exact(point.Y), Exact(map(point.X))) << b << ", " << i;
       }
     }
   }
@@ -167,6 +178,7 @@ TEST(DrawsBuiltInEquation, OnlyWithoutAnEquationOrForTheBuiltInFormulaIteratedSi
   EXPECT_TRUE(with("1e1-24/(x)", equation::TMethod::Simple));
   EXPECT_FALSE(with("10 - 24/x", equation::TMethod::Relaxation));
   EXPECT_FALSE(with("10 - 24/x", equation::TMethod::Steffensen));
+  EXPECT_FALSE(with("10 - 24/x", equation::TMethod::Newton));
   EXPECT_FALSE(with("cos(x)", equation::TMethod::Simple));
 }
 
@@ -246,6 +258,9 @@ TEST(MapTexts, TheTitleNamesTheFormulaAndTheMapItsStepsFollow) {
   EXPECT_EQ(plot::MapCurveName(&relaxed), "y = g(x)");
   const auto accelerated = EquationRun("cos(x)", equation::TMethod::Steffensen);
   EXPECT_EQ(plot::MapCurveName(&accelerated), "y = g(x)");
+  const auto newton = EquationRun("cos(x)", equation::TMethod::Newton);
+  EXPECT_EQ(plot::FormatCobwebTitle(&newton), "Итерации x ← g(x), φ(x) = cos(x)");
+  EXPECT_EQ(plot::MapCurveName(&newton), "y = g(x)");
 }
 
 TEST(MapTexts, ALongFormulaIsCutInTheTitleAtAWholeCharacter) {

@@ -44,7 +44,7 @@ TEST_P(AnalysisModuleTest, AFileItCannotUseMakesAnAnalysisThatSaysWhy) {
 const TAnalysisModuleCase AnalysisModuleCases[] = {
     {"Missing", "", "нет файла %1"},
     {"OfAnotherVersion", ROOTFINDER_OTHER_VERSION_ANALYSIS_MODULE,
-     "модуль другой версии (rootfinder.AnalysisModule/0, нужен rootfinder.AnalysisModule/1)"},
+     "модуль другой версии (rootfinder.AnalysisModule/0, нужен rootfinder.AnalysisModule/2)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, AnalysisModuleTest, testing::ValuesIn(AnalysisModuleCases),

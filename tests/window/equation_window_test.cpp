@@ -94,12 +94,13 @@ TEST_F(EquationOpening, ItOpensWithTheMainWindowsDefaults) {
   EXPECT_EQ(Field("LambdaEdit")->text(), "1");
   EXPECT_EQ(Part<QPushButton>("ComputeButton")->text(), "Считать");
   EXPECT_TRUE(Report()->isReadOnly());
-  ASSERT_EQ(Method()->count(), 3);
+  ASSERT_EQ(Method()->count(), 4);
   EXPECT_EQ(Method()->itemText(0), "простая итерация");
   EXPECT_EQ(Method()->itemText(1), "с релаксацией x ← (1 − λ)x + λφ(x)");
   EXPECT_EQ(Method()->itemText(2), "ускорение Стеффенсена (Δ² Эйткена)");
+  EXPECT_EQ(Method()->itemText(3), "Метод Ньютона");
   // λ is for relaxation only.
-  for (int index : {0, 1, 2, 0}) {
+  for (int index : {0, 1, 2, 3, 0}) {
     Method()->setCurrentIndex(index);
     EXPECT_EQ(Field("LambdaEdit")->isEnabled(), index == 1) << index;
   }
@@ -261,10 +262,12 @@ TEST_F(EquationCompute, AcceleratedMethodsReachTheSameRootInFewerSteps) {
   EXPECT_FALSE(PressEquation().Reported);
   EXPECT_NEAR(ResultValue(Result()->text()), 0.739085, 1e-6);
   EXPECT_LT(Report()->document()->blockCount() - 1, simpleSteps);
-  Method()->setCurrentIndex(2);
-  EXPECT_FALSE(PressEquation().Reported);
-  EXPECT_NEAR(ResultValue(Result()->text()), 0.739085, 1e-6);
-  EXPECT_LT(Report()->document()->blockCount() - 1, 6);
+  for (const int fast : {2, 3}) {  // Steffensen's method, Newton's
+    Method()->setCurrentIndex(fast);
+    EXPECT_FALSE(PressEquation().Reported) << fast;
+    EXPECT_NEAR(ResultValue(Result()->text()), 0.739085, 1e-6) << fast;
+    EXPECT_LT(Report()->document()->blockCount() - 1, 6) << fast;
+  }
 }
 
 TEST_F(EquationCompute, AFormulaErrorIsReportedWithItsMessage) {
@@ -414,13 +417,13 @@ const TDivergingCase DivergingCases[] = {
      {"1.5", "3", "0.001", "2.1"},
      "Итерации вышли за [a, b] на шаге 7: x = 3.328455",
      "|φ′(x)| = 1.883893 > 1 при x = 2.825839 (x0 итерации 7): простая итерация здесь "
-     "расходится; релаксация или метод Стеффенсена могут сойтись"},
+     "расходится; релаксация, метод Стеффенсена или метод Ньютона могут сойтись"},
     {"RepelledDownwards",
      "exp(x)/3",
      {"1", "2", "0.001", "1.5"},
      "Итерации вышли за [a, b] на шаге 11: x = 0.9817139",
      "|φ′(x)| = 1.175719 > 1 при x = 1.260492 (x0 итерации 9): простая итерация здесь "
-     "расходится; релаксация или метод Стеффенсена могут сойтись"},
+     "расходится; релаксация, метод Стеффенсена или метод Ньютона могут сойтись"},
     {"LeftWhereItContracts",
      "x/2",
      {"1", "2", "0.001", "1.5"},

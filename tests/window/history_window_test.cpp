@@ -312,7 +312,7 @@ TEST_F(HistoryWindow, ADamagedSettingsFileGivesWhatItHolds) {
       "1\\method=simple\n1\\maxSteps=10000\n1\\lambda=1\n1\\result=x=0.7390855\n1\\failed=0\n"
       "1\\steps=34\n"
       "2\\formula=x\n2\\start=0\n2\\end=1\n2\\tolerance=0.1\n2\\startValue=0\n"
-      "2\\method=newton\n2\\maxSteps=10\n2\\lambda=1\n2\\result=x=0\n2\\failed=0\n2\\steps=1\n"
+      "2\\method=secant\n2\\maxSteps=10\n2\\lambda=1\n2\\result=x=0\n2\\failed=0\n2\\steps=1\n"
       "3\\formula=x\n3\\start=0\n"
       "4\\formula=a, b\n4\\start=0\n4\\end=1\n4\\tolerance=0.1\n4\\startValue=0\n"
       "4\\method=simple\n4\\maxSteps=10\n4\\lambda=1\n4\\result=x=0\n4\\failed=0\n4\\steps=1\n"

@@ -164,7 +164,8 @@ struct TSavedRun {
   const char* Formula;
   std::array<const char*, 4> Fields;  // start, end, tolerance, start value
   TRunEnd End;
-  // The equation window's method: 0 simple iteration, 1 relaxation, 2 Steffensen.
+  // The equation window's method: 0 simple iteration, 1 relaxation, 2 Steffensen,
+  // 3 Newton.
   int Method = 0;
   const char* Lambda = "1";
   const char* MaxSteps = "10000";
@@ -375,6 +376,7 @@ const TSavedRun SavedRuns[] = {
     {"SimpleIteration", "cos(x)", {"0", "1", "0.0001", "0.5"}, TRunEnd::Root},
     {"Relaxation", "cos(x)", {"0", "1", "1e-6", "1"}, TRunEnd::Root, 1, "0.5"},
     {"Steffensen", "exp(-x)", {"0", "1", "1e-9", "0.5"}, TRunEnd::Root, 2},
+    {"Newton", "exp(-x)", {"0", "1", "1e-9", "0.5"}, TRunEnd::Root, 3},
     // |φ′| > 1 at the root 1.51: the iterates fall away below a.
     {"DivergesOutOfTheInterval", "exp(x)/3", {"1", "2", "0.0001", "1.5"}, TRunEnd::NoRoot},
     {"DivergesToOverflow", "x^2", {"0", "1e308", "0.01", "2"}, TRunEnd::Error},

@@ -154,7 +154,7 @@ const TRefusedCase RefusedCases[] = {
      [](const fs::path&) { return std::string(ROOTFINDER_MODULE_OTHER_INTERFACE); },
      [](const std::string&) {
        return std::string(
-           "модуль другой версии (rootfinder.AnalysisModule/0, нужен rootfinder.AnalysisModule/1)");
+           "модуль другой версии (rootfinder.AnalysisModule/0, нужен rootfinder.AnalysisModule/2)");
      }},
     {"OtherLayout", [](const fs::path&) { return std::string(ROOTFINDER_MODULE_OTHER_LAYOUT); },
      [](const std::string& file) {

@@ -342,4 +342,24 @@ TEST(BallMapTest, LeavesSteffensensMapOpenAtAFixedPoint) {
   EXPECT_EQ(result.ValueEnclosure, TEnclosure::Unknown);
 }
 
+// Newton's map x - (x - phi(x)) / (1 - phi'(x)), against mpmath; its slope
+// needs phi'', which is not formed. Where phi' = 1 the step fails.
+TEST(BallMapTest, FormsNewtonsMapWithoutItsSlope) {
+  const auto g = equation::proof::MakeBallMap(Read("cos(x)"), TMethod::Newton, 1);
+  TBallResult result;
+  g->Evaluate(proof_checks::Exact(0.5).get(), 128, result);
+  ASSERT_EQ(result.ValueEnclosure, TEnclosure::Enclosed);
+  EXPECT_TRUE(Meets(result.Value, "0.7552224171056364216717039883415845034975"));
+  EXPECT_LT(proof_checks::RelativeRadius(result.Value), 1e-30);
+  EXPECT_EQ(result.DerivativeEnclosure, TEnclosure::Unknown);
+  // phi' = x: exactly 1 at 1, and 1 somewhere on a box around it.
+  const auto flat = equation::proof::MakeBallMap(Read("x^2/2 + 1"), TMethod::Newton, 1);
+  flat->Evaluate(proof_checks::Exact(1).get(), 64, result);
+  EXPECT_EQ(result.ValueEnclosure, TEnclosure::Undefined);
+  TBall box;
+  equation::proof::SetBall(box.get(), equation::proof::CutIntoExactBoxes(0.5, 1.5)[0]);
+  flat->Evaluate(box.get(), 64, result);
+  EXPECT_EQ(result.ValueEnclosure, TEnclosure::Unknown);
+}
+
 }  // namespace

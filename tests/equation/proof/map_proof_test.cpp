@@ -107,9 +107,10 @@ void ExpectSamplesAgree(const TMapProof& proof, const TProofRow& row) {
         return formula.EvaluateWithDerivative(x).Derivative;
       case TMethod::Relaxation:
         return (1 - row.Lambda) + row.Lambda * formula.EvaluateWithDerivative(x).Derivative;
-      case TMethod::Steffensen: {
-        // The program forms no derivative of Steffensen's map: a central
-        // difference of its steps.
+      case TMethod::Steffensen:
+      case TMethod::Newton: {
+        // The program forms no derivative of Steffensen's map or Newton's:
+        // a central difference of its steps.
         const double h = 1e-6;
         return (equation::MethodStep(row.Method, phi, 1, x + h) -
                 equation::MethodStep(row.Method, phi, 1, x - h)) /

@@ -115,7 +115,7 @@ void ExpectBoxHoldsPoints(const equation::proof::TBallFormula& phi, double low, 
 }
 
 // The map g of the method and its slope as the program forms them, where
-// it does; the program forms no slope of Steffensen's map.
+// it does; the program forms no slope of Steffensen's map or Newton's.
 struct TProgramMap final : equation::TPhiMap {
   explicit TProgramMap(const equation::TFormula& formula) : Formula(formula) {}
   [[nodiscard]] double Value(double x) const override { return Formula.Evaluate(x); }
@@ -158,7 +158,8 @@ void ExpectProofAgreesWithProgram(const equation::TFormula& formula, equation::T
       EXPECT_TRUE(at->Value >= a - slack && at->Value <= b + slack)
           << text << " at " << Digits(x) << " in [" << Digits(a) << ", " << Digits(b) << "]";
     }
-    if (proof.QUpper && method != equation::TMethod::Steffensen) {
+    if (proof.QUpper && method != equation::TMethod::Steffensen &&
+        method != equation::TMethod::Newton) {
       EXPECT_LE(std::fabs(at->Derivative), *proof.QUpper * (1 + 1e-9) + 1e-12)
           << text << " at " << Digits(x) << " in [" << Digits(a) << ", " << Digits(b) << "]";
     }
