@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -27,6 +28,9 @@ struct TReportedError {
 // reporter that records every message, with typed access to its controls.
 // No error box exists here: a modal widget of any kind fails the test.
 class FormFixture : public testing::Test {
+ private:
+  QTemporaryDir SettingsFolder_;
+
  protected:
   void SetUp() override {
     Form = std::make_unique<TForm1>([this] { return Separator; },
@@ -36,6 +40,9 @@ class FormFixture : public testing::Test {
                                     });
     Form->SetPlotModuleFile(QStringLiteral(ROOTFINDER_PLOT_MODULE_FILE));
     Form->SetAnalysisModuleFile(QStringLiteral(ROOTFINDER_ANALYSIS_MODULE_FILE));
+    // The history lands in a file of the test's own, never the user's.
+    ASSERT_TRUE(SettingsFolder_.isValid());
+    Form->SetSettingsFile(SettingsFolder_.filePath(QStringLiteral("rootfinder.ini")));
     Form->show();
     QApplication::setActiveWindow(Form.get());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));

@@ -1,14 +1,14 @@
 // Runs the window tests in a plain QApplication: the window needs nothing of
 // the program's shell. The platform is offscreen unless QT_QPA_PLATFORM says
 // otherwise, and the locale environment is pinned, so the results are the
-// same whatever locale the developer's shell has. The user's settings are
-// an INI file in a directory of the run's own, so that no press of the
-// tests' lands in the developer's history.
+// same whatever locale the developer's shell has. Each test's main window
+// keeps its settings in a file of the test's own (FormFixture), so that no
+// press of the tests' lands in the developer's history. (Pointing Qt's INI
+// files elsewhere here instead, with QSettings::setPath, made the working
+// set of the window soak under Wine grow by 7 MiB over its presses.)
 
 #include <gtest/gtest.h>
 #include <QApplication>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,12 +32,6 @@ int main(int argc, char* argv[]) {
   qunsetenv("LC_NUMERIC");
   qunsetenv("LANGUAGE");
   const QApplication application(argc, argv);
-  QTemporaryDir settings;
-  if (!settings.isValid()) {
-    std::fputs("window tests: no temporary directory for the settings\n", stderr);
-    return 1;
-  }
-  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
   testing::InitGoogleTest(&argc, argv);
   const int status = RUN_ALL_TESTS();
   if (QGuiApplication::platformName() == QStringLiteral("wayland")) {
@@ -46,7 +40,6 @@ int main(int argc, char* argv[]) {
     // thread waits in wl_display_read_events for a read the main thread
     // prepared. The results are in; end here with them, without it.
     std::fflush(nullptr);
-    settings.remove();
     std::_Exit(status);
   }
   return status;
