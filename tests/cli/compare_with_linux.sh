@@ -66,6 +66,10 @@ rows=(
   "AnalysedSteffensen|all||--phi;cos(x);--steffensen;--analyse;0;1;1e-6;1"
   "AnalysedCommaLocale|all|LC_ALL=ru_RU.UTF-8|--phi;exp(-0,5*x);--relax;0,5;--analyse;0,2;1;0,000001;0,5"
   "AnalyseRelaxationCommaLocale|all|LC_ALL=ru_RU.UTF-8|--analyse;--relax;0,5;--phi;10 - 24/x;5;7;1e-6;5"
+  "NewtonCosine|all||--phi;cos(x);--newton;--analyse;0;1;1e-6;1"
+  "ComparedWorkedExample|all||--compare;0;10;0.01;5"
+  "ComparedCosineCommaLocale|all|LC_ALL=ru_RU.UTF-8|--compare;--phi;cos(x);--relax;0,5;0;1;0,000001;1"
+  "ComparedDiverging|all||--compare;0;10;0.01;3.9"
 )
 
 # Runs one companion with only the row's locale variables set, and UTF-8
