@@ -3,9 +3,7 @@
 // otherwise, and the locale environment is pinned, so the results are the
 // same whatever locale the developer's shell has. Each test's main window
 // keeps its settings in a file of the test's own (FormFixture), so that no
-// press of the tests' lands in the developer's history. (Pointing Qt's INI
-// files elsewhere here instead, with QSettings::setPath, made the working
-// set of the window soak under Wine grow by 7 MiB over its presses.)
+// press of the tests' lands in the developer's history.
 
 #include <gtest/gtest.h>
 #include <QApplication>
