@@ -143,8 +143,8 @@ TForm1::TForm1(window::TSeparatorSource separatorSource, window::TErrorReporter 
     menu->insertAction(first, EquationAction_);
     // Then the lab's views of the latest press and the help.
     for (const char* name : {"TableAction", "ReportAction", "PrintAction", "HelpAction"}) {
-      menu->insertAction(first, findChild<QAction*>(QString::fromLatin1(name),
-                                                    Qt::FindDirectChildrenOnly));
+      menu->insertAction(
+          first, findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly));
     }
     menu->insertSeparator(first);
     menu->popup(Ui_->Memo1->viewport()->mapToGlobal(position));
