@@ -13,24 +13,11 @@
 
 #include "equation/analysis.h"
 #include "equation/press.h"
+#include "fields_view.h"
 #include "report/lab_report.h"
 #include "window/report_pages.h"
 
 namespace {
-
-class TFieldsView final : public rootfinder::TComputeView {
- public:
-  explicit TFieldsView(std::array<std::string, 4> fields) : Fields_(std::move(fields)) {}
-  [[nodiscard]] std::string ReadField(rootfinder::TInputField field) const override {
-    return Fields_[static_cast<std::size_t>(field)];
-  }
-  void ClearReport() override {}
-  void AppendReportLine(const std::string& /*line*/) override {}
-  void SetResultText(const std::string& /*text*/) override {}
-
- private:
-  std::array<std::string, 4> Fields_;
-};
 
 // No proofs: the analysis says none was made, as the companion's does
 // without --analyse.

@@ -14,15 +14,19 @@ std::string FileNameBytes(const QString& path) {
 #endif
 }
 
+QString FileErrorText(const files::TFileError& error) {
+#ifdef _WIN32
+  return QString::fromUtf8(error.what());
+#else
+  return QString::fromLocal8Bit(error.what());
+#endif
+}
+
 QString WriteWholeFile(const std::string& path, std::string_view contents) {
   try {
     files::ReplaceFile(path, contents);
   } catch (const files::TFileError& error) {
-#ifdef _WIN32
-    return QString::fromUtf8(error.what());
-#else
-    return QString::fromLocal8Bit(error.what());
-#endif
+    return FileErrorText(error);
   }
   return {};
 }

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "files/replace_file.h"
 #include "sheet/table_files.h"
 #include "window/file_writing.h"
 #include "window/save_dialog.h"
@@ -29,11 +28,7 @@ QString WriteTableFile(const equation::TIterationTable& table, const std::string
   try {
     sheet::WriteTable(table, fileName, *format, separator);
   } catch (const files::TFileError& error) {
-#ifdef _WIN32
-    return QString::fromUtf8(error.what());
-#else
-    return QString::fromLocal8Bit(error.what());
-#endif
+    return FileErrorText(error);
   }
   return {};
 }
