@@ -59,6 +59,11 @@ TForm2::TForm2(window::TPlotWindowHost& host, QWidget* parent)
           [this](int value) { ShowSteps(static_cast<std::int32_t>(value)); });
   Player_ = new window::TStepPlayer(*Ui_->StepSlider, this);
   connect(Player_, &window::TStepPlayer::Changed, this, &TForm2::ShowPlaying);
+  // Room for the longest speed, so that the slider keeps its length as the
+  // speed and the playing mark change.
+  Ui_->SpeedValue->setMinimumWidth(Ui_->SpeedValue->fontMetrics().horizontalAdvance(
+      QStringLiteral("▶ ") +
+      QString::fromStdString(plot::FormatPlaySpeed(plot::TPlaySpeed::WholeRun, 1))));
   SetUpActions();
   EnablePlotControls(false);
 }

@@ -3,6 +3,7 @@
 // the ends, and a new press or closing the window stops playing.
 
 #include <QLabel>
+#include <QLayout>
 #include <QMetaObject>
 #include <QSlider>
 #include <QTimer>
@@ -110,6 +111,8 @@ TEST_F(PlotPlay, TheSpeedKeysSetTheIntervalAndTheShownSpeed) {
       {Qt::Key_BracketLeft, "1 шаг/с", 1000},
       {Qt::Key_BracketLeft, "1 шаг/с", 1000},
   };
+  Plot()->layout()->activate();
+  const int length = Steps()->width();
   Key(Qt::Key_Home, Qt::ControlModifier);
   Key(Qt::Key_Space);
   for (const TCase& row : cases) {
@@ -117,6 +120,8 @@ TEST_F(PlotPlay, TheSpeedKeysSetTheIntervalAndTheShownSpeed) {
     EXPECT_EQ(Speed(), QStringLiteral("▶ Скорость: ") + QString::fromUtf8(row.Shown));
     EXPECT_TRUE(Playing()) << "a new speed goes on playing";
     EXPECT_EQ(Timer()->interval(), row.IntervalMs) << row.Shown;
+    Plot()->layout()->activate();
+    EXPECT_EQ(Steps()->width(), length) << "the slider keeps its length at " << row.Shown;
   }
   // The speed is kept while paused and for the next press.
   Key(Qt::Key_Space);
