@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -312,6 +313,20 @@ const TPlotAction WheelIn{[](TForm2&, window::TPlotView& view) { Wheel(view, 1);
 const TPlotAction WholeInterval{
     [](TForm2& plot, window::TPlotView&) { Trigger(plot, "WholeIntervalAction"); },
     [](TForm2& plot, window::TPlotView&) { Trigger(plot, "ZoomInAction"); }};
+// One tick of playing the whole run in a second, which moves the slider
+// as many steps on as a fiftieth of the run; put back to as many steps
+// before the end.
+void PlayTick(TForm2& plot, window::TPlotView&) {
+  QMetaObject::invokeMethod(plot.findChild<QTimer*>(QStringLiteral("PlayTimer")), "timeout");
+}
+void BeforePlayTick(TForm2& plot, window::TPlotView& view) {
+  for (int i = 0; i < 4; ++i) {
+    Trigger(plot, "FasterAction");
+  }
+  plot.findChild<QSlider*>(QStringLiteral("StepSlider"))
+      ->setValue(view.StepCount() - (view.StepCount() + 49) / 50);
+}
+const TPlotAction Play{PlayTick, BeforePlayTick};
 const TPlotAction FitPath{[](TForm2& plot, window::TPlotView&) { Trigger(plot, "FitPathAction"); },
                           [](TForm2& plot, window::TPlotView&) { Trigger(plot, "ZoomInAction"); }};
 
@@ -325,6 +340,7 @@ BENCHMARK_CAPTURE(PlotActionOnLongRun, ZoomIn, ZoomIn)->Apply(OnLongRuns);
 BENCHMARK_CAPTURE(PlotActionOnLongRun, WheelIn, WheelIn)->Apply(OnLongRuns);
 BENCHMARK_CAPTURE(PlotActionOnLongRun, WholeInterval, WholeInterval)->Apply(OnLongRuns);
 BENCHMARK_CAPTURE(PlotActionOnLongRun, FitPath, FitPath)->Apply(OnLongRuns);
+BENCHMARK_CAPTURE(PlotActionOnLongRun, PlayTick, Play)->Apply(OnLongRuns);
 
 // The save action from its trigger until its dialog is shown with the sizes
 // and scales that fit the run, closed at once from within its own loop. Each

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "equation/press.h"
+#include "plot/play_speed.h"
 #include "ui_PlotUnit.h"
 #include "window/file_writing.h"
 #include "window/plot_export.h"
@@ -19,6 +20,7 @@
 #include "window/plot_window_module.h"
 #include "window/report_commands.h"
 #include "window/run_table_file.h"
+#include "window/step_player.h"
 #include "window/window_action.h"
 
 namespace {
@@ -40,6 +42,7 @@ TForm2::TForm2(window::TPlotWindowHost& host, QWidget* parent)
     : QWidget(parent),
       Ui_(std::make_unique<Ui::TForm2>()),
       Host_(host),
+      Player_(nullptr),
       ChooseFile_([this](QWidget* parent) {
         // Only the sizes and scales whose picture holds the plot's texts.
         const auto [fits, ahead] = PictureFits();
@@ -54,6 +57,13 @@ TForm2::TForm2(window::TPlotWindowHost& host, QWidget* parent)
   connect(Ui_->SaveButton, &QPushButton::clicked, this, &TForm2::SaveButtonClick);
   connect(Ui_->StepSlider, &QSlider::valueChanged, this,
           [this](int value) { ShowSteps(static_cast<std::int32_t>(value)); });
+  Player_ = new window::TStepPlayer(*Ui_->StepSlider, this);
+  connect(Player_, &window::TStepPlayer::Changed, this, &TForm2::ShowPlaying);
+  // Room for the longest speed, so that the slider keeps its length as the
+  // speed and the playing mark change.
+  Ui_->SpeedValue->setMinimumWidth(Ui_->SpeedValue->fontMetrics().horizontalAdvance(
+      QStringLiteral("▶ ") +
+      QString::fromStdString(plot::FormatPlaySpeed(plot::TPlaySpeed::WholeRun, 1))));
   SetUpActions();
   EnablePlotControls(false);
 }
@@ -84,6 +94,21 @@ void TForm2::SetUpActions() {
       window::AddWindowAction(*this, "StepForwardAction", QStringLiteral("Шаг вперёд"),
                               {QKeySequence(Qt::Key_Right)},
                               [this] { Ui_->StepSlider->setValue(Ui_->StepSlider->value() + 1); }),
+      window::AddWindowAction(*this, "FirstStepAction", QStringLiteral("Шаг 0"),
+                              {QKeySequence(Qt::CTRL | Qt::Key_Home)},
+                              [this] { Ui_->StepSlider->setValue(0); }),
+      window::AddWindowAction(*this, "AllStepsAction", QStringLiteral("Все шаги"),
+                              {QKeySequence(Qt::Key_End)},
+                              [this] {
+                                Player_->Stop();
+                                Ui_->StepSlider->setValue(Ui_->StepSlider->maximum());
+                              }),
+      window::AddWindowAction(*this, "PlayAction", QStringLiteral("Пуск и пауза"),
+                              {QKeySequence(Qt::Key_Space)}, [this] { Player_->PlayOrPause(); }),
+      window::AddWindowAction(*this, "SlowerAction", QStringLiteral("Медленнее"),
+                              {QKeySequence(Qt::Key_BracketLeft)}, [this] { Player_->Slower(); }),
+      window::AddWindowAction(*this, "FasterAction", QStringLiteral("Быстрее"),
+                              {QKeySequence(Qt::Key_BracketRight)}, [this] { Player_->Faster(); }),
       window::AddWindowAction(*this, "SaveAction", QStringLiteral("Сохранить…"),
                               {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { SaveButtonClick(); }),
   };
@@ -133,9 +158,23 @@ void TForm2::ShowSteps(std::int32_t count) {
   plot->replot();
 }
 
+void TForm2::ShowPlaying() {
+  const QString speed = QString::fromStdString(
+      plot::FormatPlaySpeed(Player_->Speed(), static_cast<std::int32_t>(Ui_->Plot->StepCount())));
+  Ui_->SpeedValue->setText(Player_->Playing() ? QStringLiteral("▶ ") + speed : speed);
+}
+
+void TForm2::hideEvent(QHideEvent* event) {
+  // A closed window plays no more.
+  Player_->Stop();
+  QWidget::hideEvent(event);
+}
+
 TForm2::~TForm2() = default;
 
 void TForm2::ShowPress(window::TSharedPress press) {
+  // A new press ends the playing of the last.
+  Player_->Stop();
   if (press->Run.Steps.empty()) {
     Ui_->Plot->hide();
     Ui_->Hint->setText(QStringLiteral(
@@ -152,6 +191,7 @@ void TForm2::ShowPress(window::TSharedPress press) {
   Ui_->StepSlider->setTickInterval(std::max(1, Ui_->Plot->StepCount() / 20));
   Ui_->StepValue->setText(
       QStringLiteral("%1 из %2").arg(Ui_->Plot->StepCount()).arg(Ui_->Plot->StepCount()));
+  ShowPlaying();
   Ui_->Hint->hide();
   Ui_->Plot->show();
   EnablePlotControls(true);
@@ -161,7 +201,7 @@ void TForm2::EnablePlotControls(bool enabled) {
   Ui_->SaveButton->setEnabled(enabled);
   for (QWidget* widget :
        {static_cast<QWidget*>(Ui_->StepLabel), static_cast<QWidget*>(Ui_->StepSlider),
-        static_cast<QWidget*>(Ui_->StepValue)}) {
+        static_cast<QWidget*>(Ui_->StepValue), static_cast<QWidget*>(Ui_->SpeedValue)}) {
     widget->setEnabled(enabled);
   }
   for (QAction* action : PlotActions_) {

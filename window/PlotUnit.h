@@ -14,6 +14,9 @@
 namespace Ui {
 class TForm2;
 }
+namespace window {
+class TStepPlayer;
+}
 
 // The plot window: the cobweb diagram and the convergence plot of a press
 // (of the main window or of the window of the own equation), laid out in
@@ -23,10 +26,10 @@ class TForm2;
 // open; before the first press it shows a hint, and for a press that made no
 // step a note instead of the plot. A step control walks the path and the
 // deviations step by step, for a lecture; keys save, zoom, fit the path or
-// show the whole interval, walk the steps, open the help (F1) and close the
-// window, and the plot's context menu offers the views and saving. It asks
-// its host for the separator of the texts' numbers at each press, reports a
-// save that failed to it, and has it open the help.
+// show the whole interval, walk the steps or play them (Space, at a speed
+// [ and ] set), open the help (F1) and close the window, and the plot's context menu offers the
+// views and saving. It asks its host for the separator of the texts' numbers at each press, reports
+// a save that failed to it, and has it open the help.
 class TForm2 : public QWidget, public window::TPlotWindow {
   Q_OBJECT
 
@@ -52,16 +55,23 @@ class TForm2 : public QWidget, public window::TPlotWindow {
  public slots:
   void SaveButtonClick();
 
+ protected:
+  void hideEvent(QHideEvent* event) override;
+
  private:
   // The keys and the plot's context menu: saving, the two fitted views,
-  // zooming, walking the steps, closing.
+  // zooming, walking and playing the steps, closing.
   void SetUpActions();
   void ShowSteps(std::int32_t count);
+  // The playing speed, marked while playing.
+  void ShowPlaying();
   void EnablePlotControls(bool enabled);
   void ShowPlotMenu(const QPoint& position);
 
   std::unique_ptr<Ui::TForm2> Ui_;
   window::TPlotWindowHost& Host_;
+  // Plays the step control; a child of the window.
+  window::TStepPlayer* Player_;
   TFileChooser ChooseFile_;
   // The actions that need a plot to act on, off while the hint shows.
   QList<QAction*> PlotActions_;

@@ -253,7 +253,8 @@ TEST_F(PlotView, KeysSaveAndCloseAndTheHintLineListsThem) {
   Key(Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(asked, 1);
   const QString help = Plot()->findChild<QLabel*>(QStringLiteral("MouseHelp"))->text();
-  for (const char* key : {"Ctrl+S", "Esc", "Home", "0", "+", "−", "←", "→"}) {
+  for (const char* key :
+       {"Ctrl+S", "Esc", "Home", "0", "+", "−", "←", "→", "Пробел", "[", "]", "Ctrl+Home", "End"}) {
     EXPECT_TRUE(help.contains(QString::fromUtf8(key))) << key;
   }
   Key(Qt::Key_Escape);
