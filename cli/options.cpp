@@ -96,8 +96,8 @@ equation::TEquationChoice& EquationOf(TCommandLine& line) {
   return *line.Run.Equation;
 }
 
-// The picture's settings, begun with the defaults by --plot, --size or
-// --scale; ParseCommandLine drops them unless --plot was given.
+// The picture's settings, begun with the defaults by --plot or any option
+// that Needs it.
 TPictureRequest& PictureOf(TCommandLine& line) {
   if (!line.Picture) {
     line.Picture.emplace();
@@ -126,6 +126,19 @@ bool ApplyScale(TCommandLine& line, std::string_view text) {
     PictureOf(line).Scale = *scale;
   }
   return scale.has_value();
+}
+
+bool ApplyPanel(TCommandLine& line, std::string_view word) {
+  const std::optional<plot::TPanels> panels = plot::PanelsOfWord(word);
+  if (panels) {
+    PictureOf(line).Parts.Panels = *panels;
+  }
+  return panels.has_value();
+}
+
+bool ApplyNoCaption(TCommandLine& line, std::string_view /*value*/) {
+  PictureOf(line).Parts.Caption = false;
+  return true;
 }
 
 bool ApplyReport(TCommandLine& line, std::string_view file) {
@@ -201,6 +214,17 @@ std::vector<TOption> OutputOptions() {
                ", and the picture must hold the run's texts: else status 2 and the largest scale "
                "that fits the size",
        .Apply = ApplyScale},
+      {.Name = "--panel",
+       .Value = "cobweb|deviation|both",
+       .Needs = "--plot",
+       .Help = "the picture holds the cobweb diagram alone, the deviation plot alone, or both "
+               "side by side; one alone takes the whole width; both by default",
+       .Apply = ApplyPanel},
+      {.Name = "--no-caption",
+       .Needs = "--plot",
+       .Help = "the picture leaves out the caption under the plots (the rate, what had to be "
+               "clamped, the analysis), and the plots take its room",
+       .Apply = ApplyNoCaption},
       {.Name = "--report",
        .Value = "FILE",
        .NotWith = {"--plot"},

@@ -3,6 +3,7 @@
 // their colours and shapes, and its legend.
 
 #include <initializer_list>
+#include <tuple>
 
 #include "plot/palette.h"
 #include "window/plot_ticks.h"
@@ -181,6 +182,50 @@ void TPlotView::SetUpConvergence() {
 
   Parts_.ConvergenceLegend = MakeLegend(convergence, new QCPLegend);
   Parts_.Deviations->addToLegend(Parts_.ConvergenceLegend);
+}
+
+}  // namespace window
+
+namespace window {
+
+bool TPlotView::ArrangeParts(const plot::TPictureParts& parts) {
+  if (parts == Arranged_) {
+    return false;
+  }
+  Arranged_ = parts;
+  // The panels shown fill the columns from the left, the cobweb's first.
+  for (QCPLayoutElement* element : std::initializer_list<QCPLayoutElement*>{
+           CobwebTitle_, Parts_.Cobweb, ConvergenceTitle_, Parts_.Convergence}) {
+    if (element->layout() == Panels_) {
+      Panels_->take(element);
+    }
+  }
+  Panels_->simplify();
+  int column = 0;
+  for (const auto& [title, panel, shown] :
+       {std::tuple{CobwebTitle_, Parts_.Cobweb, plot::ShowsCobweb(parts.Panels)},
+        std::tuple{ConvergenceTitle_, Parts_.Convergence, plot::ShowsDeviation(parts.Panels)}}) {
+    // Out of the layout, a panel would still be drawn where it last stood.
+    title->setVisible(shown);
+    panel->setVisible(shown);
+    if (shown) {
+      Panels_->addElement(0, column, title);
+      Panels_->addElement(1, column, panel);
+      ++column;
+    }
+  }
+  if (!parts.Caption && Caption_->layout() == plotLayout()) {
+    plotLayout()->take(Caption_);
+    plotLayout()->simplify();
+  } else if (parts.Caption && Caption_->layout() == nullptr) {
+    plotLayout()->addElement(3, 0, Caption_);
+    plotLayout()->setRowStretchFactor(3, 0.01);
+  }
+  Caption_->setVisible(parts.Caption);
+  // The panels' sizes change with the viewport's as they were.
+  CobwebDirty_ = true;
+  ConvergenceDirty_ = true;
+  return true;
 }
 
 }  // namespace window
