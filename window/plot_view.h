@@ -241,6 +241,10 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   // The panels' least margins before the tick labels at their ends asked
   // for more.
   QMargins PanelMargins_;
+  // A legend's margins below the panels, as it was made: one placed in a
+  // corner before gets them back, so that a layout does not depend on where
+  // the legends stood in the one before.
+  QMargins LegendMarginsBelow_;
   // The bottom axes' gap to their tick labels before a corner asked for more.
   int TickLabelPadding_ = 0;
   // Each text broken into lines as it was last, and the width and font it

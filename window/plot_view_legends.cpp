@@ -135,6 +135,7 @@ void TPlotView::PlaceLegend(QCPAxisRect* panel, QCPLegend* legend, int column,
     Legends_->take(LegendPlaces_[column]);
     Legends_->addElement(0, column, legend);
   }
+  legend->setMargins(LegendMarginsBelow_);
   FitLegendColumns();
   updateLayout();
 }

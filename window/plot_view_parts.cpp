@@ -143,6 +143,7 @@ void TPlotView::SetUpCobweb() {
       QCPScatterStyle(QCPScatterStyle::ssSquare, QPen(Qt::black, 1.5), QBrush(StartColour), 10));
 
   Parts_.CobwebLegend = MakeLegend(cobweb, legend);
+  LegendMarginsBelow_ = Parts_.CobwebLegend->margins();
   for (QCPAbstractPlottable* plottable : std::initializer_list<QCPAbstractPlottable*>{
            Parts_.CurveBranches[0], Parts_.Diagonal, Parts_.FixedPoints, Parts_.Interval,
            Parts_.Path, Parts_.Start}) {

@@ -31,6 +31,7 @@
 #include "window/plot_export.h"
 #include "window/plot_texts.h"
 #include "window/plot_view.h"
+#include "window/resolved_fonts.h"
 
 namespace {
 
@@ -291,11 +292,15 @@ TEST_P(PlotLayout, APictureThatFitsCutsNoText) {
     GTEST_SKIP() << "refused: " << size.Pixels.width() << "x" << size.Pixels.height() << " at "
                  << size.Scale;
   }
-  View->LayOutFor(window::PictureLayout(size), size.Parts);
-  EXPECT_TRUE(View->TextsFit());
-  ExpectEveryTextFits();
-  ExpectEveryTextListed();
-  ExpectAxisTextsWhereDrawn();
+  {
+    // In the fonts the picture is laid out and drawn with.
+    const window::TResolvedFamilies families(*View);
+    View->LayOutFor(window::PictureLayout(size), size.Parts);
+    EXPECT_TRUE(View->TextsFit());
+    ExpectEveryTextFits();
+    ExpectEveryTextListed();
+    ExpectAxisTextsWhereDrawn();
+  }
   View->LayOutFor(QSize());
 }
 
