@@ -35,10 +35,10 @@ const QString ScaleBoxName = QStringLiteral("SaveScaleBox");
 const QString PanelsBoxName = QStringLiteral("SavePanelsBox");
 const QString NoCaptionBoxName = QStringLiteral("SaveNoCaptionBox");
 
-// The panels offered, in the order of the box.
 constexpr std::array<plot::TPanels, 3> OfferedPanels = {plot::TPanels::Both, plot::TPanels::Cobweb,
                                                         plot::TPanels::Deviation};
 
+// The panels box's entry for each of OfferedPanels, in their order.
 QString PanelsText(plot::TPanels panels) {
   switch (panels) {
     case plot::TPanels::Both:
@@ -303,8 +303,7 @@ QFileDialog& PrepareSaveDialog(QWidget* parent, const TPictureFit& fits,
   SessionFitsAhead = ahead;
   Box(dialog, SizeBoxName).setCurrentIndex(0);
   Box(dialog, ScaleBoxName).setCurrentIndex(0);
-  {
-    // Fitted once, below, for all of them.
+  {  // Fitted once, below, for all of them.
     const QSignalBlocker blockPanels(Box(dialog, PanelsBoxName));
     const QSignalBlocker blockCaption(NoCaptionBox(dialog));
     Box(dialog, PanelsBoxName).setCurrentIndex(0);
