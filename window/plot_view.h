@@ -159,8 +159,8 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   void SetUpInteractions();
   // Puts the panels and the caption of the parts in the layout, each panel
   // shown a column of its own, and takes the others out of it and hides
-  // them; true when anything changed.
-  bool ArrangeParts(const plot::TPictureParts& parts);
+  // them.
+  void ArrangeParts(const plot::TPictureParts& parts);
 
   void OnRangeChanged(QCPAxis* axis, const QCPRange& range);
   // Puts the cobweb's two axes on one view and the deviation panel's on

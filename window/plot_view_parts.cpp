@@ -1,6 +1,7 @@
 // The plot's parts and their set-up: the layout of the titles, the panels,
-// the row of legends below them and the caption; each panel's plottables in
-// their colours and shapes, and its legend.
+// the row of legends below them and the caption, and which of them a
+// picture holds; each panel's plottables in their colours and shapes, and
+// its legend.
 
 #include <initializer_list>
 #include <tuple>
@@ -185,13 +186,9 @@ void TPlotView::SetUpConvergence() {
   Parts_.Deviations->addToLegend(Parts_.ConvergenceLegend);
 }
 
-}  // namespace window
-
-namespace window {
-
-bool TPlotView::ArrangeParts(const plot::TPictureParts& parts) {
+void TPlotView::ArrangeParts(const plot::TPictureParts& parts) {
   if (parts == Arranged_) {
-    return false;
+    return;
   }
   Arranged_ = parts;
   // The panels shown fill the columns from the left, the cobweb's first.
@@ -223,10 +220,10 @@ bool TPlotView::ArrangeParts(const plot::TPictureParts& parts) {
     plotLayout()->setRowStretchFactor(3, 0.01);
   }
   Caption_->setVisible(parts.Caption);
-  // The panels' sizes change with the viewport's as they were.
+  // The panels change size though the viewport does not: what is drawn is
+  // computed for them anew.
   CobwebDirty_ = true;
   ConvergenceDirty_ = true;
-  return true;
 }
 
 }  // namespace window
