@@ -1,13 +1,14 @@
 // rootfinder-plot: what "rootfinder-cli --plot FILE [--size WxH] [--scale K]
-// START END TOLERANCE X0" runs, with the companion's other options too. It
-// prints the report exactly as the companion does without --plot (the own
-// equation's and the analysis included), then draws the run's steps (those
-// before an error included) with the plot window's own widget on the
-// offscreen platform and writes the picture to FILE, of the size and at the
-// scale asked for; the press carries the own equation and its analysis, if
-// any, for the widget. The exit status is the companion's: 0, 1 when the
-// run or the writing fails, 2 for a usage error or a picture too small at
-// its scale for the run's texts, which is then not written.
+// [--panel P] [--no-caption] START END TOLERANCE X0" runs, with the
+// companion's other options too. It prints the report exactly as the
+// companion does without --plot (the own equation's and the analysis
+// included), then draws the run's steps (those before an error included)
+// with the plot window's own widget on the offscreen platform and writes the
+// picture to FILE, of the size, scale, panels and caption asked for; the
+// press carries the own equation and its analysis, if any, for the widget.
+// The exit status is the companion's: 0, 1 when the run or the writing
+// fails, 2 for a usage error or a picture too small at its scale for the
+// run's texts, which is then not written.
 // "rootfinder-cli --report FILE.pdf ..." runs it the same way: after the
 // report on stdout it writes the lab report of the run (window/report_pages)
 // to FILE.pdf, its analysis included for an own equation; 1 when that
@@ -53,7 +54,7 @@ std::string DoesNotFit(window::TPlotView& plot, const cli::TPictureRequest& requ
   std::string message = "rootfinder-cli: the texts of this run do not fit a picture of " + size +
                         " at scale " + ScaleText(request.Scale) + "; ";
   if (const auto largest =
-          window::LargestFittingScale(plot, QSize(request.Width, request.Height))) {
+          window::LargestFittingScale(plot, QSize(request.Width, request.Height), request.Parts)) {
     message += "the largest scale that fits " + size + " is " + ScaleText(*largest) + "\n";
   } else {
     message += "no scale fits " + size + ", choose a larger size\n";
@@ -115,7 +116,8 @@ int DrawRun(int argc, char* argv[], const cli::TCommandLine& line) {
   PrepareOffscreen();
   const QApplication application(argc, argv);
   window::TPlotView plot;
-  const window::TPictureSize size{QSize(request.Width, request.Height), request.Scale};
+  const window::TPictureSize size{QSize(request.Width, request.Height), request.Scale,
+                                  request.Parts};
   plot.resize(window::PictureLayout(size));
   plot.ShowRun(std::move(press), regional::ReadDecimalSeparator());
   // The file name is used as the bytes it is.

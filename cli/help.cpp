@@ -68,7 +68,9 @@ std::string MethodChoice() {
 }
 
 std::vector<std::string> OptionForms() {
-  return {"rootfinder-cli --plot FILE [--size WxH] [--scale K] START END TOLERANCE X0",
+  return {"rootfinder-cli --plot FILE [--size WxH] [--scale K]",
+          "               [--panel cobweb|deviation|both] [--no-caption]",
+          "               START END TOLERANCE X0",
           "rootfinder-cli --report FILE.pdf START END TOLERANCE X0",
           "rootfinder-cli --csv START END TOLERANCE X0",
           "rootfinder-cli --table FILE START END TOLERANCE X0",

@@ -1,6 +1,5 @@
 #include "cli/options.h"
 
-#include <charconv>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -69,24 +68,6 @@ int RunTable(const TRunRequest& request, const TTableRequest& table) {
   return status;
 }
 
-bool AllDigits(std::string_view text) {
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-// One side of a picture's size: digits only, within the bounds.
-std::optional<int> ParseSide(std::string_view text) {
-  if (!AllDigits(text)) {
-    return std::nullopt;
-  }
-  int side = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), side);
-  if (error != std::errc() || end != text.data() + text.size() || side < plot::MinPictureSide ||
-      side > plot::MaxPictureSide) {
-    return std::nullopt;
-  }
-  return side;
-}
-
 // The equation's settings, begun with the built-in formula by whichever
 // equation option comes first.
 equation::TEquationChoice& EquationOf(TCommandLine& line) {
@@ -96,8 +77,8 @@ equation::TEquationChoice& EquationOf(TCommandLine& line) {
   return *line.Run.Equation;
 }
 
-// The picture's settings, begun with the defaults by --plot, --size or
-// --scale; ParseCommandLine drops them unless --plot was given.
+// The picture's settings, begun with the defaults by --plot or any option
+// that Needs it.
 TPictureRequest& PictureOf(TCommandLine& line) {
   if (!line.Picture) {
     line.Picture.emplace();
@@ -126,6 +107,19 @@ bool ApplyScale(TCommandLine& line, std::string_view text) {
     PictureOf(line).Scale = *scale;
   }
   return scale.has_value();
+}
+
+bool ApplyPanel(TCommandLine& line, std::string_view word) {
+  const std::optional<plot::TPanels> panels = plot::PanelsOfWord(word);
+  if (panels) {
+    PictureOf(line).Parts.Panels = *panels;
+  }
+  return panels.has_value();
+}
+
+bool ApplyNoCaption(TCommandLine& line, std::string_view /*value*/) {
+  PictureOf(line).Parts.Caption = false;
+  return true;
 }
 
 bool ApplyReport(TCommandLine& line, std::string_view file) {
@@ -201,6 +195,17 @@ std::vector<TOption> OutputOptions() {
                ", and the picture must hold the run's texts: else status 2 and the largest scale "
                "that fits the size",
        .Apply = ApplyScale},
+      {.Name = "--panel",
+       .Value = "cobweb|deviation|both",
+       .Needs = "--plot",
+       .Help = "the picture holds the cobweb diagram alone, the deviation plot alone, or both "
+               "side by side; one alone takes the whole width; both by default",
+       .Apply = ApplyPanel},
+      {.Name = "--no-caption",
+       .Needs = "--plot",
+       .Help = "the picture leaves out the caption under the plots (the rate, what had to be "
+               "clamped, the analysis), and the plots take its room",
+       .Apply = ApplyNoCaption},
       {.Name = "--report",
        .Value = "FILE",
        .NotWith = {"--plot"},
@@ -311,56 +316,6 @@ bool GoTogether(const std::vector<bool>& given) {
 const std::vector<TOption>& CompanionOptions() {
   static const std::vector<TOption> Options = MakeOptions();
   return Options;
-}
-
-std::optional<files::TFileFormat> PictureFormatOf(std::string_view fileName) {
-#ifdef _WIN32
-  const std::size_t slash = fileName.find_last_of("/\\");
-#else
-  const std::size_t slash = fileName.rfind('/');
-#endif
-  const std::string_view base =
-      slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
-  const std::size_t dot = base.rfind('.');
-  if (dot == std::string_view::npos || dot == 0) {
-    return std::nullopt;
-  }
-  const std::optional<files::TFileKind> kind = files::KindOfExtension(base.substr(dot + 1));
-  if (!kind || !kind->Picture) {
-    return std::nullopt;
-  }
-  return kind->Format;
-}
-
-std::optional<std::pair<int, int>> ParsePictureSize(std::string_view text) {
-  const std::size_t x = text.find('x');
-  if (x == std::string_view::npos) {
-    return std::nullopt;
-  }
-  const std::optional<int> width = ParseSide(text.substr(0, x));
-  const std::optional<int> height = ParseSide(text.substr(x + 1));
-  if (!width || !height) {
-    return std::nullopt;
-  }
-  return std::pair{*width, *height};
-}
-
-std::optional<double> ParsePictureScale(std::string_view text) {
-  const std::size_t dot = text.find('.');
-  const std::string_view whole = text.substr(0, dot);
-  const std::string_view fraction =
-      dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
-  if (!AllDigits(whole) || (dot != std::string_view::npos && !AllDigits(fraction))) {
-    return std::nullopt;
-  }
-  double scale = 0;
-  const auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), scale, std::chars_format::fixed);
-  if (error != std::errc() || end != text.data() + text.size() ||
-      !(scale >= plot::MinPictureScale) || !(scale <= plot::MaxPictureScale)) {
-    return std::nullopt;
-  }
-  return scale;
 }
 
 bool StartsWithOption(int argc, char* argv[]) {

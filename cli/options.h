@@ -10,16 +10,19 @@
 
 #include "cli/console_run.h"
 #include "files/file_format.h"
+#include "plot/picture_parts.h"
 #include "sheet/table_files.h"
 
 namespace cli {
 
 // The companion's options (the table CompanionOptions below), each at most
 // once, in any order, before the four numbers START END TOLERANCE X0:
-//   --plot FILE [--size WxH] [--scale K]
+//   --plot FILE [--size WxH] [--scale K] [--panel cobweb|deviation|both]
+//   [--no-caption]
 //     prints the report as a plain run does and also writes the picture of
 //     the run to FILE, as PNG, SVG or PDF by its extension, W by H pixels
-//     (points for PDF) with everything drawn K times as large;
+//     (points for PDF) with everything drawn K times as large, of both
+//     panels or the one named, with the caption unless --no-caption;
 //   --report FILE.pdf
 //     prints the report as a plain run does and also writes the lab report
 //     of the run (its input, iteration table, result, analysis and plots) to
@@ -63,6 +66,8 @@ struct TPictureRequest {
   int Width = 1200;
   int Height = 640;
   double Scale = 1;
+  // --panel and --no-caption.
+  plot::TPictureParts Parts{};
 };
 
 // The table file --table asks for.
@@ -121,12 +126,14 @@ bool StartsWithOption(int argc, char* argv[]);
 // then exactly four field texts; an option's value is the argument after it,
 // whatever it is. Nothing for any other shape: an unknown or repeated
 // option, an option without the one it Needs or with one it goes NotWith
-// (--size or --scale without --plot, --plot with --csv, two methods,
+// (--size, --scale, --panel or --no-caption without --plot, --plot with
+// --csv, two methods,
 // --analyse with --csv, --table or --report with --plot or --csv, --table
 // with --report, --compare with any of --plot, --report, --csv, --table,
 // --analyse or a method option other than --relax), a FILE of no known
 // format (a picture's for --plot, a table's for --table), a report's FILE
-// not ending in .pdf, or a size or scale that
+// not ending in .pdf, a --panel other than cobweb, deviation or both, or
+// a size or scale that
 // ParsePictureSize or ParsePictureScale refuses or whose layout is too
 // small.
 std::optional<TCommandLine> ParseCommandLine(int argc, char* argv[]);

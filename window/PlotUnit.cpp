@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -25,13 +26,14 @@
 
 namespace {
 
-// Writes what the choice asks for: the picture of both plots, or the run as
-// a table. The reason of a failure, else an empty text.
+// Writes what the choice asks for: the picture of the plots it names, or the
+// run as a table. The reason of a failure, else an empty text.
 QString SaveChosen(window::TPlotView& plot, const window::TSaveChoice& choice) {
   const std::string path = window::FileNameBytes(choice.Path);
   if (const auto picture = window::PictureFormatOf(choice.Format)) {
-    return window::SavePlotPicture(plot, path, *picture,
-                                   window::ChosenPictureSize(plot, choice.Pixels, choice.Scale));
+    return window::SavePlotPicture(
+        plot, path, *picture,
+        window::ChosenPictureSize(plot, choice.Pixels, choice.Scale, choice.Parts));
   }
   return window::SaveRunTable(plot.Run(), path);
 }
@@ -214,26 +216,29 @@ void TForm2::SetFileChooser(TFileChooser chooser) { ChooseFile_ = std::move(choo
 std::pair<window::TPictureFit, window::TPictureFitsAhead> TForm2::PictureFits() {
   // A picture's texts fit as its layout holds them: the answer for a layout
   // is kept while the dialog weighs what to offer (the screen's size at
-  // every scale is one layout), and asked anew the next time.
-  auto answers = std::make_shared<std::map<std::pair<int, int>, bool>>();
-  window::TPictureFit fits = [this, answers](const std::optional<QSize>& pixels, double scale) {
-    const window::TPictureSize size = window::ChosenPictureSize(*Ui_->Plot, pixels, scale);
+  // every scale is one layout of the same parts), and asked anew the next
+  // time.
+  auto answers = std::make_shared<std::map<std::tuple<int, int, plot::TPanels, bool>, bool>>();
+  window::TPictureFit fits = [this, answers](const std::optional<QSize>& pixels, double scale,
+                                             const plot::TPictureParts& parts) {
+    const window::TPictureSize size = window::ChosenPictureSize(*Ui_->Plot, pixels, scale, parts);
     if (!window::CheckPictureSize(size).isEmpty()) {
       return false;
     }
     const QSize layout = window::PictureLayout(size);
-    const auto key = std::make_pair(layout.width(), layout.height());
+    const auto key = std::make_tuple(layout.width(), layout.height(), parts.Panels, parts.Caption);
     if (const auto known = answers->find(key); known != answers->end()) {
       return known->second;
     }
     return answers->emplace(key, window::PictureFits(*Ui_->Plot, size)).first->second;
   };
   window::TPictureFitsAhead ahead =
-      [this, answers](const std::vector<std::pair<std::optional<QSize>, double>>& pictures) {
+      [this, answers](const std::vector<std::pair<std::optional<QSize>, double>>& pictures,
+                      const plot::TPictureParts& parts) {
         answers->clear();
         std::vector<window::TPictureSize> sizes;
         for (const auto& [pixels, scale] : pictures) {
-          sizes.push_back(window::ChosenPictureSize(*Ui_->Plot, pixels, scale));
+          sizes.push_back(window::ChosenPictureSize(*Ui_->Plot, pixels, scale, parts));
         }
         window::PreparePictureFits(*Ui_->Plot, sizes);
       };

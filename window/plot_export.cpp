@@ -30,7 +30,7 @@ QByteArray DrawPicture(TPlotView& plot, TPictureFormat format, const TPictureSiz
     // picture's own pixels, in the vector formats too, which keeps them
     // faithful at the size they are made for.
     plot.PrepareGeometry(format == TPictureFormat::Svg ? 0 : 1, size.Scale);
-    plot.LayOutFor(layout);
+    plot.LayOutFor(layout, size.Parts);
     if (fits != nullptr) {
       *fits = plot.TextsFit();
     }
@@ -51,7 +51,7 @@ bool LaidOutTextsFit(TPlotView& plot, const TPictureSize& size) {
   {
     const TResolvedFamilies families(plot);
     plot.PrepareGeometry(1);
-    plot.LayOutFor(PictureLayout(size));
+    plot.LayOutFor(PictureLayout(size), size.Parts);
     fits = plot.TextsFit();
   }
   plot.PrepareGeometry(1);
@@ -127,18 +127,21 @@ void PreparePictureFits(TPlotView& plot, std::span<const TPictureSize> sizes) {
   {
     const TResolvedFamilies families(plot);
     plot.PrepareGeometry(1);
-    plot.PrepareLayouts(layouts);
+    plot.PrepareLayouts(layouts, sizes.empty() ? plot::TPictureParts{} : sizes.front().Parts);
   }
   plot.PrepareGeometry(1);
   plot.LayOutFor(QSize());
 }
 
-std::optional<double> LargestFittingScale(TPlotView& plot, QSize pixels) {
+std::optional<double> LargestFittingScale(TPlotView& plot, QSize pixels,
+                                          const plot::TPictureParts& parts) {
   // In hundredths, halving the span between a scale that fits and one that
   // does not, from the least scale and just past the most: a larger layout
   // holds the texts at least as well as a smaller one, so this finds the
   // largest; whatever it finds fits.
-  const auto fits = [&](int hundredths) { return PictureFits(plot, {pixels, hundredths / 100.0}); };
+  const auto fits = [&](int hundredths) {
+    return PictureFits(plot, {pixels, hundredths / 100.0, parts});
+  };
   int low = static_cast<int>(std::lround(plot::MinPictureScale * 100));
   if (!fits(low)) {
     return std::nullopt;
@@ -152,8 +155,8 @@ std::optional<double> LargestFittingScale(TPlotView& plot, QSize pixels) {
 }
 
 TPictureSize ChosenPictureSize(const QWidget& plot, const std::optional<QSize>& pixels,
-                               double scale) {
-  return {pixels.value_or(plot.size() * scale), scale};
+                               double scale, const plot::TPictureParts& parts) {
+  return {pixels.value_or(plot.size() * scale), scale, parts};
 }
 
 QString SavePlotPicture(TPlotView& plot, const std::string& path, TPictureFormat format,

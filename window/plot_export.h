@@ -7,9 +7,10 @@
 #include <string>
 
 #include "files/file_format.h"
+#include "plot/picture_parts.h"
 #include "window/plot_view.h"
 
-// Saving what the plot window shows as a picture of both plots. The run's
+// Saving what the plot window shows as a picture of both plots, or of one. The run's
 // table is saved by run_table_file.h.
 namespace window {
 
@@ -19,13 +20,15 @@ enum class TPictureFormat { Png, Svg, Pdf };
 // The picture kind a saved file's format is; none for a table.
 std::optional<TPictureFormat> PictureFormatOf(files::TFileFormat format);
 
-// How large a picture is. Pixels is its size in pixels for PNG, in points
-// for PDF and in user units for SVG; Scale magnifies every line, marker and
-// text: the plots are laid out at Pixels / Scale and drawn Scale times as
-// large.
+// How large a picture is, and what it holds. Pixels is its size in pixels
+// for PNG, in points for PDF and in user units for SVG; Scale magnifies
+// every line, marker and text: the plots are laid out at Pixels / Scale and
+// drawn Scale times as large. Parts are the panels and whether the caption
+// is drawn: what is left out gives its room to the rest.
 struct TPictureSize {
   QSize Pixels;
   double Scale = 1;
+  plot::TPictureParts Parts{};
 };
 
 // An empty text when the size can be drawn (within plot/picture_bounds.h),
@@ -39,7 +42,7 @@ QSize PictureLayout(const TPictureSize& size);
 // size on screen magnified by the scale, so that the picture is laid out as
 // the screen shows it.
 TPictureSize ChosenPictureSize(const QWidget& plot, const std::optional<QSize>& pixels,
-                               double scale);
+                               double scale, const plot::TPictureParts& parts = {});
 
 // Whether every text of the plot's run lies wholly inside a picture of the
 // given size, inside its own area and clear of every other text, as the
@@ -50,16 +53,17 @@ bool PictureFits(TPlotView& plot, const TPictureSize& size);
 // Has the plot prepare, all at once, what PictureFits will lay it out with
 // at each of the given sizes (those CheckPictureSize refuses aside), so that
 // asking PictureFits about them afterwards costs what their pixels hold
-// rather than what the run's length does. The answers are the same; the
-// plot is left as it was.
+// rather than what the run's length does; the sizes are all of the same
+// parts. The answers are the same; the plot is left as it was.
 void PreparePictureFits(TPlotView& plot, std::span<const TPictureSize> sizes);
 
 // The largest scale, to a hundredth, at which a picture of the given pixels
 // fits the plot's run (PictureFits); none when not even the least scale
 // does. About ten layouts of the plot.
-std::optional<double> LargestFittingScale(TPlotView& plot, QSize pixels);
+std::optional<double> LargestFittingScale(TPlotView& plot, QSize pixels,
+                                          const plot::TPictureParts& parts = {});
 
-// Writes both plots as a picture of the given size to the file path names,
+// Writes the plots as a picture of the given size and parts to the file path names,
 // as bytes, through a temporary file renamed into place only when complete
 // (a FIFO or a device is written in place). Returns an empty text on
 // success, else the reason; a size out of bounds writes nothing. A failure

@@ -14,6 +14,7 @@
 #include "equation/press.h"
 #include "plot/geometry.h"
 #include "plot/legend.h"
+#include "plot/picture_parts.h"
 #include "plot/reduce.h"
 #include "rootfinder/number_text.h"
 #include "window/plot_accessible.h"
@@ -116,17 +117,20 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   // what a device of resolution pixels per pixel of the layout can show (0
   // for the screen's). The same cut and resolution keep what is drawn.
   void PrepareGeometry(double margin, double resolution = 0);
-  // Lays the plot out at a size other than the widget's, for a picture: the
-  // geometry, the markers' thinning and the legends follow that size until
-  // the layout is asked for again at the widget's own (an empty size).
-  void LayOutFor(QSize size);
+  // Lays the plot out at a size other than the widget's, for a picture of
+  // the given parts: the geometry, the markers' thinning and the legends
+  // follow that size, and a panel or the caption left out gives its room to
+  // the rest, until the layout is asked for again at the widget's own (an
+  // empty size), which shows every part.
+  void LayOutFor(QSize size, const plot::TPictureParts& parts = {});
 
   // Has what is drawn reduced at once, on a thread each, for each of the
   // given layouts at the cut and resolution prepared, and kept, so that
   // laying the plot out at them afterwards costs what their pixels hold
-  // (a layout whose reduction is still going on waits for it). The plot's
-  // viewport is put back, to be laid out again by LayOutFor.
-  void PrepareLayouts(std::span<const QSize> sizes);
+  // (a layout whose reduction is still going on waits for it); each layout
+  // of the given parts, and only for the panels they hold. The plot's
+  // viewport and parts are put back, to be laid out again by LayOutFor.
+  void PrepareLayouts(std::span<const QSize> sizes, const plot::TPictureParts& parts = {});
 
   // Whether every text of the current layout lies wholly inside the plot's
   // viewport and its own area, overlapping no other text: the titles and the
@@ -153,6 +157,10 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   void SetUpCobweb();
   void SetUpConvergence();
   void SetUpInteractions();
+  // Puts the panels and the caption of the parts in the layout, each panel
+  // shown a column of its own, and takes the others out of it and hides
+  // them.
+  void ArrangeParts(const plot::TPictureParts& parts);
 
   void OnRangeChanged(QCPAxis* axis, const QCPRange& range);
   // Puts the cobweb's two axes on one view and the deviation panel's on
@@ -169,7 +177,8 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   bool FitTicks();
   bool ResetTicks();
   void FitLegendColumns();
-  // How wide each of the two columns of panels is laid out.
+  // How wide each column of panels (two, or one for a panel alone) is laid
+  // out.
   [[nodiscard]] int ColumnWidth() const;
   void PlaceLegend(QCPAxisRect* panel, QCPLegend* legend, int column,
                    std::span<const plot::TCorner> preferred);
@@ -222,6 +231,9 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   QCPTextElement* ConvergenceTitle_ = nullptr;
   QCPTextElement* Caption_ = nullptr;
   TViewClamp ClampView_;
+  // The parts the layout holds: all of them but while a picture of fewer is
+  // laid out.
+  plot::TPictureParts Arranged_;
   // Set while a handler puts a clamped range on its axis, whose change
   // comes back to the handler at once.
   bool Clamping_ = false;
@@ -229,6 +241,10 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   // The panels' least margins before the tick labels at their ends asked
   // for more.
   QMargins PanelMargins_;
+  // A legend's margins below the panels, as it was made: one placed in a
+  // corner before gets them back, so that a layout does not depend on where
+  // the legends stood in the one before.
+  QMargins LegendMarginsBelow_;
   // The bottom axes' gap to their tick labels before a corner asked for more.
   int TickLabelPadding_ = 0;
   // Each text broken into lines as it was last, and the width and font it

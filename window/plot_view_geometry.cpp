@@ -64,10 +64,11 @@ void TPlotView::UpdateGeometry() {
     CobwebDirty_ = true;
     ConvergenceDirty_ = true;
   }
-  if (CobwebDirty_) {
+  // A panel a picture leaves out is recomputed once it is shown again.
+  if (CobwebDirty_ && Parts_.Cobweb->visible()) {
     UpdateCobweb();
   }
-  if (ConvergenceDirty_) {
+  if (ConvergenceDirty_ && Parts_.Convergence->visible()) {
     UpdateConvergence();
   }
 }
@@ -83,8 +84,9 @@ void TPlotView::PrepareGeometry(double margin, double resolution) {
   }
 }
 
-void TPlotView::LayOutFor(QSize size) {
-  // A new size has what is drawn recomputed.
+void TPlotView::LayOutFor(QSize size, const plot::TPictureParts& parts) {
+  // A new size or other parts have what is drawn recomputed.
+  ArrangeParts(size.isEmpty() ? plot::TPictureParts{} : parts);
   setViewport(size.isEmpty() ? rect() : QRect(QPoint(0, 0), size));
   UpdateGeometry();
   PlaceLegends();

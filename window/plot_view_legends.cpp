@@ -5,6 +5,7 @@
 
 #include <QScopedValueRollback>
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include "plot/legend.h"
@@ -63,9 +64,26 @@ void TPlotView::PlaceLegends() {
   static constexpr plot::TCorner ConvergenceCorners[] = {
       plot::TCorner::TopRight, plot::TCorner::BottomLeft, plot::TCorner::BottomRight,
       plot::TCorner::TopLeft};
+  // A panel a picture leaves out keeps its legend inside it, hidden with it.
+  const bool cobweb = Parts_.Cobweb->visible();
+  const bool convergence = Parts_.Convergence->visible();
+  for (const auto& [panel, legend, column] : {std::tuple{Parts_.Cobweb, Parts_.CobwebLegend, 0},
+                                              {Parts_.Convergence, Parts_.ConvergenceLegend, 1}}) {
+    if (!panel->visible() && legend->layout() == Legends_) {
+      Legends_->take(legend);
+      Legends_->addElement(0, column, LegendPlaces_[column]);
+      panel->insetLayout()->addElement(legend, Qt::AlignTop | Qt::AlignRight);
+      FitLegendColumns();
+      updateLayout();
+    }
+  }
   for (int pass = 0; pass < 3; ++pass) {
-    PlaceLegend(Parts_.Cobweb, Parts_.CobwebLegend, 0, CobwebCorners);
-    PlaceLegend(Parts_.Convergence, Parts_.ConvergenceLegend, 1, ConvergenceCorners);
+    if (cobweb) {
+      PlaceLegend(Parts_.Cobweb, Parts_.CobwebLegend, 0, CobwebCorners);
+    }
+    if (convergence) {
+      PlaceLegend(Parts_.Convergence, Parts_.ConvergenceLegend, 1, ConvergenceCorners);
+    }
     bool thinned = false;
     for (int fit = 0; fit < 8 && FitTicks(); ++fit) {
       updateLayout();
@@ -117,6 +135,7 @@ void TPlotView::PlaceLegend(QCPAxisRect* panel, QCPLegend* legend, int column,
     Legends_->take(LegendPlaces_[column]);
     Legends_->addElement(0, column, legend);
   }
+  legend->setMargins(LegendMarginsBelow_);
   FitLegendColumns();
   updateLayout();
 }

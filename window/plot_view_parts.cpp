@@ -1,8 +1,10 @@
 // The plot's parts and their set-up: the layout of the titles, the panels,
-// the row of legends below them and the caption; each panel's plottables in
-// their colours and shapes, and its legend.
+// the row of legends below them and the caption, and which of them a
+// picture holds; each panel's plottables in their colours and shapes, and
+// its legend.
 
 #include <initializer_list>
+#include <tuple>
 
 #include "plot/palette.h"
 #include "window/plot_ticks.h"
@@ -142,6 +144,7 @@ void TPlotView::SetUpCobweb() {
       QCPScatterStyle(QCPScatterStyle::ssSquare, QPen(Qt::black, 1.5), QBrush(StartColour), 10));
 
   Parts_.CobwebLegend = MakeLegend(cobweb, legend);
+  LegendMarginsBelow_ = Parts_.CobwebLegend->margins();
   for (QCPAbstractPlottable* plottable : std::initializer_list<QCPAbstractPlottable*>{
            Parts_.CurveBranches[0], Parts_.Diagonal, Parts_.FixedPoints, Parts_.Interval,
            Parts_.Path, Parts_.Start}) {
@@ -181,6 +184,46 @@ void TPlotView::SetUpConvergence() {
 
   Parts_.ConvergenceLegend = MakeLegend(convergence, new QCPLegend);
   Parts_.Deviations->addToLegend(Parts_.ConvergenceLegend);
+}
+
+void TPlotView::ArrangeParts(const plot::TPictureParts& parts) {
+  if (parts == Arranged_) {
+    return;
+  }
+  Arranged_ = parts;
+  // The panels shown fill the columns from the left, the cobweb's first.
+  for (QCPLayoutElement* element : std::initializer_list<QCPLayoutElement*>{
+           CobwebTitle_, Parts_.Cobweb, ConvergenceTitle_, Parts_.Convergence}) {
+    if (element->layout() == Panels_) {
+      Panels_->take(element);
+    }
+  }
+  Panels_->simplify();
+  int column = 0;
+  for (const auto& [title, panel, shown] :
+       {std::tuple{CobwebTitle_, Parts_.Cobweb, plot::ShowsCobweb(parts.Panels)},
+        std::tuple{ConvergenceTitle_, Parts_.Convergence, plot::ShowsDeviation(parts.Panels)}}) {
+    // Out of the layout, a panel would still be drawn where it last stood.
+    title->setVisible(shown);
+    panel->setVisible(shown);
+    if (shown) {
+      Panels_->addElement(0, column, title);
+      Panels_->addElement(1, column, panel);
+      ++column;
+    }
+  }
+  if (!parts.Caption && Caption_->layout() == plotLayout()) {
+    plotLayout()->take(Caption_);
+    plotLayout()->simplify();
+  } else if (parts.Caption && Caption_->layout() == nullptr) {
+    plotLayout()->addElement(3, 0, Caption_);
+    plotLayout()->setRowStretchFactor(3, 0.01);
+  }
+  Caption_->setVisible(parts.Caption);
+  // The panels change size though the viewport does not: what is drawn is
+  // computed for them anew.
+  CobwebDirty_ = true;
+  ConvergenceDirty_ = true;
 }
 
 }  // namespace window

@@ -138,27 +138,30 @@ std::shared_future<TPlotView::TReducedDeviations> TPlotView::ReducedDeviations(
   });
 }
 
-void TPlotView::PrepareLayouts(std::span<const QSize> sizes) {
+void TPlotView::PrepareLayouts(std::span<const QSize> sizes, const plot::TPictureParts& parts) {
   // The inputs of each layout not kept yet, laid out as LayOutFor would
   // before it reduces; the path and the deviations, the same in every
   // layout of the same views, are computed once for all of them.
   const QRect before = viewport();
+  const plot::TPictureParts arranged = Arranged_;
+  ArrangeParts(parts);
   std::vector<TReductionInputs> paths;
   std::vector<TReductionInputs> deviations;
   for (const QSize size : sizes) {
     setViewport(size.isEmpty() ? rect() : QRect(QPoint(0, 0), size));
     updateLayout();
     const TReductionInputs inputs = ReductionInputs();
-    if (!ReducedPaths_.Contains(inputs.PathKey) &&
+    if (plot::ShowsCobweb(parts.Panels) && !ReducedPaths_.Contains(inputs.PathKey) &&
         JoinsAhead(paths, inputs, &TReductionInputs::PathKey, PathReduced)) {
       paths.push_back(inputs);
     }
-    if (!ReducedDeviations_.Contains(inputs.DeviationsKey) &&
+    if (plot::ShowsDeviation(parts.Panels) && !ReducedDeviations_.Contains(inputs.DeviationsKey) &&
         JoinsAhead(deviations, inputs, &TReductionInputs::DeviationsKey, DeviationsReduced)) {
       deviations.push_back(inputs);
     }
   }
   setViewport(before);
+  ArrangeParts(arranged);
   // The reductions go on while the layouts are tried: each is waited for
   // when it is drawn.
   ReducePathsAhead(paths);

@@ -53,9 +53,10 @@ bool WrapToWidth(QCPTextElement* element, int width) {
 int TPlotView::ColumnWidth() const {
   const QMargins outer = plotLayout()->margins();
   const QMargins inner = Panels_->margins();
+  const int columns = std::max(Panels_->columnCount(), 1);
   const int width = viewport().width() - outer.left() - outer.right() - inner.left() -
-                    inner.right() - Panels_->columnSpacing();
-  return std::max(width / 2, 0);
+                    inner.right() - Panels_->columnSpacing() * (columns - 1);
+  return std::max(width / columns, 0);
 }
 
 bool TPlotView::WrapTexts() {

@@ -1,5 +1,6 @@
 #include "window/save_dialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -11,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QStandardPaths>
+#include <algorithm>
 #include <array>
 #include <map>
 #include <stdexcept>
@@ -30,6 +32,24 @@ constexpr std::array<int, 3> OfferedScales = {1, 2, 3};
 
 const QString SizeBoxName = QStringLiteral("SaveSizeBox");
 const QString ScaleBoxName = QStringLiteral("SaveScaleBox");
+const QString PanelsBoxName = QStringLiteral("SavePanelsBox");
+const QString NoCaptionBoxName = QStringLiteral("SaveNoCaptionBox");
+
+constexpr std::array<plot::TPanels, 3> OfferedPanels = {plot::TPanels::Both, plot::TPanels::Cobweb,
+                                                        plot::TPanels::Deviation};
+
+// The panels box's entry for each of OfferedPanels, in their order.
+QString PanelsText(plot::TPanels panels) {
+  switch (panels) {
+    case plot::TPanels::Both:
+      return QStringLiteral("обе");
+    case plot::TPanels::Cobweb:
+      return QStringLiteral("только паутина итераций");
+    case plot::TPanels::Deviation:
+      break;
+  }
+  return QStringLiteral("только погрешность шага");
+}
 
 // The session's dialog, made on first use and never destroyed (see
 // PrepareSaveDialog), and the folder the last accepted save went to.
@@ -59,12 +79,30 @@ QComboBox& Box(const QFileDialog& dialog, const QString& name) {
   return *box;
 }
 
-// Size and scale mean nothing for a table: they are offered for pictures only.
+QCheckBox& NoCaptionBox(const QFileDialog& dialog) {
+  auto* box = dialog.findChild<QCheckBox*>(NoCaptionBoxName);
+  if (box == nullptr) {
+    throw std::logic_error("the save dialog has no " + NoCaptionBoxName.toStdString());
+  }
+  return *box;
+}
+
+// The parts the dialog's boxes choose.
+plot::TPictureParts PartsOf(const QFileDialog& dialog) {
+  const int panels = Box(dialog, PanelsBoxName).currentIndex();
+  return {OfferedPanels[static_cast<std::size_t>(std::max(panels, 0))],
+          !NoCaptionBox(dialog).isChecked()};
+}
+
+// Size, scale and parts mean nothing for a table: they are offered for
+// pictures only.
 void OfferSizeFor(QFileDialog& dialog, const QString& filter) {
   const bool picture =
       files::KindOfFilter(filter.toStdString()).value_or(files::FileKinds.front()).Picture;
   Box(dialog, SizeBoxName).setEnabled(picture);
   Box(dialog, ScaleBoxName).setEnabled(picture);
+  Box(dialog, PanelsBoxName).setEnabled(picture);
+  NoCaptionBox(dialog).setEnabled(picture);
 }
 
 void EnableItem(QComboBox& box, int index, bool enabled) {
@@ -88,8 +126,10 @@ std::optional<QSize> PixelsOf(const QComboBox& sizes, int index) {
 void OfferFitting(const QFileDialog& dialog) {
   QComboBox& sizes = Box(dialog, SizeBoxName);
   QComboBox& scales = Box(dialog, ScaleBoxName);
+  const plot::TPictureParts parts = PartsOf(dialog);
   const auto fits = [&](int size, int scale) {
-    return !SessionFits || SessionFits(PixelsOf(sizes, size), scales.itemData(scale).toInt());
+    return !SessionFits ||
+           SessionFits(PixelsOf(sizes, size), scales.itemData(scale).toInt(), parts);
   };
   const QSignalBlocker blockSizes(sizes);
   const QSignalBlocker blockScales(scales);
@@ -106,7 +146,7 @@ void OfferFitting(const QFileDialog& dialog) {
         }
       }
     }
-    SessionFitsAhead(ahead);
+    SessionFitsAhead(ahead, parts);
   }
   int firstSize = -1;
   for (int size = 0; size < sizes.count(); ++size) {
@@ -171,6 +211,31 @@ void AddSizeRow(QFileDialog& dialog) {
   QWidget::setTabOrder(sizeBox, scaleBox);
 }
 
+// The row below the size: the panels the picture holds, and whether it
+// leaves out the caption.
+void AddPartsRow(QFileDialog& dialog) {
+  auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+  auto* panelsBox = new QComboBox(&dialog);
+  panelsBox->setObjectName(PanelsBoxName);
+  for (const plot::TPanels panels : OfferedPanels) {
+    panelsBox->addItem(PanelsText(panels));
+  }
+  auto* noCaption = new QCheckBox(QStringLiteral("Без &подписи"), &dialog);
+  noCaption->setObjectName(NoCaptionBoxName);
+  auto* panelsLabel = new QLabel(QStringLiteral("Па&нели:"), &dialog);
+  panelsLabel->setBuddy(panelsBox);
+  auto* row = new QHBoxLayout;
+  row->addWidget(panelsBox);
+  row->addSpacing(12);
+  row->addWidget(noCaption);
+  row->addStretch();
+  const int last = grid->rowCount();
+  grid->addWidget(panelsLabel, last, 0);
+  grid->addLayout(row, last, 1);
+  QWidget::setTabOrder(&Box(dialog, ScaleBoxName), panelsBox);
+  QWidget::setTabOrder(panelsBox, noCaption);
+}
+
 // Qt's widget dialog with the row of the picture's size and scale.
 QFileDialog* MakeDialog() {
   // No parent: the dialog outlives every window it is shown over.
@@ -182,8 +247,14 @@ QFileDialog* MakeDialog() {
   dialog->setFileMode(QFileDialog::AnyFile);
   dialog->setNameFilters(FileFilters());
   AddSizeRow(*dialog);
+  AddPartsRow(*dialog);
 
+  // What fits follows the size and the parts.
   QObject::connect(&Box(*dialog, SizeBoxName), &QComboBox::currentIndexChanged, dialog,
+                   [dialog] { OfferFitting(*dialog); });
+  QObject::connect(&Box(*dialog, PanelsBoxName), &QComboBox::currentIndexChanged, dialog,
+                   [dialog] { OfferFitting(*dialog); });
+  QObject::connect(&NoCaptionBox(*dialog), &QCheckBox::toggled, dialog,
                    [dialog] { OfferFitting(*dialog); });
   QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
                    [dialog](const QString& filter) { OfferSizeFor(*dialog, filter); });
@@ -232,6 +303,12 @@ QFileDialog& PrepareSaveDialog(QWidget* parent, const TPictureFit& fits,
   SessionFitsAhead = ahead;
   Box(dialog, SizeBoxName).setCurrentIndex(0);
   Box(dialog, ScaleBoxName).setCurrentIndex(0);
+  {  // Fitted once, below, for all of them.
+    const QSignalBlocker blockPanels(Box(dialog, PanelsBoxName));
+    const QSignalBlocker blockCaption(NoCaptionBox(dialog));
+    Box(dialog, PanelsBoxName).setCurrentIndex(0);
+    NoCaptionBox(dialog).setChecked(false);
+  }
   OfferFitting(dialog);
   return dialog;
 }
@@ -250,6 +327,7 @@ TSaveChoice ChoiceOfDialog(const QFileDialog& dialog) {
     choice.Pixels = size.toSize();
   }
   choice.Scale = Box(dialog, ScaleBoxName).currentData().toInt();
+  choice.Parts = PartsOf(dialog);
   return choice;
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -237,6 +238,101 @@ const TSizeCase SizeCases[] = {
 INSTANTIATE_TEST_SUITE_P(Rows, CompanionSizeTest, testing::ValuesIn(SizeCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// How far apart two PNGs of the same size are, as ImageMagick's compare
+// measures it: the root mean square of the differences, 0 to 1.
+double PictureDistance(const std::string& a, const std::string& b, const std::string& streams) {
+  const TProcessOutput compare =
+      RunProcess(IMAGEMAGICK_COMPARE, {"-metric", "RMSE", a, b, "null:"}, {}, streams);
+  // "1234.5 (0.0188)" on stderr; status 1 only says the pictures differ.
+  const std::size_t open = compare.Err.find('(');
+  EXPECT_NE(open, std::string::npos) << compare.Err;
+  return open == std::string::npos ? 1 : std::strtod(compare.Err.c_str() + open + 1, nullptr);
+}
+
+// The parts of the picture: both panels and the caption unless --panel
+// names one or --no-caption leaves it out, as the SVG's texts tell (the
+// run's title always), in a picture of the size asked for; each PNG of
+// other parts is another picture.
+struct TPartsCase {
+  const char* Name;
+  std::vector<std::string> Options;
+  bool Cobweb;
+  bool Deviation;
+  bool Caption;
+};
+
+// The text an SVG draws, its tags taken out and each run of white space
+// one space: "<text>a\n <tspan>b</tspan>" reads "a b".
+std::string SvgText(const std::string& svg) {
+  std::string text;
+  bool inTag = false;
+  for (const char c : svg) {
+    if (c == '<' || c == '>') {
+      inTag = c == '<';
+    } else if (!inTag && !(std::isspace(static_cast<unsigned char>(c)) &&
+                           (text.empty() || text.back() == ' '))) {
+      text += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
+    }
+  }
+  return text;
+}
+
+class CompanionPartsTest : public CompanionFiles, public testing::WithParamInterface<TPartsCase> {
+ protected:
+  std::string Draw(const std::string& name) {
+    const std::string path = Pictures + "/" + name;
+    std::vector<std::string> arguments = {"--plot", path};
+    arguments.insert(arguments.begin(), GetParam().Options.begin(), GetParam().Options.end());
+    arguments.insert(arguments.end(), {"0", "10", "0.01", "5"});
+    const TProcessOutput run = Run(arguments);
+    EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    EXPECT_PRED_FORMAT2(SameText, run.Out, std::string(WorkedExampleReport) + "x=5.984703\n");
+    return ReadWholeFile(path);
+  }
+};
+
+TEST_P(CompanionPartsTest, ThePictureHoldsThePartsAskedFor) {
+  const TPartsCase& row = GetParam();
+  const std::string text = SvgText(Draw("run.svg"));
+  const auto holds = [&](const char* words) { return text.find(words) != std::string::npos; };
+  EXPECT_TRUE(holds("a = 0; b = 10; ε = 0.01; x0 = 5")) << text;
+  EXPECT_EQ(holds("Итерации x ← φ(x)"), row.Cobweb) << text;
+  EXPECT_EQ(holds("начало x0"), row.Cobweb) << text;
+  EXPECT_EQ(holds("Погрешность шага (логарифмическая шкала)"), row.Deviation) << text;
+  EXPECT_EQ(holds("допуск ε = 0.01"), row.Deviation) << text;
+  EXPECT_EQ(holds("Отношение двух последних погрешностей"), row.Caption) << text;
+
+  const std::string png = Draw("run.png");
+  ASSERT_GE(png.size(), 24U);
+  EXPECT_EQ(BigEndian32(png, 16), 1200U);
+  EXPECT_EQ(BigEndian32(png, 20), 640U);
+  if (row.Cobweb && row.Deviation && row.Caption) {
+    return;
+  }
+  const TProcessOutput both =
+      Run({"--plot", Pictures + "/both.png", "--panel", "both", "0", "10", "0.01", "5"});
+  ASSERT_EQ(both.ExitStatus, 0) << both.Err;
+  EXPECT_GT(PictureDistance(Pictures + "/run.png", Pictures + "/both.png", Pictures + "/.."), 0.05);
+}
+
+const TPartsCase PartsCases[] = {
+    {"ByDefaultBothAndTheCaption", {}, true, true, true},
+    {"BothNamed", {"--panel", "both"}, true, true, true},
+    {"CobwebAlone", {"--panel", "cobweb"}, true, false, true},
+    {"DeviationAlone", {"--panel", "deviation"}, false, true, true},
+    {"WithoutCaption", {"--no-caption"}, true, true, false},
+    {"CobwebAloneWithoutCaption", {"--no-caption", "--panel", "cobweb"}, true, false, false},
+    {"DeviationAloneWithoutCaptionAtTwice",
+     {"--panel", "deviation", "--scale", "2", "--no-caption"},
+     false,
+     true,
+     false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, CompanionPartsTest, testing::ValuesIn(PartsCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 // A picture too small at its scale for the run's texts: the report is
 // printed as ever, no file is written, and the refusal names the largest
 // scale that fits the size, at which the picture is drawn, while a
@@ -247,6 +343,8 @@ struct TMisfitCase {
   const char* Size;
   const char* Scale;
   bool SomeScaleFits;
+  // The picture's other options: its parts.
+  std::vector<std::string> Parts{};
 };
 
 class CompanionMisfitTest : public CompanionFiles, public testing::WithParamInterface<TMisfitCase> {
@@ -254,6 +352,7 @@ class CompanionMisfitTest : public CompanionFiles, public testing::WithParamInte
   TProcessOutput Draw(const std::string& scale) {
     std::vector<std::string> arguments = {
         "--plot", Pictures + "/run.png", "--size", GetParam().Size, "--scale", scale};
+    arguments.insert(arguments.end(), GetParam().Parts.begin(), GetParam().Parts.end());
     arguments.insert(arguments.end(), GetParam().Run.begin(), GetParam().Run.end());
     return Run(arguments);
   }
@@ -305,21 +404,17 @@ const TMisfitCase MisfitCases[] = {
      true},
     {"TheStepBoundStillPrintsItsReport", {"0", "10", "-1", "5"}, "640x400", "2", true},
     {"NoScaleFits", {"0", "10", "0.01", "5"}, "80x50", "0.25", false},
+    // Laid out, and the largest scale found, with the parts asked for.
+    {"CobwebAloneWithoutCaption",
+     {"0", "10", "0.01", "5"},
+     "800x600",
+     "2.5",
+     true,
+     {"--panel", "cobweb", "--no-caption"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, CompanionMisfitTest, testing::ValuesIn(MisfitCases),
                          [](const auto& info) { return std::string(info.param.Name); });
-
-// How far apart two PNGs of the same size are, as ImageMagick's compare
-// measures it: the root mean square of the differences, 0 to 1.
-double PictureDistance(const std::string& a, const std::string& b, const std::string& streams) {
-  const TProcessOutput compare =
-      RunProcess(IMAGEMAGICK_COMPARE, {"-metric", "RMSE", a, b, "null:"}, {}, streams);
-  // "1234.5 (0.0188)" on stderr; status 1 only says the pictures differ.
-  const std::size_t open = compare.Err.find('(');
-  EXPECT_NE(open, std::string::npos) << compare.Err;
-  return open == std::string::npos ? 1 : std::strtod(compare.Err.c_str() + open + 1, nullptr);
-}
 
 // A picture twice the size at scale 2, brought down to half, is the default
 // picture again; the same size at scale 1 is another layout, with texts half
@@ -406,6 +501,13 @@ const TBadOptionCase BadOptionCases[] = {
     {"ScaleTwice", {"--scale", "2", "--scale", "2"}},
     {"LayoutTooSmall", {"--size", "400x300", "--scale", "2"}},
     {"UnknownOption", {"--width", "1200"}},
+    {"PanelUnknown", {"--panel", "left"}},
+    {"PanelCapitalised", {"--panel", "Cobweb"}},
+    {"PanelAbbreviated", {"--panel", "dev"}},
+    {"PanelEmpty", {"--panel", ""}},
+    {"PanelTwice", {"--panel", "cobweb", "--panel", "cobweb"}},
+    {"NoCaptionTwice", {"--no-caption", "--no-caption"}},
+    {"NoCaptionTakesNoValue", {"--no-caption", "yes"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, CompanionBadOptionTest, testing::ValuesIn(BadOptionCases),
@@ -429,8 +531,10 @@ TEST_F(CompanionFiles, AnUnknownExtensionIsAUsageError) {
     const TProcessOutput run = Run({"--plot", Pictures + "/" + name, "0", "10", "0.01", "5"});
     EXPECT_EQ(run.ExitStatus, 2) << name;
     EXPECT_EQ(run.Out, "") << name;
-    EXPECT_TRUE(run.Err.starts_with(
-        "Usage: rootfinder-cli --plot FILE [--size WxH] [--scale K] START END TOLERANCE X0\n"))
+    EXPECT_TRUE(
+        run.Err.starts_with("Usage: rootfinder-cli --plot FILE [--size WxH] [--scale K]\n"
+                            "                      [--panel cobweb|deviation|both] [--no-caption]\n"
+                            "                      START END TOLERANCE X0\n"))
         << run.Err;
   }
   EXPECT_TRUE(Listing().empty());

@@ -1,6 +1,7 @@
 // No text of a picture is cut: for every run of a table at every size and
-// scale the save dialog offers, and at odd ones the companion accepts, a
-// picture that is said to fit has every text (the title, the panels'
+// scale the save dialog offers, and at odd ones the companion accepts, of
+// both panels or one alone, with the caption or without, a picture that is
+// said to fit has every text of the parts it holds, and none of the others (the title, the panels'
 // titles, the axis labels, every tick label, every legend entry, each line
 // of the caption) wholly inside the picture and its own area, overlapping no
 // other; the pairs of the slides a class makes fit; and where QCustomPlot
@@ -23,12 +24,14 @@
 #include "equation/press.h"
 #include "equation/proof/analyse.h"
 #include "fields_view.h"
+#include "plot/picture_parts.h"
 #include "plot/text_layout.h"
 #include "rootfinder/compute_command.h"
 #include "rootfinder/errors.h"
 #include "window/plot_export.h"
 #include "window/plot_texts.h"
 #include "window/plot_view.h"
+#include "window/resolved_fonts.h"
 
 namespace {
 
@@ -121,6 +124,33 @@ const TSizeCase Sizes[] = {
     {"TinyAtATwentieth", QSize(16, 16), 0.05},
 };
 
+struct TPartsCase {
+  const char* Name;
+  plot::TPictureParts Parts;
+};
+
+using plot::TPanels;
+
+const TPartsCase PartsRows[] = {
+    {"Both", {TPanels::Both, true}},
+    {"CobwebAlone", {TPanels::Cobweb, true}},
+    {"DeviationAlone", {TPanels::Deviation, true}},
+    {"BothWithoutCaption", {TPanels::Both, false}},
+    {"DeviationAloneWithoutCaption", {TPanels::Deviation, false}},
+};
+
+// The panels a picture of the parts holds.
+std::vector<int> ShownPanels(const plot::TPictureParts& parts) {
+  std::vector<int> shown;
+  if (plot::ShowsCobweb(parts.Panels)) {
+    shown.push_back(0);
+  }
+  if (plot::ShowsDeviation(parts.Panels)) {
+    shown.push_back(1);
+  }
+  return shown;
+}
+
 std::string Describe(const window::TDrawnText& text) {
   const QRect& box = text.Box;
   const QRect& area = text.Area;
@@ -136,7 +166,7 @@ plot::TPixelRect Pixels(const QRect& rect) {
           static_cast<double>(rect.width()), static_cast<double>(rect.height())};
 }
 
-class PlotLayout : public testing::TestWithParam<std::tuple<TRunCase, TSizeCase>> {
+class PlotLayout : public testing::TestWithParam<std::tuple<TRunCase, TSizeCase, TPartsCase>> {
  protected:
   void SetUp() override {
     View = std::make_unique<window::TPlotView>();
@@ -147,7 +177,13 @@ class PlotLayout : public testing::TestWithParam<std::tuple<TRunCase, TSizeCase>
 
   [[nodiscard]] window::TPictureSize Size() const {
     const TSizeCase& size = std::get<1>(GetParam());
-    return window::ChosenPictureSize(*View, size.Pixels, size.Scale);
+    return window::ChosenPictureSize(*View, size.Pixels, size.Scale, Parts());
+  }
+
+  [[nodiscard]] static plot::TPictureParts Parts() { return std::get<2>(GetParam()).Parts; }
+
+  [[nodiscard]] QCPAxisRect* Panel(int panel) const {
+    return panel == 0 ? View->Parts().Cobweb : View->Parts().Convergence;
   }
 
   // Every text as the layout at the picture's size places it, and where
@@ -166,24 +202,31 @@ class PlotLayout : public testing::TestWithParam<std::tuple<TRunCase, TSizeCase>
     }
   }
 
-  // Every text of the run is there to be checked: the title, both panel
-  // titles and the caption as they read, the four axis labels, and each
-  // legend's entries.
+  // Every text of the parts shown is there to be checked: the title, the
+  // shown panels' titles and the caption as they read, their axis labels,
+  // and each of their legends' entries; a panel or caption left out has
+  // none.
   void ExpectEveryTextListed() const {
     QStringList listed;
     for (const window::TDrawnText& text : window::DrawnTexts(*View)) {
       listed << QString(text.Text).replace(QChar::LineSeparator, u' ');
     }
-    QStringList expected = {View->Title(), View->PanelTitle(0), View->PanelTitle(1)};
-    if (!View->Caption().isEmpty()) {
-      expected << View->Caption();
+    QStringList expected = {View->Title()};
+    QStringList absent;
+    (Parts().Caption ? expected : absent) << View->Caption();
+    expected.removeAll(QString());
+    absent.removeAll(QString());
+    const std::vector<int> shown = ShownPanels(Parts());
+    for (const int panel : {0, 1}) {
+      const bool isShown = std::find(shown.begin(), shown.end(), panel) != shown.end();
+      (isShown ? expected : absent) << View->PanelTitle(panel);
     }
-    for (QCPAxisRect* panel : {View->Parts().Cobweb, View->Parts().Convergence}) {
-      expected << panel->axis(QCPAxis::atBottom)->label() << panel->axis(QCPAxis::atLeft)->label();
-      EXPECT_FALSE(window::TickLabelTexts(*panel->axis(QCPAxis::atBottom)).empty());
-      EXPECT_FALSE(window::TickLabelTexts(*panel->axis(QCPAxis::atLeft)).empty());
-    }
-    for (QCPLegend* legend : {View->Parts().CobwebLegend, View->Parts().ConvergenceLegend}) {
+    for (const int panel : shown) {
+      QCPAxisRect* rect = Panel(panel);
+      expected << rect->axis(QCPAxis::atBottom)->label() << rect->axis(QCPAxis::atLeft)->label();
+      EXPECT_FALSE(window::TickLabelTexts(*rect->axis(QCPAxis::atBottom)).empty());
+      EXPECT_FALSE(window::TickLabelTexts(*rect->axis(QCPAxis::atLeft)).empty());
+      QCPLegend* legend = panel == 0 ? View->Parts().CobwebLegend : View->Parts().ConvergenceLegend;
       for (int i = 0; i < legend->itemCount(); ++i) {
         if (auto* item = qobject_cast<QCPPlottableLegendItem*>(legend->item(i))) {
           expected << item->plottable()->name();
@@ -192,6 +235,9 @@ class PlotLayout : public testing::TestWithParam<std::tuple<TRunCase, TSizeCase>
     }
     for (const QString& text : expected) {
       EXPECT_TRUE(listed.contains(text)) << text.toStdString() << " is not measured";
+    }
+    for (const QString& text : absent) {
+      EXPECT_FALSE(listed.contains(text)) << text.toStdString() << " is left out, yet measured";
     }
   }
 
@@ -205,7 +251,8 @@ class PlotLayout : public testing::TestWithParam<std::tuple<TRunCase, TSizeCase>
     painter.setMode(QCPPainter::pmNoCaching);
     View->toPainter(&painter, layout.width(), layout.height());
     painter.end();
-    for (QCPAxisRect* panel : {View->Parts().Cobweb, View->Parts().Convergence}) {
+    for (const int shown : ShownPanels(Parts())) {
+      QCPAxisRect* panel = Panel(shown);
       for (QCPAxis* axis : {panel->axis(QCPAxis::atBottom), panel->axis(QCPAxis::atLeft)}) {
         // Its hit box spans the data area's length: the label at an end,
         // centred on it, is looked for just inside.
@@ -245,19 +292,24 @@ TEST_P(PlotLayout, APictureThatFitsCutsNoText) {
     GTEST_SKIP() << "refused: " << size.Pixels.width() << "x" << size.Pixels.height() << " at "
                  << size.Scale;
   }
-  View->LayOutFor(window::PictureLayout(size));
-  EXPECT_TRUE(View->TextsFit());
-  ExpectEveryTextFits();
-  ExpectEveryTextListed();
-  ExpectAxisTextsWhereDrawn();
+  {
+    // In the fonts the picture is laid out and drawn with.
+    const window::TResolvedFamilies families(*View);
+    View->LayOutFor(window::PictureLayout(size), size.Parts);
+    EXPECT_TRUE(View->TextsFit());
+    ExpectEveryTextFits();
+    ExpectEveryTextListed();
+    ExpectAxisTextsWhereDrawn();
+  }
   View->LayOutFor(QSize());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PlotLayout,
-                         testing::Combine(testing::ValuesIn(Runs), testing::ValuesIn(Sizes)),
+                         testing::Combine(testing::ValuesIn(Runs), testing::ValuesIn(Sizes),
+                                          testing::ValuesIn(PartsRows)),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).Name) + "_" +
-                                  std::get<1>(info.param).Name;
+                                  std::get<1>(info.param).Name + "_" + std::get<2>(info.param).Name;
                          });
 
 // The slides the layout must make room for, by breaking the texts and
@@ -267,6 +319,7 @@ struct TSlideCase {
   TRunCase Run;
   QSize Pixels;
   double Scale;
+  plot::TPictureParts Parts{};
 };
 
 class PlotLayoutSlide : public testing::TestWithParam<TSlideCase> {};
@@ -275,7 +328,7 @@ TEST_P(PlotLayoutSlide, Fits) {
   window::TPlotView view;
   view.resize(ScreenSize);
   ShowIn(view, GetParam().Run, Press(GetParam().Run));
-  EXPECT_TRUE(window::PictureFits(view, {GetParam().Pixels, GetParam().Scale}));
+  EXPECT_TRUE(window::PictureFits(view, {GetParam().Pixels, GetParam().Scale, GetParam().Parts}));
   // The screen's layout is back, and fits too.
   view.replot(QCustomPlot::rpImmediateRefresh);
   EXPECT_EQ(view.viewport(), view.rect());
@@ -296,6 +349,10 @@ const TSlideCase Slides[] = {
     {"CappedFullHdAt2", Runs[3], QSize(1920, 1080), 2},
     {"WorkedExampleInRussianHdAt2", Runs[9], QSize(1280, 720), 2},
     {"WorkedExampleInRussianFullHdAt3", Runs[9], QSize(1920, 1080), 3},
+    // A panel alone on a slide, large.
+    {"WorkedExampleCobwebAloneFullHdAt3", Runs[0], QSize(1920, 1080), 3, {TPanels::Cobweb, true}},
+    {"OwnRelaxationDeviationAloneHdAt2", Runs[5], QSize(1280, 720), 2, {TPanels::Deviation, false}},
+    {"OwnSteffensenWithoutCaptionFullHdAt3", Runs[6], QSize(1920, 1080), 3, {TPanels::Both, false}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, PlotLayoutSlide, testing::ValuesIn(Slides),
@@ -325,6 +382,44 @@ TEST(PlotLayoutCheck, ASaveThatMustFitWritesOnlyAPictureThatFits) {
     EXPECT_TRUE(QFile::exists(QString::fromStdString(path)));
     QFile::remove(QString::fromStdString(path));
   }
+}
+
+// A panel alone takes the whole width, the other hidden with its legend,
+// and without the caption the panels reach down into its room; the screen's
+// layout has both panels and the caption again.
+TEST(PlotLayoutCheck, WhatIsLeftOutGivesItsRoomToTheRest) {
+  window::TPlotView view;
+  view.resize(ScreenSize);
+  view.ShowRun(std::make_shared<const equation::TPress>(Press(Runs[0])),
+               rootfinder::TDecimalSeparator(U'.'));
+  const QSize layout(1200, 640);
+  const auto laidOut = [&](const plot::TPictureParts& parts) {
+    view.LayOutFor(layout, parts);
+    return std::pair{view.Parts().Cobweb->outerRect(), view.Parts().Convergence->outerRect()};
+  };
+  const auto [cobweb, convergence] = laidOut({TPanels::Both, true});
+  EXPECT_LT(cobweb.width(), layout.width() / 2);
+  const QRect cobwebAlone = laidOut({TPanels::Cobweb, true}).first;
+  EXPECT_FALSE(view.Parts().Convergence->visible());
+  EXPECT_FALSE(view.Parts().ConvergenceLegend->realVisibility());
+  EXPECT_GT(cobwebAlone.width(), layout.width() * 9 / 10);
+  EXPECT_EQ(cobwebAlone.top(), cobweb.top());
+  const QRect convergenceAlone = laidOut({TPanels::Deviation, false}).second;
+  EXPECT_FALSE(view.Parts().Cobweb->visible());
+  EXPECT_GT(convergenceAlone.width(), layout.width() * 9 / 10);
+  EXPECT_GT(convergenceAlone.bottom(), convergence.bottom());
+  const auto [cobwebBare, convergenceBare] = laidOut({TPanels::Both, false});
+  EXPECT_GT(cobwebBare.bottom(), cobweb.bottom());
+  EXPECT_EQ(convergenceBare.width(), convergence.width());
+  for (const window::TDrawnText& text : window::DrawnTexts(view)) {
+    EXPECT_NE(text.Text, view.Caption()) << "the caption is left out";
+  }
+  view.LayOutFor(QSize());
+  view.replot(QCustomPlot::rpImmediateRefresh);
+  EXPECT_TRUE(view.Parts().Cobweb->visible() && view.Parts().Convergence->visible());
+  EXPECT_EQ(view.Parts().Cobweb->outerRect().top(), view.Parts().Convergence->outerRect().top());
+  EXPECT_LT(view.Parts().Cobweb->outerRect().right(), view.Parts().Convergence->outerRect().left());
+  EXPECT_TRUE(view.TextsFit());
 }
 
 // A text wider than its room makes the fit check fail: the check is not one

@@ -19,6 +19,7 @@
 #include "equation/run_table.h"
 #include "file_size_limit.h"
 #include "first_difference.h"
+#include "plot/picture_parts.h"
 #include "plot_fixture.h"
 #include "rootfinder/compute_command.h"
 #include "window/PlotUnit.h"
@@ -31,9 +32,10 @@ namespace {
 class PlotSaving : public PlotOfTheWorkedExample {
  protected:
   // Saves through the button, as if the dialog had answered with path.
-  void SaveAs(const QString& path, files::TFileFormat format) {
+  void SaveAs(const QString& path, files::TFileFormat format,
+              const plot::TPictureParts& parts = {}) {
     Plot()->SetFileChooser([=](QWidget* /*parent*/) {
-      return TForm2::TSaveChoice{path, format, {}, 1};
+      return TForm2::TSaveChoice{path, format, {}, 1, parts};
     });
     QTest::mouseClick(SaveButton(), Qt::LeftButton);
   }
@@ -75,6 +77,31 @@ TEST_F(PlotSaving, SvgIsXmlHoldingThePath) {
   EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
   EXPECT_TRUE(svg);
   EXPECT_GT(pathStrokes, 0) << "no element drawn in the path's colour";
+}
+
+// The parts the dialog chose are what the picture holds: the cobweb alone,
+// without the caption, and the window's plot shows both panels and the
+// caption still.
+TEST_F(PlotSaving, SvgHoldsThePartsChosen) {
+  const QString path = Directory.filePath("cobweb.svg");
+  SaveAs(path, files::TFileFormat::Svg, {plot::TPanels::Cobweb, false});
+  EXPECT_TRUE(Reported.isEmpty()) << Reported.join(' ').toStdString();
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QXmlStreamReader xml(&file);
+  QString text;
+  while (!xml.atEnd()) {
+    if (xml.readNext() == QXmlStreamReader::Characters) {
+      text += xml.text();
+    }
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  const QString simplified = text.simplified();
+  EXPECT_TRUE(simplified.contains(QStringLiteral("Итерации x ← φ(x)"))) << simplified.toStdString();
+  EXPECT_FALSE(simplified.contains(QStringLiteral("Погрешность шага")));
+  EXPECT_FALSE(simplified.contains(QStringLiteral("Отношение двух последних погрешностей")));
+  EXPECT_TRUE(View()->Parts().Convergence->visible());
+  EXPECT_FALSE(View()->Caption().isEmpty());
 }
 
 TEST_F(PlotSaving, PdfIsAcceptedByPdfinfo) {

@@ -1,8 +1,9 @@
-// The plot window's save dialog: the folder it opens in, the size and scale
-// it answers with, and that it keeps nothing on disk.
+// The plot window's save dialog: the folder it opens in, the size, scale
+// and parts it answers with, and that it keeps nothing on disk.
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -34,6 +36,12 @@ void Choose(QComboBox& box, const char* text) {
   const int index = box.findText(QString::fromUtf8(text));
   ASSERT_GE(index, 0) << text << " is not offered";
   box.setCurrentIndex(index);
+}
+
+QCheckBox& NoCaptionBox(const QFileDialog& dialog) {
+  auto* box = dialog.findChild<QCheckBox*>(QStringLiteral("SaveNoCaptionBox"));
+  EXPECT_NE(box, nullptr) << "no check box SaveNoCaptionBox";
+  return *box;
 }
 
 // Qt's strings as text, so that failures show them.
@@ -174,7 +182,13 @@ struct TSizeCase {
   const char* Scale;
   std::optional<QSize> Pixels;
   double ScaleFactor;
+  // The panels box's entry and the caption box, and the parts they choose.
+  const char* Panels = "обе";
+  bool NoCaption = false;
+  plot::TPictureParts Parts{};
 };
+
+using plot::TPanels;
 
 const TSizeCase SizeCases[] = {
     {"AsShown", "как на экране", "1×", std::nullopt, 1},
@@ -182,24 +196,54 @@ const TSizeCase SizeCases[] = {
     {"FullHd", "1920 × 1080", "1×", QSize(1920, 1080), 1},
     {"HdAtTwice", "1280 × 720", "2×", QSize(1280, 720), 2},
     {"UltraHdAtThrice", "3840 × 2160", "3×", QSize(3840, 2160), 3},
+    {"CobwebAlone",
+     "1920 × 1080",
+     "2×",
+     QSize(1920, 1080),
+     2,
+     "только паутина итераций",
+     false,
+     {TPanels::Cobweb, true}},
+    {"DeviationAloneWithoutCaption",
+     "как на экране",
+     "1×",
+     std::nullopt,
+     1,
+     "только погрешность шага",
+     true,
+     {TPanels::Deviation, false}},
+    {"BothWithoutCaption",
+     "1280 × 720",
+     "1×",
+     QSize(1280, 720),
+     1,
+     "обе",
+     true,
+     {TPanels::Both, false}},
 };
 
 class SaveDialogSize : public SaveDialog, public testing::WithParamInterface<TSizeCase> {};
 
-TEST_P(SaveDialogSize, TheCombosGiveThePicturesSizeAndScale) {
+TEST_P(SaveDialogSize, TheBoxesGiveThePicturesSizeScaleAndParts) {
   QFileDialog& dialog = window::PrepareSaveDialog(nullptr);
   dialog.open();
   Choose(Box(dialog, "SaveSizeBox"), GetParam().Size);
   Choose(Box(dialog, "SaveScaleBox"), GetParam().Scale);
+  Choose(Box(dialog, "SavePanelsBox"), GetParam().Panels);
+  NoCaptionBox(dialog).setChecked(GetParam().NoCaption);
   const window::TSaveChoice choice = SaveAs(dialog, Home.filePath("run.svg"));
   EXPECT_EQ(choice.Format, files::TFileFormat::Svg);
   EXPECT_EQ(choice.Pixels, GetParam().Pixels);
   EXPECT_EQ(choice.Scale, GetParam().ScaleFactor);
+  EXPECT_EQ(choice.Parts.Panels, GetParam().Parts.Panels);
+  EXPECT_EQ(choice.Parts.Caption, GetParam().Parts.Caption);
 
   // The next dialog starts from the defaults again.
   const QFileDialog& next = window::PrepareSaveDialog(nullptr);
   EXPECT_EQ(Text(Box(next, "SaveSizeBox").currentText()), "как на экране");
   EXPECT_EQ(Text(Box(next, "SaveScaleBox").currentText()), "1×");
+  EXPECT_EQ(Text(Box(next, "SavePanelsBox").currentText()), "обе");
+  EXPECT_FALSE(NoCaptionBox(next).isChecked());
   EXPECT_EQ(Text(next.selectedNameFilter()), Text(window::FileFilters().front()));
 }
 
@@ -215,7 +259,8 @@ bool Enabled(const QComboBox& box, const char* text) {
 
 // Which pairs fit: on screen up to 2×, 1920 × 1080 at 1× only, 1280 × 720
 // at none, 3840 × 2160 at every scale.
-bool SomeFit(const std::optional<QSize>& pixels, double scale) {
+bool SomeFit(const std::optional<QSize>& pixels, double scale,
+             const plot::TPictureParts& /*parts*/) {
   if (!pixels) {
     return scale <= 2;
   }
@@ -255,13 +300,49 @@ TEST_F(SaveDialog, OffersOnlyTheSizesAndScalesThatFit) {
 }
 
 TEST_F(SaveDialog, AChoiceThatDoesNotFitMovesToOneThatDoes) {
-  const auto onlyTheLargest = [](const std::optional<QSize>& pixels, double scale) {
+  const auto onlyTheLargest = [](const std::optional<QSize>& pixels, double scale,
+                                 const plot::TPictureParts& /*parts*/) {
     return pixels == QSize(3840, 2160) && scale == 2;
   };
   QFileDialog& dialog = window::PrepareSaveDialog(nullptr, onlyTheLargest);
   dialog.open();
   EXPECT_EQ(Text(Box(dialog, "SaveSizeBox").currentText()), "3840 × 2160");
   EXPECT_EQ(Text(Box(dialog, "SaveScaleBox").currentText()), "2×");
+  dialog.reject();
+}
+
+// What fits is asked again, and told ahead, for the parts chosen: here
+// 1920 × 1080 holds 3× only with one panel alone and no caption.
+TEST_F(SaveDialog, OffersWhatFitsTheChosenParts) {
+  std::vector<plot::TPictureParts> told;
+  const auto fits = [](const std::optional<QSize>& pixels, double scale,
+                       const plot::TPictureParts& parts) {
+    return pixels == QSize(1920, 1080) &&
+           (scale < 3 || (parts.Panels != TPanels::Both && !parts.Caption));
+  };
+  const auto ahead = [&told](const std::vector<std::pair<std::optional<QSize>, double>>& pictures,
+                             const plot::TPictureParts& parts) {
+    EXPECT_FALSE(pictures.empty());
+    told.push_back(parts);
+  };
+  QFileDialog& dialog = window::PrepareSaveDialog(nullptr, fits, ahead);
+  dialog.open();
+  QComboBox& scales = Box(dialog, "SaveScaleBox");
+  EXPECT_EQ(Text(Box(dialog, "SaveSizeBox").currentText()), "1920 × 1080");
+  EXPECT_FALSE(Enabled(scales, "3×"));
+  Choose(Box(dialog, "SavePanelsBox"), "только паутина итераций");
+  EXPECT_FALSE(Enabled(scales, "3×")) << "the caption is still there";
+  NoCaptionBox(dialog).setChecked(true);
+  EXPECT_TRUE(Enabled(scales, "3×"));
+  Choose(scales, "3×");
+  // Both panels again: 3× no longer fits and the largest that does is taken.
+  Choose(Box(dialog, "SavePanelsBox"), "обе");
+  EXPECT_FALSE(Enabled(scales, "3×"));
+  EXPECT_EQ(Text(scales.currentText()), "2×");
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.back(), (plot::TPictureParts{TPanels::Both, false}));
+  EXPECT_TRUE(std::find(told.begin(), told.end(), plot::TPictureParts{TPanels::Cobweb, false}) !=
+              told.end());
   dialog.reject();
 }
 
@@ -277,6 +358,8 @@ TEST_F(SaveDialog, ATableTakesNoSize) {
   ASSERT_EQ(dialog.selectedNameFilter(), window::FileFilters().back());
   EXPECT_FALSE(Box(dialog, "SaveSizeBox").isEnabled());
   EXPECT_FALSE(Box(dialog, "SaveScaleBox").isEnabled());
+  EXPECT_FALSE(Box(dialog, "SavePanelsBox").isEnabled());
+  EXPECT_FALSE(NoCaptionBox(dialog).isEnabled());
   const window::TSaveChoice choice = SaveAs(dialog, Home.filePath("run"));
   EXPECT_EQ(Text(choice.Path), Text(Home.filePath("run.csv")));
   EXPECT_EQ(choice.Format, files::TFileFormat::Csv);
@@ -286,6 +369,8 @@ TEST_F(SaveDialog, ATableTakesNoSize) {
   const QFileDialog& next = window::PrepareSaveDialog(nullptr);
   EXPECT_TRUE(Box(next, "SaveSizeBox").isEnabled());
   EXPECT_TRUE(Box(next, "SaveScaleBox").isEnabled());
+  EXPECT_TRUE(Box(next, "SavePanelsBox").isEnabled());
+  EXPECT_TRUE(NoCaptionBox(next).isEnabled());
 }
 
 // The whole round as the plot window runs it: the dialog is modal, and the
