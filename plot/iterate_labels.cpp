@@ -34,8 +34,7 @@ bool Drawable(const TPixelRect& rect) {
 
 std::string IterateName(std::int64_t k) {
   // U+2080 SUBSCRIPT ZERO and the nine after it, in UTF-8.
-  static constexpr const char* Subscripts[] = {"₀", "₁", "₂", "₃", "₄",
-                                               "₅", "₆", "₇", "₈", "₉"};
+  static constexpr const char* Subscripts[] = {"₀", "₁", "₂", "₃", "₄", "₅", "₆", "₇", "₈", "₉"};
   std::string digits = std::to_string(k < 0 ? 0 : k);
   std::string name = "x";
   for (const char digit : digits) {
@@ -49,8 +48,8 @@ std::vector<TIterateAt> FirstIteratesInColumns(std::span<const rootfinder::TIter
                                                std::optional<std::int64_t> current) {
   std::vector<TIterateAt> kept;
   const double width = view.Upper - view.Lower;
-  if (!(columns >= 1) || !std::isfinite(view.Lower) || !std::isfinite(view.Upper) ||
-      !(width > 0) || !std::isfinite(width)) {
+  if (!(columns >= 1) || !std::isfinite(view.Lower) || !std::isfinite(view.Upper) || !(width > 0) ||
+      !std::isfinite(width)) {
     return kept;
   }
   const auto count = static_cast<std::size_t>(std::min(columns, MaxGridPixels));

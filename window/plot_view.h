@@ -7,12 +7,14 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "equation/press.h"
 #include "plot/geometry.h"
+#include "plot/iterate_labels.h"
 #include "plot/legend.h"
 #include "plot/reduce.h"
 #include "rootfinder/number_text.h"
@@ -77,6 +79,9 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   [[nodiscard]] const std::shared_ptr<const equation::TPress>& Press() const { return Press_; }
   [[nodiscard]] QString Title() const;
   [[nodiscard]] QString Caption() const;
+  // The names of the iterates shown under the cobweb's x axis, left to
+  // right as they were chosen: "x₀", "x₁", ….
+  [[nodiscard]] std::vector<QString> IterateNames() const;
 
   // The panels, left to right: 0 the cobweb, 1 the deviations. A screen
   // reader names each by its title and finds it at its title and axes.
@@ -162,6 +167,15 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   void UpdateConvergence();
   void UpdateCaption();
   void PlaceLegends();
+  // The iterates of the cobweb's view worth a name, found anew with what is
+  // drawn; which of their names fit, placed after every layout
+  // (plot_view_labels.cpp). The current one is x_k while the step control
+  // stands at step k before the run's end.
+  void UpdateIterateCandidates();
+  void PlaceIterateLabels();
+  [[nodiscard]] std::optional<std::int64_t> CurrentIterate() const;
+  QCPItemText* IterateLabel(std::size_t i);
+  [[nodiscard]] int IterateNamesRowHeight() const;
   // Fits the texts to the room the viewport gives: breaks the titles and the
   // caption into lines, and thins the ticks where their labels would meet;
   // true when anything changed.
@@ -231,6 +245,9 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   QMargins PanelMargins_;
   // The bottom axes' gap to their tick labels before a corner asked for more.
   int TickLabelPadding_ = 0;
+  // The bottom axes' gap to their own label before the cobweb's names of
+  // the iterates took a row there.
+  int LabelPadding_ = 0;
   // Each text broken into lines as it was last, and the width and font it
   // was broken for: the title, the caption and the two panels' titles.
   struct TWrapped {
@@ -250,6 +267,12 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   // cost what their pixels hold. A new run forgets them.
   TRecentResults<13, std::shared_future<std::vector<plot::TPoint>>> ReducedPaths_{12};
   TRecentResults<16, std::shared_future<TReducedDeviations>> ReducedDeviations_{12};
+  // The iterates worth a name in the last few views and panel widths, and
+  // those of the current one; the text items that show the chosen names,
+  // as many as were ever needed, those not needed hidden.
+  TRecentResults<4, std::vector<plot::TIterateAt>> IteratesInColumns_{12};
+  std::vector<plot::TIterateAt> IterateCandidates_;
+  std::vector<QCPItemText*> IterateLabels_;
 };
 
 }  // namespace window

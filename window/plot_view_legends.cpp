@@ -75,6 +75,8 @@ void TPlotView::PlaceLegends() {
       break;
     }
   }
+  // The iterates' names last, in the room the ticks and legends leave.
+  PlaceIterateLabels();
 }
 
 void TPlotView::PlaceLegend(QCPAxisRect* panel, QCPLegend* legend, int column,

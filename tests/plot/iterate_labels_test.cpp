@@ -106,7 +106,8 @@ TEST_P(ChooseIterateLabelsTest, KeepsLabelsApartPreferringTheEarlyAndTheCurrent)
   for (std::size_t k = 0; k < labels.size(); ++k) {
     const TPixelRect& label = labels[k];
     const bool blocked =
-        !std::isfinite(label.Left) || label.Left < Area.Left || label.Left + label.Width > Area.Left + Area.Width ||
+        !std::isfinite(label.Left) || label.Left < Area.Left ||
+        label.Left + label.Width > Area.Left + Area.Width ||
         std::any_of(row.Avoid.begin(), row.Avoid.end(),
                     [&](const TPixelRect& tick) { return Overlap(label, tick); }) ||
         std::any_of(chosen.begin(), chosen.end(),
@@ -171,10 +172,9 @@ TEST(FirstIteratesInColumnsTest, KeepsTheFirstOfEachColumnInTheView) {
                              [](const auto& a, const auto& b) { return a.Index < b.Index; }));
   // The current step's iterate is kept though an earlier one shares its
   // column.
-  EXPECT_EQ(std::count_if(kept.begin(), kept.end(), [](const auto& at) {
-              return at.Index == 500000;
-            }),
-            1);
+  EXPECT_EQ(
+      std::count_if(kept.begin(), kept.end(), [](const auto& at) { return at.Index == 500000; }),
+      1);
   for (const plot::TIterateAt& at : kept) {
     const double x = at.Index == 0 ? 5 : steps[static_cast<std::size_t>(at.Index - 1)].X1;
     EXPECT_EQ(at.X, x);
@@ -193,7 +193,8 @@ TEST(FirstIteratesInColumnsTest, LeavesOutWhatLiesOutsideTheView) {
     EXPECT_NE(at.Index, 0);
   }
   // x49 lies at 6 - 1e-8 or so, outside the view: not kept as current.
-  EXPECT_TRUE(std::none_of(kept.begin(), kept.end(), [](const auto& at) { return at.Index == 49; }));
+  EXPECT_TRUE(
+      std::none_of(kept.begin(), kept.end(), [](const auto& at) { return at.Index == 49; }));
 }
 
 TEST(FirstIteratesInColumnsTest, GivesNothingForNoRoom) {
