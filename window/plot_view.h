@@ -167,6 +167,7 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   void UpdateConvergence();
   void UpdateCaption();
   void PlaceLegends();
+  void LayOutTexts();
   // The iterates of the cobweb's view worth a name, found anew with what is
   // drawn; which of their names fit, placed after every layout
   // (plot_view_labels.cpp). The current one is x_k while the step control
@@ -248,6 +249,8 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   // The bottom axes' gap to their own label before the cobweb's names of
   // the iterates took a row there.
   int LabelPadding_ = 0;
+  // Whether the current layout has the row of the iterates' names.
+  bool NamesRow_ = false;
   // Each text broken into lines as it was last, and the width and font it
   // was broken for: the title, the caption and the two panels' titles.
   struct TWrapped {

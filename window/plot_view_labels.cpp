@@ -75,6 +75,9 @@ void TPlotView::PlaceIterateLabels() {
   for (QCPItemText* label : IterateLabels_) {
     label->setVisible(false);
   }
+  if (!NamesRow_) {
+    return;
+  }
   QCPAxis* bottom = Parts_.Cobweb->axis(QCPAxis::atBottom);
   const QRect area = Parts_.Cobweb->outerRect().intersected(viewport());
   // In the row under the tick labels, in their font; the current one in

@@ -42,6 +42,18 @@ void TPlotView::PlaceLegends() {
     return;
   }
   const QScopedValueRollback<bool> placing(PlacingLegends_, true);
+  // The iterates' names take a row under the cobweb's tick labels where the
+  // room holds it with every other text; a picture too small for it goes
+  // without them.
+  NamesRow_ = Run_->Begun;
+  LayOutTexts();
+  if (NamesRow_ && !TextsFit()) {
+    NamesRow_ = false;
+    LayOutTexts();
+  }
+}
+
+void TPlotView::LayOutTexts() {
   // The texts broken to the viewport's width and the ticks thinned to the
   // panels' lengths first; the legends then find their room; where one
   // below its panel has made the panel shorter, its ticks are thinned again
