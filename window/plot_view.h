@@ -25,25 +25,28 @@ namespace window {
 
 // The two plots of one run, side by side, drawn by QCustomPlot: over both a
 // title line with the run's input and how it ended; on the left the cobweb
-// diagram (the curve y = 10 - 24/x, the line y = x with the fixed points 4
-// and 6, the interval shaded, the path with its start marked; for an equation
-// of the user's the curve of the map its steps follow, broken at its poles,
-// and no fixed points), on the right each step's deviation on a logarithmic
-// axis with the tolerance as a dashed line; under both the caption with the
-// observed rate and what had to be clamped (and, for the user's equation,
-// what the map is and the analysis of its convergence). The views open on the
-// path; the wheel zooms, a drag pans, a double click fits both views again.
-// Each legend sits in a corner of its panel where nothing is drawn, or in a
-// row below the panels when every corner is taken, and is placed again
-// whenever the views change. The texts fit the room the layout gives: the
-// titles and the caption break into lines, a legend below takes as many
-// columns as the width holds, and an axis shows fewer ticks where their
-// labels would meet. Every view stays within what QCustomPlot can map
-// (plot/'s clamps), and what is drawn is cut to the view's neighbourhood
-// whenever it changes, so any run and any zoom draw without overflowing a
-// pixel coordinate; a long path and series are reduced to what the panels'
-// pixels can show (plot/reduce.h), on the screen and in every picture at its
-// own resolution. The colours are told apart under every common colour-vision
+// diagram (the curve y = 10 - 24/x, the line y = x with the fixed points 4 and
+// 6, the interval shaded, the path with its start marked; for an equation of
+// the user's the curve of the map its steps follow, broken at its poles, and
+// no fixed points), on the right each step's deviation on a logarithmic axis
+// with the tolerance as a dashed line; under the cobweb's x axis, in a row
+// below its tick labels, the iterates' names x₀, x₁, … at their places, as
+// many as fit apart, the early ones first and the step control's current one
+// always (plot/iterate_labels.h), chosen again after every layout; under both
+// the caption with the observed rate and what had to be clamped (and, for the
+// user's equation, what the map is and the analysis of its convergence). The
+// views open on the path; the wheel zooms, a drag pans, a double click fits
+// both views again. Each legend sits in a corner of its panel where nothing is
+// drawn, or in a row below the panels when every corner is taken, and is
+// placed again whenever the views change. The texts fit the room the layout
+// gives: the titles and the caption break into lines, a legend below takes as
+// many columns as the width holds, and an axis shows fewer ticks where their
+// labels would meet. Every view stays within what QCustomPlot can map (plot/'s
+// clamps), and what is drawn is cut to the view's neighbourhood whenever it
+// changes, so any run and any zoom draw without overflowing a pixel
+// coordinate; a long path and series are reduced to what the panels' pixels
+// can show (plot/reduce.h), on the screen and in every picture at its own
+// resolution. The colours are told apart under every common colour-vision
 // deficiency, and the path and its start differ by line and shape as well. A
 // screen reader finds the two panels as charts of their own
 // (plot_accessible.h).

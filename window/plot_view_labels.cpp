@@ -6,6 +6,7 @@
 
 #include <QFontMetrics>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
