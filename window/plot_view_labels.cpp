@@ -92,6 +92,8 @@ void TPlotView::PlaceIterateLabels() {
   const QFont font = bottom->tickLabelFont();
   QFont bold = font;
   bold.setBold(true);
+  const QFontMetrics metrics(font);
+  const QFontMetrics boldMetrics(bold);
   const std::optional<std::int64_t> current = CurrentIterate();
   std::vector<QString> texts;
   std::vector<QRect> boxes;
@@ -99,9 +101,8 @@ void TPlotView::PlaceIterateLabels() {
   for (const plot::TIterateAt& at : IterateCandidates_) {
     const bool isCurrent = current && at.Index == *current;
     const QString text = ToQString(plot::IterateName(at.Index));
-    const QSize size = QFontMetrics(isCurrent ? bold : font)
-                           .boundingRect(0, 0, 0, 0, Qt::TextDontClip, text)
-                           .size();
+    const QSize size =
+        (isCurrent ? boldMetrics : metrics).boundingRect(0, 0, 0, 0, Qt::TextDontClip, text).size();
     const double x = bottom->coordToPixel(at.X);
     if (!std::isfinite(x) || std::fabs(x) > 1e6) {
       continue;

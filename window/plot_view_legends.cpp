@@ -43,11 +43,12 @@ void TPlotView::PlaceLegends() {
   }
   const QScopedValueRollback<bool> placing(PlacingLegends_, true);
   // The iterates' names take a row under the cobweb's tick labels where the
-  // room holds it with every other text; a picture too small for it goes
-  // without them.
+  // room holds it with every other text: where the layout's least height
+  // (its texts' and the panels' margins') exceeds the viewport, the row
+  // goes, and with it the names.
   NamesRow_ = Run_->Begun;
   LayOutTexts();
-  if (NamesRow_ && !TextsFit()) {
+  if (NamesRow_ && plotLayout()->minimumOuterSizeHint().height() > viewport().height()) {
     NamesRow_ = false;
     LayOutTexts();
   }
