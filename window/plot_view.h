@@ -273,10 +273,10 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   // cost what their pixels hold. A new run forgets them.
   TRecentResults<13, std::shared_future<std::vector<plot::TPoint>>> ReducedPaths_{12};
   TRecentResults<16, std::shared_future<TReducedDeviations>> ReducedDeviations_{12};
-  // The iterates worth a name in the last few views and panel widths, and
-  // those of the current one; the text items that show the chosen names,
+  // The iterates worth a name in the last few views, and those of the
+  // current one; the text items that show the chosen names,
   // as many as were ever needed, those not needed hidden.
-  TRecentResults<4, std::vector<plot::TIterateAt>> IteratesInColumns_{12};
+  TRecentResults<3, std::vector<plot::TIterateAt>> IteratesInColumns_{12};
   std::vector<plot::TIterateAt> IterateCandidates_;
   std::vector<QCPItemText*> IterateLabels_;
 };

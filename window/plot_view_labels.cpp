@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "plot/iterate_labels.h"
@@ -20,6 +21,10 @@
 namespace window {
 
 namespace {
+
+// The columns across the view the iterates worth a name are found in: more
+// than any panel's pixels.
+constexpr double CandidateColumns = 4096;
 
 // The least gap between a name and any other text, in pixels.
 constexpr int LabelGap = 3;
@@ -41,12 +46,13 @@ void TPlotView::UpdateIterateCandidates() {
     IterateCandidates_.clear();
     return;
   }
+  // Found at a fixed number of columns, the same for every layout of the
+  // view: the save dialog's pictures of a long run then look through its
+  // iterates once. Each layout thins them to its own pixels.
   const plot::TRange view = ToRange(Parts_.Cobweb->axis(QCPAxis::atBottom)->range());
-  const double columns = std::max(Parts_.Cobweb->width(), 1);
-  const std::array<double, 4> key = {static_cast<double>(ShownSteps_), view.Lower, view.Upper,
-                                     columns};
+  const std::array<double, 3> key = {static_cast<double>(ShownSteps_), view.Lower, view.Upper};
   IterateCandidates_ = IteratesInColumns_.Get(key, [&] {
-    return plot::FirstIteratesInColumns(Shown(), Run_->Input.StartValue, view, columns,
+    return plot::FirstIteratesInColumns(Shown(), Run_->Input.StartValue, view, CandidateColumns,
                                         CurrentIterate());
   });
 }
@@ -98,15 +104,22 @@ void TPlotView::PlaceIterateLabels() {
   std::vector<QString> texts;
   std::vector<QRect> boxes;
   std::optional<std::size_t> currentLabel;
+  std::unordered_set<int> taken;
   for (const plot::TIterateAt& at : IterateCandidates_) {
     const bool isCurrent = current && at.Index == *current;
-    const QString text = ToQString(plot::IterateName(at.Index));
-    const QSize size =
-        (isCurrent ? boldMetrics : metrics).boundingRect(0, 0, 0, 0, Qt::TextDontClip, text).size();
     const double x = bottom->coordToPixel(at.X);
     if (!std::isfinite(x) || std::fabs(x) > 1e6) {
       continue;
     }
+    // The first iterate of each of the layout's pixel columns, and the
+    // current one.
+    const auto column = static_cast<int>(std::floor(x));
+    if (!isCurrent && !taken.insert(column).second) {
+      continue;
+    }
+    const QString text = ToQString(plot::IterateName(at.Index));
+    const QSize size =
+        (isCurrent ? boldMetrics : metrics).boundingRect(0, 0, 0, 0, Qt::TextDontClip, text).size();
     if (isCurrent) {
       currentLabel = boxes.size();
     }
@@ -114,11 +127,13 @@ void TPlotView::PlaceIterateLabels() {
     boxes.emplace_back(static_cast<int>(std::lround(x - size.width() / 2.0)), top, size.width(),
                        size.height());
   }
-  // Every text the layout has placed near the panel's bottom is in the way.
+  // The tick labels are in the way where they reach into the row; the
+  // axis's label stands below it, the legends inside the data area or below
+  // the panel.
   std::vector<plot::TPixelRect> avoid;
-  for (const TDrawnText& text : DrawnTexts(*this)) {
-    if (text.Box.intersects(area)) {
-      avoid.push_back(ToPixelRect(text.Box));
+  for (const QCPAxis* axis : {bottom, Parts_.Cobweb->axis(QCPAxis::atLeft)}) {
+    for (const TDrawnText& tick : TickLabelTexts(*axis)) {
+      avoid.push_back(ToPixelRect(tick.Box));
     }
   }
   std::vector<plot::TPixelRect> widened;
