@@ -197,6 +197,19 @@ std::vector<TDrawnText> DrawnTexts(const QCustomPlot& plot) {
       }
     }
   }
+  // Texts placed by their top left corner: the iterates' names.
+  for (int i = 0; i < plot.itemCount(); ++i) {
+    auto* item = qobject_cast<QCPItemText*>(plot.item(i));
+    if (item == nullptr || !item->realVisibility() || item->text().isEmpty()) {
+      continue;
+    }
+    const QRect measured =
+        QFontMetrics(item->font())
+            .boundingRect(0, 0, 0, 0, Qt::TextDontClip | item->textAlignment(), item->text());
+    const QRect box(item->position->pixelPosition().toPoint(), measured.size());
+    const QCPAxisRect* panel = item->clipAxisRect();
+    texts.push_back({item->text(), box, panel != nullptr ? panel->outerRect() : plot.viewport()});
+  }
   return texts;
 }
 

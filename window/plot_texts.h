@@ -12,7 +12,8 @@ namespace window {
 // them: the text elements in their rectangles by their flags, each legend
 // entry beside its icon, each axis's label along it (turned on a left axis)
 // and its tick labels about their ticks, beautiful powers of ten included.
-// A tick label QCustomPlot leaves out because it would cross the viewport's
+// Each text item placed by its top left corner, in its panel (the names of
+// the iterates). A tick label QCustomPlot leaves out because it would cross the viewport's
 // edge is not drawn and not listed.
 
 struct TDrawnText {

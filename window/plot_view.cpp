@@ -18,8 +18,9 @@
 // (plot_view_parts.cpp), the views and the mouse (plot_view_views.cpp), what
 // is drawn for the views (plot_view_geometry.cpp) and its reduction to the
 // panels' pixels (plot_view_reduction.cpp), the legends' places
-// (plot_view_legends.cpp) and the texts fitted to their room
-// (plot_view_texts.cpp). Here: the run shown, its steps, and its texts.
+// (plot_view_legends.cpp), the texts fitted to their room
+// (plot_view_texts.cpp) and the names of the iterates under the cobweb's
+// axis (plot_view_labels.cpp). Here: the run shown, its steps, and its texts.
 
 namespace window {
 
@@ -56,6 +57,7 @@ void TPlotView::ShowRun(std::shared_ptr<const equation::TPress> press,
   Run_ = {Press_, &Press_->Run};
   ReducedPaths_.Clear();
   ReducedDeviations_.Clear();
+  IteratesInColumns_.Clear();
   Separator_ = separator;
   ShownSteps_ = StepCount();
   const bool builtIn = plot::DrawsBuiltInEquation(*Press_);

@@ -7,12 +7,14 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "equation/press.h"
 #include "plot/geometry.h"
+#include "plot/iterate_labels.h"
 #include "plot/legend.h"
 #include "plot/picture_parts.h"
 #include "plot/reduce.h"
@@ -24,25 +26,28 @@ namespace window {
 
 // The two plots of one run, side by side, drawn by QCustomPlot: over both a
 // title line with the run's input and how it ended; on the left the cobweb
-// diagram (the curve y = 10 - 24/x, the line y = x with the fixed points 4
-// and 6, the interval shaded, the path with its start marked; for an equation
-// of the user's the curve of the map its steps follow, broken at its poles,
-// and no fixed points), on the right each step's deviation on a logarithmic
-// axis with the tolerance as a dashed line; under both the caption with the
-// observed rate and what had to be clamped (and, for the user's equation,
-// what the map is and the analysis of its convergence). The views open on the
-// path; the wheel zooms, a drag pans, a double click fits both views again.
-// Each legend sits in a corner of its panel where nothing is drawn, or in a
-// row below the panels when every corner is taken, and is placed again
-// whenever the views change. The texts fit the room the layout gives: the
-// titles and the caption break into lines, a legend below takes as many
-// columns as the width holds, and an axis shows fewer ticks where their
-// labels would meet. Every view stays within what QCustomPlot can map
-// (plot/'s clamps), and what is drawn is cut to the view's neighbourhood
-// whenever it changes, so any run and any zoom draw without overflowing a
-// pixel coordinate; a long path and series are reduced to what the panels'
-// pixels can show (plot/reduce.h), on the screen and in every picture at its
-// own resolution. The colours are told apart under every common colour-vision
+// diagram (the curve y = 10 - 24/x, the line y = x with the fixed points 4 and
+// 6, the interval shaded, the path with its start marked; for an equation of
+// the user's the curve of the map its steps follow, broken at its poles, and
+// no fixed points), on the right each step's deviation on a logarithmic axis
+// with the tolerance as a dashed line; under the cobweb's x axis, in a row
+// below its tick labels, the iterates' names x₀, x₁, … at their places, as
+// many as fit apart, the early ones first and the step control's current one
+// always (plot/iterate_labels.h), chosen again after every layout; under both
+// the caption with the observed rate and what had to be clamped (and, for the
+// user's equation, what the map is and the analysis of its convergence). The
+// views open on the path; the wheel zooms, a drag pans, a double click fits
+// both views again. Each legend sits in a corner of its panel where nothing is
+// drawn, or in a row below the panels when every corner is taken, and is
+// placed again whenever the views change. The texts fit the room the layout
+// gives: the titles and the caption break into lines, a legend below takes as
+// many columns as the width holds, and an axis shows fewer ticks where their
+// labels would meet. Every view stays within what QCustomPlot can map (plot/'s
+// clamps), and what is drawn is cut to the view's neighbourhood whenever it
+// changes, so any run and any zoom draw without overflowing a pixel
+// coordinate; a long path and series are reduced to what the panels' pixels
+// can show (plot/reduce.h), on the screen and in every picture at its own
+// resolution. The colours are told apart under every common colour-vision
 // deficiency, and the path and its start differ by line and shape as well. A
 // screen reader finds the two panels as charts of their own
 // (plot_accessible.h).
@@ -78,6 +83,9 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   [[nodiscard]] const std::shared_ptr<const equation::TPress>& Press() const { return Press_; }
   [[nodiscard]] QString Title() const;
   [[nodiscard]] QString Caption() const;
+  // The names of the iterates shown under the cobweb's x axis, left to
+  // right as they were chosen: "x₀", "x₁", ….
+  [[nodiscard]] std::vector<QString> IterateNames() const;
 
   // The panels, left to right: 0 the cobweb, 1 the deviations. A screen
   // reader names each by its title and finds it at its title and axes.
@@ -170,6 +178,16 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   void UpdateConvergence();
   void UpdateCaption();
   void PlaceLegends();
+  void LayOutTexts();
+  // The iterates of the cobweb's view worth a name, found anew with what is
+  // drawn; which of their names fit, placed after every layout
+  // (plot_view_labels.cpp). The current one is x_k while the step control
+  // stands at step k before the run's end.
+  void UpdateIterateCandidates();
+  void PlaceIterateLabels();
+  [[nodiscard]] std::optional<std::int64_t> CurrentIterate() const;
+  QCPItemText* IterateLabel(std::size_t i);
+  [[nodiscard]] int IterateNamesRowHeight() const;
   // Fits the texts to the room the viewport gives: breaks the titles and the
   // caption into lines, and thins the ticks where their labels would meet;
   // true when anything changed.
@@ -247,6 +265,11 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   QMargins LegendMarginsBelow_;
   // The bottom axes' gap to their tick labels before a corner asked for more.
   int TickLabelPadding_ = 0;
+  // The bottom axes' gap to their own label before the cobweb's names of
+  // the iterates took a row there.
+  int LabelPadding_ = 0;
+  // Whether the current layout has the row of the iterates' names.
+  bool NamesRow_ = false;
   // Each text broken into lines as it was last, and the width and font it
   // was broken for: the title, the caption and the two panels' titles.
   struct TWrapped {
@@ -266,6 +289,12 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   // cost what their pixels hold. A new run forgets them.
   TRecentResults<13, std::shared_future<std::vector<plot::TPoint>>> ReducedPaths_{12};
   TRecentResults<16, std::shared_future<TReducedDeviations>> ReducedDeviations_{12};
+  // The iterates worth a name in the last few views, and those of the
+  // current one; the text items that show the chosen names,
+  // as many as were ever needed, those not needed hidden.
+  TRecentResults<3, std::vector<plot::TIterateAt>> IteratesInColumns_{12};
+  std::vector<plot::TIterateAt> IterateCandidates_;
+  std::vector<QCPItemText*> IterateLabels_;
 };
 
 }  // namespace window

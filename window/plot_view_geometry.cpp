@@ -119,6 +119,7 @@ void TPlotView::UpdateCobweb() {
   SetPoints(Parts_.Path, ReducedPath(ReductionInputs()).get());
   // The start stays marked with no step shown.
   SetPoints(Parts_.Start, plot::StartIn(Run_->Steps, box));
+  UpdateIterateCandidates();
 }
 
 void TPlotView::UpdateConvergence() {

@@ -43,6 +43,19 @@ void TPlotView::PlaceLegends() {
     return;
   }
   const QScopedValueRollback<bool> placing(PlacingLegends_, true);
+  // The iterates' names take a row under the cobweb's tick labels where the
+  // room holds it with every other text: where the layout's least height
+  // (its texts' and the panels' margins') exceeds the viewport, the row
+  // goes, and with it the names.
+  NamesRow_ = Run_->Begun;
+  LayOutTexts();
+  if (NamesRow_ && plotLayout()->minimumOuterSizeHint().height() > viewport().height()) {
+    NamesRow_ = false;
+    LayOutTexts();
+  }
+}
+
+void TPlotView::LayOutTexts() {
   // The texts broken to the viewport's width and the ticks thinned to the
   // panels' lengths first; the legends then find their room; where one
   // below its panel has made the panel shorter, its ticks are thinned again
@@ -93,6 +106,8 @@ void TPlotView::PlaceLegends() {
       break;
     }
   }
+  // The iterates' names last, in the room the ticks and legends leave.
+  PlaceIterateLabels();
 }
 
 void TPlotView::PlaceLegend(QCPAxisRect* panel, QCPLegend* legend, int column,

@@ -117,6 +117,7 @@ void TPlotView::SetUpLayout() {
   }
   PanelMargins_ = cobweb->minimumMargins();
   TickLabelPadding_ = cobweb->axis(QCPAxis::atBottom)->tickLabelPadding();
+  LabelPadding_ = cobweb->axis(QCPAxis::atBottom)->labelPadding();
 }
 
 void TPlotView::SetUpCobweb() {

@@ -97,6 +97,14 @@ bool TPlotView::ResetTicks() {
       bottom->setTickLabelPadding(TickLabelPadding_);
       changed = true;
     }
+    // The cobweb's names of the iterates have a row of their own between
+    // the tick labels and the axis's label.
+    const int labelPadding =
+        LabelPadding_ + (panel == Parts_.Cobweb && NamesRow_ ? IterateNamesRowHeight() : 0);
+    if (bottom->labelPadding() != labelPadding) {
+      bottom->setLabelPadding(labelPadding);
+      changed = true;
+    }
   }
   return changed;
 }
