@@ -112,8 +112,6 @@ std::string FormatDraggedStart(double x, double pixelWidth,
   return Written(Rounded(x, last), separator);
 }
 
-double PixelWidth(double viewWidth, double pixels) {
-  return viewWidth / std::max(pixels, 1.0);
-}
+double PixelWidth(double viewWidth, double pixels) { return viewWidth / std::max(pixels, 1.0); }
 
 }  // namespace plot

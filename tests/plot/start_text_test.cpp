@@ -55,8 +55,7 @@ TEST(DraggedStart, KeepsTheDigitsThatTellOnePixelFromTheNext) {
       {1e-300, 400, 1.0 / 3, "0.33333333333333331"},
   };
   for (const TCase& c : cases) {
-    EXPECT_EQ(plot::FormatDraggedStart(c.X, plot::PixelWidth(c.ViewWidth, c.Pixels), Point),
-              c.Text)
+    EXPECT_EQ(plot::FormatDraggedStart(c.X, plot::PixelWidth(c.ViewWidth, c.Pixels), Point), c.Text)
         << c.X << " in a view " << c.ViewWidth << " wide over " << c.Pixels << " pixels";
   }
 }
@@ -73,8 +72,9 @@ TEST(DraggedStart, WritesTheSeparatorGiven) {
       {3.2517, 0.01, Comma, "3,25"},
       {1.234567e20, 1e17, Comma, "1,235E20"},
       {0.00012345, 1e-5, Comma, "0,00012"},
-      {3.2517, 0.01, arabic, "3\xd9\xab"
-                             "25"},
+      {3.2517, 0.01, arabic,
+       "3\xd9\xab"
+       "25"},
       {123.456, 2.5, Comma, "123"},
   };
   for (const TCase& c : cases) {
