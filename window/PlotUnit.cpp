@@ -67,6 +67,7 @@ TForm2::TForm2(window::TPlotWindowHost& host, QWidget* parent)
       QStringLiteral("▶ ") +
       QString::fromStdString(plot::FormatPlaySpeed(plot::TPlaySpeed::WholeRun, 1))));
   SetUpActions();
+  SetUpStartMoves();
   EnablePlotControls(false);
 }
 
@@ -148,6 +149,9 @@ void TForm2::ShowPlotMenu(const QPoint& position) {
   menu->addAction(action("ZoomInAction"));
   menu->addAction(action("ZoomOutAction"));
   menu->addSeparator();
+  menu->addAction(action("StartLeftAction"));
+  menu->addAction(action("StartRightAction"));
+  menu->addSeparator();
   menu->addAction(action("SaveAction"));
   menu->popup(Ui_->Plot->mapToGlobal(position));
 }
@@ -177,6 +181,7 @@ TForm2::~TForm2() = default;
 void TForm2::ShowPress(window::TSharedPress press) {
   // A new press ends the playing of the last.
   Player_->Stop();
+  ++PressesShown_;
   if (press->Run.Steps.empty()) {
     Ui_->Plot->hide();
     Ui_->Hint->setText(QStringLiteral(
@@ -185,8 +190,17 @@ void TForm2::ShowPress(window::TSharedPress press) {
     EnablePlotControls(false);
     return;
   }
-  Ui_->Plot->ShowRun(std::move(press), Host_.Separator());
+  Ui_->Plot->ShowRun(std::move(press), Host_.Separator(),
+                     KeepViews_ ? window::TPlotView::TViews::Kept
+                                : window::TPlotView::TViews::Fitted);
   // A new press shows all its steps.
+  ShowAllSteps();
+  Ui_->Hint->hide();
+  Ui_->Plot->show();
+  EnablePlotControls(true);
+}
+
+void TForm2::ShowAllSteps() {
   const QSignalBlocker quiet(Ui_->StepSlider);
   Ui_->StepSlider->setRange(0, Ui_->Plot->StepCount());
   Ui_->StepSlider->setValue(Ui_->Plot->StepCount());
@@ -194,9 +208,6 @@ void TForm2::ShowPress(window::TSharedPress press) {
   Ui_->StepValue->setText(
       QStringLiteral("%1 из %2").arg(Ui_->Plot->StepCount()).arg(Ui_->Plot->StepCount()));
   ShowPlaying();
-  Ui_->Hint->hide();
-  Ui_->Plot->show();
-  EnablePlotControls(true);
 }
 
 void TForm2::EnablePlotControls(bool enabled) {

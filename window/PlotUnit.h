@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "window/plot_window_module.h"
@@ -27,8 +28,9 @@ class TStepPlayer;
 // step a note instead of the plot. A step control walks the path and the
 // deviations step by step, for a lecture; keys save, zoom, fit the path or
 // show the whole interval, walk the steps or play them (Space, at a speed
-// [ and ] set), open the help (F1) and close the window, and the plot's context menu offers the
-// views and saving. It asks its host for the separator of the texts' numbers at each press, reports
+// [ and ] set), move the start value a pixel (Shift+← and Shift+→, as a drag of the start
+// marker does), open the help (F1) and close the window, and the plot's context menu offers the
+// views, the start's moves and saving. It asks its host for the separator of the texts' numbers at each press, reports
 // a save that failed to it, and has it open the help.
 class TForm2 : public QWidget, public window::TPlotWindow {
   Q_OBJECT
@@ -67,6 +69,21 @@ class TForm2 : public QWidget, public window::TPlotWindow {
   void ShowPlaying();
   void EnablePlotControls(bool enabled);
   void ShowPlotMenu(const QPoint& position);
+  // The step control at all the steps of the run shown, its texts with it.
+  void ShowAllSteps();
+
+  // Moving the start value (plot_start_drag.cpp): a drag of the start
+  // marker shows, at each move, the press of its start made again without
+  // its analysis, and ends with the press of the window that made it;
+  // Shift+← and Shift+→ make that press a pixel to either side. The views
+  // stay as they are.
+  void SetUpStartMoves();
+  void DragStartTo(double x);
+  void DropStartAt(double x);
+  void MoveStartByPixels(int pixels);
+  [[nodiscard]] std::string StartText(double x) const;
+  // Has the host press the window that made from with the start given.
+  void PressWithStart(const window::TSharedPress& from, const std::string& x0Text);
 
   std::unique_ptr<Ui::TForm2> Ui_;
   window::TPlotWindowHost& Host_;
@@ -75,4 +92,12 @@ class TForm2 : public QWidget, public window::TPlotWindow {
   TFileChooser ChooseFile_;
   // The actions that need a plot to act on, off while the hint shows.
   QList<QAction*> PlotActions_;
+  // The press a drag of the start began on, while it goes on, and the start
+  // it was last shown at.
+  window::TSharedPress DragFrom_;
+  std::string DraggedText_;
+  // Set while the host presses for a moved start: the press it shows keeps
+  // the views; and counts the presses shown.
+  bool KeepViews_ = false;
+  std::int64_t PressesShown_ = 0;
 };

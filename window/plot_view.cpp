@@ -19,8 +19,9 @@
 // is drawn for the views (plot_view_geometry.cpp) and its reduction to the
 // panels' pixels (plot_view_reduction.cpp), the legends' places
 // (plot_view_legends.cpp), the texts fitted to their room
-// (plot_view_texts.cpp) and the names of the iterates under the cobweb's
-// axis (plot_view_labels.cpp). Here: the run shown, its steps, and its texts.
+// (plot_view_texts.cpp), the names of the iterates under the cobweb's
+// axis (plot_view_labels.cpp) and the drag of the start marker
+// (plot_view_start.cpp). Here: the run shown, its steps, and its texts.
 
 namespace window {
 
@@ -52,7 +53,7 @@ TPlotView::TPlotView(QWidget* parent) : QCustomPlot(parent) {
 }
 
 void TPlotView::ShowRun(std::shared_ptr<const equation::TPress> press,
-                        const rootfinder::TDecimalSeparator& separator) {
+                        const rootfinder::TDecimalSeparator& separator, TViews views) {
   Press_ = std::move(press);
   Run_ = {Press_, &Press_->Run};
   ReducedPaths_.Clear();
@@ -94,7 +95,9 @@ void TPlotView::ShowRun(std::shared_ptr<const equation::TPress> press,
     Parts_.Tolerance->removeFromLegend(Parts_.ConvergenceLegend);
   }
   UpdateCaption();
-  FitViews();
+  if (views == TViews::Fitted) {
+    FitViews();
+  }
   CobwebDirty_ = true;
   ConvergenceDirty_ = true;
   UpdateGeometry();

@@ -37,7 +37,7 @@ namespace window {
 // the caption with the observed rate and what had to be clamped (and, for the
 // user's equation, what the map is and the analysis of its convergence). The
 // views open on the path; the wheel zooms, a drag pans, a double click fits
-// both views again. Each legend sits in a corner of its panel where nothing is
+// both views again, and a drag of the start marker tells where it goes. Each legend sits in a corner of its panel where nothing is
 // drawn, or in a row below the panels when every corner is taken, and is
 // placed again whenever the views change. The texts fit the room the layout
 // gives: the titles and the caption break into lines, a legend below takes as
@@ -61,8 +61,11 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   // path, and keeps the press, shared with whoever made it. The title, the
   // legends' names and the caption are the texts plot/ composes from the
   // press (its analysis included); the separator writes their numbers.
+  // A run shown in place of another, as a drag of its start makes them,
+  // keeps the views as they are.
+  enum class TViews : std::uint8_t { Fitted, Kept };
   void ShowRun(std::shared_ptr<const equation::TPress> press,
-               const rootfinder::TDecimalSeparator& separator);
+               const rootfinder::TDecimalSeparator& separator, TViews views = TViews::Fitted);
   // Puts both views back to their opening ranges, fitted to the path.
   void FitViews();
   // Shows the whole interval with the path on the cobweb diagram, and all
@@ -155,7 +158,27 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   using TViewClamp = std::function<plot::TRange(const QCPAxis& axis, plot::TRange)>;
   void SetViewClamp(TViewClamp clamp);
 
+  // One pixel's width of the cobweb's x view, the least a drag or a key
+  // moves the start by (plot_view_start.cpp).
+  [[nodiscard]] double StartPixelWidth() const;
+
+ signals:
+  // The start marker of the cobweb diagram, grabbed with the left button
+  // (within a few pixels of it), dragged to x within the cobweb's x view at
+  // each move, and let go there after a move; such a press does not pan.
+  void StartDragged(double x);
+  void StartDropped(double x);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
  private:
+  // Whether a point of the widget lies on the start marker, and the start
+  // value the x of one stands for.
+  [[nodiscard]] bool OnStartMarker(QPointF point) const;
+  [[nodiscard]] double StartAt(QPointF point) const;
   // The panels stand in two columns, the cobweb's on the left.
   static constexpr int PanelColumns = 2;
 
@@ -295,6 +318,9 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   TRecentResults<3, std::vector<plot::TIterateAt>> IteratesInColumns_{12};
   std::vector<plot::TIterateAt> IterateCandidates_;
   std::vector<QCPItemText*> IterateLabels_;
+  // Set while the start marker is held, and once it has been moved.
+  bool HoldingStart_ = false;
+  bool StartMoved_ = false;
 };
 
 }  // namespace window
