@@ -190,9 +190,9 @@ void TForm2::ShowPress(window::TSharedPress press) {
     EnablePlotControls(false);
     return;
   }
-  Ui_->Plot->ShowRun(std::move(press), Host_.Separator(),
-                     KeepViews_ ? window::TPlotView::TViews::Kept
-                                : window::TPlotView::TViews::Fitted);
+  Ui_->Plot->ShowRun(
+      std::move(press), Host_.Separator(),
+      KeepViews_ ? window::TPlotView::TViews::Kept : window::TPlotView::TViews::Fitted);
   // A new press shows all its steps.
   ShowAllSteps();
   Ui_->Hint->hide();

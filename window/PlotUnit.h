@@ -30,8 +30,8 @@ class TStepPlayer;
 // show the whole interval, walk the steps or play them (Space, at a speed
 // [ and ] set), move the start value a pixel (Shift+← and Shift+→, as a drag of the start
 // marker does), open the help (F1) and close the window, and the plot's context menu offers the
-// views, the start's moves and saving. It asks its host for the separator of the texts' numbers at each press, reports
-// a save that failed to it, and has it open the help.
+// views, the start's moves and saving. It asks its host for the separator of the texts' numbers at
+// each press, reports a save that failed to it, and has it open the help.
 class TForm2 : public QWidget, public window::TPlotWindow {
   Q_OBJECT
 

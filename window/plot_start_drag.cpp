@@ -26,14 +26,12 @@
 #include "window/window_action.h"
 
 void TForm2::SetUpStartMoves() {
-  PlotActions_ << window::AddWindowAction(*this, "StartLeftAction",
-                                          QStringLiteral("x₀ на пиксель левее"),
-                                          {QKeySequence(Qt::SHIFT | Qt::Key_Left)},
-                                          [this] { MoveStartByPixels(-1); })
-               << window::AddWindowAction(*this, "StartRightAction",
-                                          QStringLiteral("x₀ на пиксель правее"),
-                                          {QKeySequence(Qt::SHIFT | Qt::Key_Right)},
-                                          [this] { MoveStartByPixels(1); });
+  PlotActions_ << window::AddWindowAction(
+                      *this, "StartLeftAction", QStringLiteral("x₀ на пиксель левее"),
+                      {QKeySequence(Qt::SHIFT | Qt::Key_Left)}, [this] { MoveStartByPixels(-1); })
+               << window::AddWindowAction(
+                      *this, "StartRightAction", QStringLiteral("x₀ на пиксель правее"),
+                      {QKeySequence(Qt::SHIFT | Qt::Key_Right)}, [this] { MoveStartByPixels(1); });
   connect(Ui_->Plot, &window::TPlotView::StartDragged, this, &TForm2::DragStartTo);
   connect(Ui_->Plot, &window::TPlotView::StartDropped, this, &TForm2::DropStartAt);
 }

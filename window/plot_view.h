@@ -37,7 +37,7 @@ namespace window {
 // the caption with the observed rate and what had to be clamped (and, for the
 // user's equation, what the map is and the analysis of its convergence). The
 // views open on the path; the wheel zooms, a drag pans, a double click fits
-// both views again, and a drag of the start marker tells where it goes. Each legend sits in a corner of its panel where nothing is
+// both views again. Each legend sits in a corner of its panel where nothing is
 // drawn, or in a row below the panels when every corner is taken, and is
 // placed again whenever the views change. The texts fit the room the layout
 // gives: the titles and the caption break into lines, a legend below takes as
