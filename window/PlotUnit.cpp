@@ -17,6 +17,7 @@
 #include "ui_PlotUnit.h"
 #include "window/file_writing.h"
 #include "window/plot_export.h"
+#include "window/plot_presenting.h"
 #include "window/plot_view.h"
 #include "window/plot_window_module.h"
 #include "window/report_commands.h"
@@ -112,6 +113,8 @@ void TForm2::SetUpActions() {
                               {QKeySequence(Qt::Key_BracketLeft)}, [this] { Player_->Slower(); }),
       window::AddWindowAction(*this, "FasterAction", QStringLiteral("Быстрее"),
                               {QKeySequence(Qt::Key_BracketRight)}, [this] { Player_->Faster(); }),
+      window::AddWindowAction(*this, "FullScreenAction", QStringLiteral("Во весь экран"),
+                              {QKeySequence(Qt::Key_F11)}, [this] { ToggleFullScreen(); }),
       window::AddWindowAction(*this, "SaveAction", QStringLiteral("Сохранить…"),
                               {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { SaveButtonClick(); }),
   };
@@ -129,7 +132,13 @@ void TForm2::SetUpActions() {
   window::AddWindowAction(*this, "TableAction", QStringLiteral("Таблица итераций"),
                           {QKeySequence(Qt::CTRL | Qt::Key_T)}, [this] { Host_.OpenTable(); });
   window::AddWindowAction(*this, "CloseAction", QStringLiteral("Закрыть"),
-                          {QKeySequence(Qt::Key_Escape)}, [this] { close(); });
+                          {QKeySequence(Qt::Key_Escape)}, [this] {
+                            if (isFullScreen()) {
+                              ToggleFullScreen();
+                            } else {
+                              close();
+                            }
+                          });
   window::AddWindowAction(*this, "HelpAction", QStringLiteral("Справка"),
                           {QKeySequence(Qt::Key_F1)},
                           [this] { Host_.OpenHelp(window::THelpTopic::PlotWindow); });
@@ -152,6 +161,7 @@ void TForm2::ShowPlotMenu(const QPoint& position) {
   menu->addAction(action("StartLeftAction"));
   menu->addAction(action("StartRightAction"));
   menu->addSeparator();
+  menu->addAction(action("FullScreenAction"));
   menu->addAction(action("SaveAction"));
   menu->popup(Ui_->Plot->mapToGlobal(position));
 }
@@ -168,6 +178,32 @@ void TForm2::ShowPlaying() {
   const QString speed = QString::fromStdString(
       plot::FormatPlaySpeed(Player_->Speed(), static_cast<std::int32_t>(Ui_->Plot->StepCount())));
   Ui_->SpeedValue->setText(Player_->Playing() ? QStringLiteral("▶ ") + speed : speed);
+}
+
+void TForm2::ToggleFullScreen() {
+  if (isFullScreen()) {
+    showNormal();
+  } else {
+    showFullScreen();
+  }
+}
+
+void TForm2::FitScreenScale() {
+  Ui_->Plot->SetScreenScale(
+      isFullScreen() && Ui_->Plot->isVisible() ? window::PresentingScale(*Ui_->Plot) : 1.0);
+}
+
+void TForm2::resizeEvent(QResizeEvent* event) {
+  // The plot has its new size by now: the window's layout is set first.
+  QWidget::resizeEvent(event);
+  FitScreenScale();
+}
+
+void TForm2::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) {
+    FitScreenScale();
+  }
 }
 
 void TForm2::hideEvent(QHideEvent* event) {
@@ -197,6 +233,8 @@ void TForm2::ShowPress(window::TSharedPress press) {
   ShowAllSteps();
   Ui_->Hint->hide();
   Ui_->Plot->show();
+  // The new run's texts may fit another scale.
+  FitScreenScale();
   EnablePlotControls(true);
 }
 

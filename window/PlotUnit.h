@@ -28,10 +28,11 @@ class TStepPlayer;
 // step a note instead of the plot. A step control walks the path and the
 // deviations step by step, for a lecture; keys save, zoom, fit the path or
 // show the whole interval, walk the steps or play them (Space, at a speed
-// [ and ] set), move the start value a pixel (Shift+← and Shift+→, as a drag of the start
-// marker does), open the help (F1) and close the window, and the plot's context menu offers the
-// views, the start's moves and saving. It asks its host for the separator of the texts' numbers at
-// each press, reports a save that failed to it, and has it open the help.
+// [ and ] set), fill the screen for a lecture with the texts enlarged (F11),
+// move the start value a pixel (Shift+← and Shift+→, as a drag of the start marker does),
+// open the help (F1) and close the window (Escape leaves the full screen first), and the plot's
+// context menu offers the views, the start's moves and saving. It asks its host for the separator
+// of the texts' numbers at each press, reports a save that failed to it, and has it open the help.
 class TForm2 : public QWidget, public window::TPlotWindow {
   Q_OBJECT
 
@@ -59,6 +60,10 @@ class TForm2 : public QWidget, public window::TPlotWindow {
 
  protected:
   void hideEvent(QHideEvent* event) override;
+  // Full screen (F11) draws the plot larger, as far as its texts fit the
+  // screen; the normal window draws it as it is.
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   // The keys and the plot's context menu: saving, the two fitted views,
@@ -69,6 +74,8 @@ class TForm2 : public QWidget, public window::TPlotWindow {
   void ShowPlaying();
   void EnablePlotControls(bool enabled);
   void ShowPlotMenu(const QPoint& position);
+  void ToggleFullScreen();
+  void FitScreenScale();
   // The step control at all the steps of the run shown, its texts with it.
   void ShowAllSteps();
 

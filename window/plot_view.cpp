@@ -135,8 +135,14 @@ QString TPlotView::PanelTitle(int panel) const {
 }
 
 QRect TPlotView::PanelRect(int panel) const {
-  return panel == 0 ? CobwebTitle_->outerRect().united(Parts_.Cobweb->outerRect())
-                    : ConvergenceTitle_->outerRect().united(Parts_.Convergence->outerRect());
+  // In the widget's coordinates, the layout's magnified by the screen scale.
+  const QRect laidOut =
+      panel == 0 ? CobwebTitle_->outerRect().united(Parts_.Cobweb->outerRect())
+                 : ConvergenceTitle_->outerRect().united(Parts_.Convergence->outerRect());
+  return ScreenScale_ == 1 ? laidOut
+                           : QRectF(QPointF(laidOut.topLeft()) * ScreenScale_,
+                                    QSizeF(laidOut.size()) * ScreenScale_)
+                                 .toAlignedRect();
 }
 
 }  // namespace window

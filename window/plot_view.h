@@ -153,6 +153,13 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   // and marker of its plottables. The legends are placed against it.
   [[nodiscard]] plot::TDrawnPixels DrawnPixels(const QCPAxisRect* panel) const;
 
+  // Shows the plot on the screen at a scale of its own (1 when not
+  // presenting): laid out at the widget's size divided by it and drawn that
+  // much larger, as a picture of the widget's size at that scale; a scale
+  // not above 1 is 1.
+  void SetScreenScale(double scale);
+  [[nodiscard]] double ScreenScale() const { return ScreenScale_; }
+
   // How a changed view is brought back within what can be drawn: plot/'s
   // clamps (plot/geometry.h), unless a test gives another.
   using TViewClamp = std::function<plot::TRange(const QCPAxis& axis, plot::TRange)>;
@@ -170,15 +177,27 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   void StartDropped(double x);
 
  protected:
+  // At a screen scale, the layout is drawn magnified and the mouse reaches
+  // it at its own coordinates (plot_view_screen.cpp).
+  void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
-  // Whether a point of the widget lies on the start marker, and the start
+  // Whether a point of the layout lies on the start marker, and the start
   // value the x of one stands for.
   [[nodiscard]] bool OnStartMarker(QPointF point) const;
   [[nodiscard]] double StartAt(QPointF point) const;
+  // The mouse's events at the layout's coordinates, as they hold, drag or
+  // let go of the start marker: true for an event taken so, which then
+  // neither pans nor does anything else.
+  bool PressOnStart(const QMouseEvent& event);
+  bool MoveStart(const QMouseEvent& event);
+  bool ReleaseStart(const QMouseEvent& event);
   // The panels stand in two columns, the cobweb's on the left.
   static constexpr int PanelColumns = 2;
 
@@ -192,6 +211,8 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   // shown a column of its own, and takes the others out of it and hides
   // them.
   void ArrangeParts(const plot::TPictureParts& parts);
+  // The widget's own layout: its rectangle, divided by the screen scale.
+  [[nodiscard]] QRect ScreenViewport() const;
 
   void OnRangeChanged(QCPAxis* axis, const QCPRange& range);
   // Puts the cobweb's two axes on one view and the deviation panel's on
@@ -302,6 +323,7 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   };
   TWrapped Wrapped_[4];
   double Margin_ = 1;
+  double ScreenScale_ = 1;
   double Resolution_ = 0;
   // The size the plot was laid out at when what is drawn was last computed.
   QSize GeometryViewport_;

@@ -87,7 +87,7 @@ void TPlotView::PrepareGeometry(double margin, double resolution) {
 void TPlotView::LayOutFor(QSize size, const plot::TPictureParts& parts) {
   // A new size or other parts have what is drawn recomputed.
   ArrangeParts(size.isEmpty() ? plot::TPictureParts{} : parts);
-  setViewport(size.isEmpty() ? rect() : QRect(QPoint(0, 0), size));
+  setViewport(size.isEmpty() ? ScreenViewport() : QRect(QPoint(0, 0), size));
   UpdateGeometry();
   PlaceLegends();
 }

@@ -148,7 +148,7 @@ void TPlotView::PrepareLayouts(std::span<const QSize> sizes, const plot::TPictur
   std::vector<TReductionInputs> paths;
   std::vector<TReductionInputs> deviations;
   for (const QSize size : sizes) {
-    setViewport(size.isEmpty() ? rect() : QRect(QPoint(0, 0), size));
+    setViewport(size.isEmpty() ? ScreenViewport() : QRect(QPoint(0, 0), size));
     updateLayout();
     const TReductionInputs inputs = ReductionInputs();
     if (plot::ShowsCobweb(parts.Panels) && !ReducedPaths_.Contains(inputs.PathKey) &&

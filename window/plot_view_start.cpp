@@ -43,39 +43,32 @@ double TPlotView::StartAt(QPointF point) const {
   return std::clamp(axis->pixelToCoord(point.x()), axis->range().lower, axis->range().upper);
 }
 
-void TPlotView::mousePressEvent(QMouseEvent* event) {
+bool TPlotView::PressOnStart(const QMouseEvent& event) {
   // A marker held when its release went elsewhere (the window closed
   // meanwhile) is let go by the next press.
+  HoldingStart_ = event.button() == Qt::LeftButton && OnStartMarker(event.position());
+  StartMoved_ = false;
+  return HoldingStart_;
+}
+
+bool TPlotView::MoveStart(const QMouseEvent& event) {
+  if (!HoldingStart_ || (event.buttons() & Qt::LeftButton) == 0) {
+    return false;
+  }
+  StartMoved_ = true;
+  emit StartDragged(StartAt(event.position()));
+  return true;
+}
+
+bool TPlotView::ReleaseStart(const QMouseEvent& event) {
+  if (!HoldingStart_ || event.button() != Qt::LeftButton) {
+    return false;
+  }
   HoldingStart_ = false;
-  if (event->button() == Qt::LeftButton && OnStartMarker(event->position())) {
-    HoldingStart_ = true;
-    StartMoved_ = false;
-    event->accept();
-    return;
+  if (StartMoved_) {
+    emit StartDropped(StartAt(event.position()));
   }
-  QCustomPlot::mousePressEvent(event);
-}
-
-void TPlotView::mouseMoveEvent(QMouseEvent* event) {
-  if (HoldingStart_ && (event->buttons() & Qt::LeftButton) != 0) {
-    StartMoved_ = true;
-    emit StartDragged(StartAt(event->position()));
-    event->accept();
-    return;
-  }
-  QCustomPlot::mouseMoveEvent(event);
-}
-
-void TPlotView::mouseReleaseEvent(QMouseEvent* event) {
-  if (HoldingStart_ && event->button() == Qt::LeftButton) {
-    HoldingStart_ = false;
-    if (StartMoved_) {
-      emit StartDropped(StartAt(event->position()));
-    }
-    event->accept();
-    return;
-  }
-  QCustomPlot::mouseReleaseEvent(event);
+  return true;
 }
 
 }  // namespace window

@@ -58,7 +58,9 @@ class PlotDrag : public PlotFixture {
 
   QLineEdit* EquationStart() const { return EquationPart<QLineEdit>("StartValueEdit"); }
   QStringList EquationReport() const {
-    return EquationPart<QPlainTextEdit>("ReportMemo")->toPlainText().split(u'\n');
+    return EquationPart<QPlainTextEdit>("ReportMemo")
+        ->toPlainText()
+        .split(u'\n', Qt::SkipEmptyParts);
   }
   // The own equation, relaxed with λ = 0.5, in its window with the plot
   // window open on its press.
@@ -215,7 +217,7 @@ TEST_F(PlotDrag, ADragToAnyStartEndsAsAPressOfItWould) {
       {"Huge", nullptr, -1e200, 1e200, 9e199},
       {"NearZeroOverflows", nullptr, -1e-300, 1e-300, 4e-301},
       {"FormulaUndefined", "sqrt(x - 3) + 3", 0, 10, 1},
-      {"OwnDivisionByZero", "1/x", -4, 4, 0},
+      {"OwnDivisionByZero", "1/x", -6, 6, 0},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
