@@ -28,9 +28,9 @@ class TStepPlayer;
 // deviations step by step, for a lecture; keys save, zoom, fit the path or
 // show the whole interval, walk the steps or play them (Space, at a speed
 // [ and ] set), fill the screen for a lecture with the texts enlarged (F11),
-// open the help (F1) and close the window (Escape leaves the full screen first), and the plot's context menu offers the
-// views and saving. It asks its host for the separator of the texts' numbers at each press, reports
-// a save that failed to it, and has it open the help.
+// open the help (F1) and close the window (Escape leaves the full screen first), and the plot's
+// context menu offers the views and saving. It asks its host for the separator of the texts'
+// numbers at each press, reports a save that failed to it, and has it open the help.
 class TForm2 : public QWidget, public window::TPlotWindow {
   Q_OBJECT
 
@@ -67,6 +67,8 @@ class TForm2 : public QWidget, public window::TPlotWindow {
   // The keys and the plot's context menu: saving, the two fitted views,
   // zooming, walking and playing the steps, closing.
   void SetUpActions();
+  // Those that act without a plot: the report, the table, the help, closing.
+  void SetUpWindowActions();
   void ShowSteps(std::int32_t count);
   // The playing speed, marked while playing.
   void ShowPlaying();
