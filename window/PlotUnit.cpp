@@ -121,6 +121,10 @@ void TForm2::SetUpActions() {
   for (QAction* action : PlotActions_) {
     action->setEnabled(false);
   }
+  SetUpWindowActions();
+}
+
+void TForm2::SetUpWindowActions() {
   // The lab report of the latest press, whichever window made it.
   window::AddWindowAction(*this, "ReportAction", QStringLiteral("Отчёт…"),
                           {QKeySequence(Qt::CTRL | Qt::Key_R)},
@@ -142,8 +146,8 @@ void TForm2::SetUpActions() {
   window::AddWindowAction(*this, "HelpAction", QStringLiteral("Справка"),
                           {QKeySequence(Qt::Key_F1)},
                           [this] { Host_.OpenHelp(window::THelpTopic::PlotWindow); });
-  plot->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(plot, &QWidget::customContextMenuRequested, this, &TForm2::ShowPlotMenu);
+  Ui_->Plot->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Ui_->Plot, &QWidget::customContextMenuRequested, this, &TForm2::ShowPlotMenu);
 }
 
 void TForm2::ShowPlotMenu(const QPoint& position) {

@@ -69,6 +69,8 @@ class TForm2 : public QWidget, public window::TPlotWindow {
   // The keys and the plot's context menu: saving, the two fitted views,
   // zooming, walking and playing the steps, closing.
   void SetUpActions();
+  // Those that act without a plot: the report, the table, the help, closing.
+  void SetUpWindowActions();
   void ShowSteps(std::int32_t count);
   // The playing speed, marked while playing.
   void ShowPlaying();

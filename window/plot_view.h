@@ -232,6 +232,8 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   [[nodiscard]] std::optional<std::int64_t> CurrentIterate() const;
   QCPItemText* IterateLabel(std::size_t i);
   [[nodiscard]] int IterateNamesRowHeight() const;
+  // The top of the names' row: under the cobweb's tick labels.
+  [[nodiscard]] int IterateNamesTop() const;
   // Fits the texts to the room the viewport gives: breaks the titles and the
   // caption into lines, and thins the ticks where their labels would meet;
   // true when anything changed.
