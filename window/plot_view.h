@@ -342,9 +342,11 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   TRecentResults<3, std::vector<plot::TIterateAt>> IteratesInColumns_{12};
   std::vector<plot::TIterateAt> IterateCandidates_;
   std::vector<QCPItemText*> IterateLabels_;
-  // Set while the start marker is held, and once it has been moved.
+  // Set while the start marker is held, and once it has been moved; and
+  // while the mouse's pointer shows that the marker under it can be taken.
   bool HoldingStart_ = false;
   bool StartMoved_ = false;
+  bool StartCursor_ = false;
 };
 
 }  // namespace window

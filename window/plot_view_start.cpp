@@ -53,6 +53,16 @@ bool TPlotView::PressOnStart(const QMouseEvent& event) {
 
 bool TPlotView::MoveStart(const QMouseEvent& event) {
   if (!HoldingStart_ || (event.buttons() & Qt::LeftButton) == 0) {
+    // Over the marker, the pointer shows that it moves sideways.
+    const bool over = event.buttons() == Qt::NoButton && OnStartMarker(event.position());
+    if (over != StartCursor_) {
+      StartCursor_ = over;
+      if (over) {
+        setCursor(Qt::SizeHorCursor);
+      } else {
+        unsetCursor();
+      }
+    }
     return false;
   }
   StartMoved_ = true;

@@ -201,6 +201,17 @@ TEST_F(PlotDrag, APressAwayFromTheMarkerStillPans) {
   EXPECT_EQ(View()->Run().Input.StartValue, 5);
 }
 
+TEST_F(PlotDrag, ThePointerOverTheMarkerShowsThatItMovesSideways) {
+  ASSERT_NO_FATAL_FAILURE(OpenOn("0", "10", "0.01", "5"));
+  const QPointF marker = MarkerPixel();
+  for (const auto& [at, shape] : {std::pair{marker + QPointF(3, 2), Qt::SizeHorCursor},
+                                  std::pair{marker + QPointF(30, -30), Qt::ArrowCursor},
+                                  std::pair{marker, Qt::SizeHorCursor}}) {
+    Mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(View()->cursor().shape(), shape) << at.x() - marker.x();
+  }
+}
+
 // Starts a drag can reach, and what a press of them ends with: the windows
 // show it as a press typed with that start would, and stay usable.
 TEST_F(PlotDrag, ADragToAnyStartEndsAsAPressOfItWould) {
