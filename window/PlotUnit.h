@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QAction>
+#include <QLabel>
+#include <QList>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -7,6 +10,7 @@
 #include <memory>
 #include <utility>
 
+#include "plot/pins.h"
 #include "window/plot_window_module.h"
 #include "window/save_dialog.h"
 #include "window/services.h"
@@ -27,9 +31,10 @@ class TStepPlayer;
 // step a note instead of the plot. A step control walks the path and the
 // deviations step by step, for a lecture; keys save, zoom, fit the path or
 // show the whole interval, walk the steps or play them (Space, at a speed
-// [ and ] set), open the help (F1) and close the window, and the plot's context menu offers the
-// views and saving. It asks its host for the separator of the texts' numbers at each press, reports
-// a save that failed to it, and has it open the help.
+// [ and ] set), pin the shown run beside later ones (P, Shift+P unpins all), open the help (F1)
+// and close the window, and the plot's context menu offers the views, pinning and saving. It asks
+// its host for the separator of the texts' numbers at each press, reports a save that failed to it,
+// and has it open the help.
 class TForm2 : public QWidget, public window::TPlotWindow {
   Q_OBJECT
 
@@ -67,6 +72,10 @@ class TForm2 : public QWidget, public window::TPlotWindow {
   void ShowPlaying();
   void EnablePlotControls(bool enabled);
   void ShowPlotMenu(const QPoint& position);
+  // Pinning the shown run (P) and unpinning all (Shift+P), and the note
+  // that says how many are pinned, or why a run was not.
+  QList<QAction*> SetUpPinActions();
+  void ShowPinNote(plot::TPinOutcome outcome);
 
   std::unique_ptr<Ui::TForm2> Ui_;
   window::TPlotWindowHost& Host_;
@@ -75,4 +84,5 @@ class TForm2 : public QWidget, public window::TPlotWindow {
   TFileChooser ChooseFile_;
   // The actions that need a plot to act on, off while the hint shows.
   QList<QAction*> PlotActions_;
+  QLabel* PinNote_ = nullptr;
 };
