@@ -79,8 +79,8 @@ std::string FormatPinRefusal(TPinOutcome outcome) {
     case TPinOutcome::Full:
       break;
   }
-  return "Закреплено уже " + std::to_string(MaxPins) +
-         " прогонов, больше не закрепить: Shift+P открепляет все";
+  return "Не закреплено: уже " + std::to_string(MaxPins) + " из " + std::to_string(MaxPins) +
+         " (Shift+P открепляет все)";
 }
 
 }  // namespace plot

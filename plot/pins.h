@@ -58,8 +58,9 @@ std::string FormatPinName(std::size_t number, const equation::TPress& pin,
 // What the window says of the pins: "" for none, "Закреплено: 2 из 5".
 std::string FormatPinCount(std::size_t count);
 
-// Why a press was not pinned, for an outcome that refused it: "" for
-// Pinned and AlreadyPinned.
+// Why a press was not pinned, for an outcome that refused it: "Не
+// закреплено: уже 5 из 5 (Shift+P открепляет все)"; "" for Pinned and
+// AlreadyPinned.
 std::string FormatPinRefusal(TPinOutcome outcome);
 
 }  // namespace plot

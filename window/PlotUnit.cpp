@@ -168,6 +168,8 @@ QList<QAction*> TForm2::SetUpPinActions() {
   // How many runs are pinned, or why one was not, beside the step control.
   PinNote_ = new QLabel(this);
   PinNote_->setObjectName(QStringLiteral("PinNote"));
+  // A narrow window breaks the note into lines rather than grow.
+  PinNote_->setWordWrap(true);
   Ui_->StepRow->addWidget(PinNote_);
   window::TPlotView* plot = Ui_->Plot;
   return {

@@ -103,7 +103,7 @@ TEST(PinNotes, SayHowManyAndWhyNot) {
   EXPECT_EQ(plot::FormatPinRefusal(plot::TPinOutcome::Pinned), "");
   EXPECT_EQ(plot::FormatPinRefusal(plot::TPinOutcome::AlreadyPinned), "");
   EXPECT_EQ(plot::FormatPinRefusal(plot::TPinOutcome::Full),
-            "Закреплено уже 5 прогонов, больше не закрепить: Shift+P открепляет все");
+            "Не закреплено: уже 5 из 5 (Shift+P открепляет все)");
 }
 
 }  // namespace
