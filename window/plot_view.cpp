@@ -19,9 +19,9 @@
 // is drawn for the views (plot_view_geometry.cpp) and its reduction to the
 // panels' pixels (plot_view_reduction.cpp), the legends' places
 // (plot_view_legends.cpp), the texts fitted to their room
-// (plot_view_texts.cpp) and the names of the iterates under the cobweb's
-// axis (plot_view_labels.cpp), and the runs pinned (plot_view_pins.cpp). Here: the run shown, its
-// steps, and its texts.
+// (plot_view_texts.cpp), the names of the iterates under the cobweb's axis
+// (plot_view_labels.cpp) and the runs pinned (plot_view_pins.cpp). Here: the
+// run shown, its steps, and its texts.
 
 namespace window {
 
