@@ -2,17 +2,20 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QSlider>
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "equation/press.h"
+#include "plot/pins.h"
 #include "plot/play_speed.h"
 #include "ui_PlotUnit.h"
 #include "window/file_writing.h"
@@ -36,7 +39,12 @@ QString SaveChosen(window::TPlotView& plot, const window::TSaveChoice& choice) {
         plot, path, *picture,
         window::ChosenPictureSize(plot, choice.Pixels, choice.Scale, choice.Parts));
   }
-  return window::SaveRunTable(plot.Run(), path);
+  // The shown run's rows, then each pin's.
+  std::vector<std::span<const rootfinder::TIterationStep>> runs{plot.Run().Steps};
+  for (const auto& pin : plot.Pins()) {
+    runs.emplace_back(pin->Run.Steps);
+  }
+  return window::SaveRunTable(runs, path);
 }
 
 }  // namespace
@@ -118,6 +126,7 @@ void TForm2::SetUpActions() {
       window::AddWindowAction(*this, "SaveAction", QStringLiteral("Сохранить…"),
                               {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { SaveButtonClick(); }),
   };
+  PlotActions_ << SetUpPinActions();
   for (QAction* action : PlotActions_) {
     action->setEnabled(false);
   }
@@ -165,9 +174,48 @@ void TForm2::ShowPlotMenu(const QPoint& position) {
   menu->addAction(action("StartLeftAction"));
   menu->addAction(action("StartRightAction"));
   menu->addSeparator();
+  menu->addAction(action("PinAction"));
+  menu->addAction(action("UnpinAllAction"));
+  menu->addSeparator();
   menu->addAction(action("FullScreenAction"));
   menu->addAction(action("SaveAction"));
   menu->popup(Ui_->Plot->mapToGlobal(position));
+}
+
+QList<QAction*> TForm2::SetUpPinActions() {
+  // How many runs are pinned, or why one was not, beside the step control.
+  PinNote_ = new QLabel(this);
+  PinNote_->setObjectName(QStringLiteral("PinNote"));
+  // A narrow window breaks the note into lines rather than grow.
+  PinNote_->setWordWrap(true);
+  Ui_->StepRow->addWidget(PinNote_);
+  window::TPlotView* plot = Ui_->Plot;
+  return {
+      window::AddWindowAction(*this, "PinAction", QStringLiteral("Закрепить"),
+                              {QKeySequence(Qt::Key_P)},
+                              [this, plot] {
+                                ShowPinNote(plot->PinShown());
+                                plot->replot();
+                              }),
+      window::AddWindowAction(*this, "UnpinAllAction", QStringLiteral("Открепить все"),
+                              {QKeySequence(Qt::SHIFT | Qt::Key_P)},
+                              [this, plot] {
+                                plot->UnpinAll();
+                                ShowPinNote(plot::TPinOutcome::Pinned);
+                                plot->replot();
+                              }),
+  };
+}
+
+void TForm2::ShowPinNote(plot::TPinOutcome outcome) {
+  const std::string refusal = plot::FormatPinRefusal(outcome);
+  PinNote_->setText(QString::fromStdString(
+      refusal.empty() ? plot::FormatPinCount(Ui_->Plot->Pins().size()) : refusal));
+  // The action says beforehand that it would be refused.
+  auto* pin = findChild<QAction*>(QStringLiteral("PinAction"), Qt::FindDirectChildrenOnly);
+  pin->setToolTip(QString::fromStdString(Ui_->Plot->Pins().size() < plot::MaxPins
+                                             ? std::string("Закрепить показанный прогон (P)")
+                                             : plot::FormatPinRefusal(plot::TPinOutcome::Full)));
 }
 
 void TForm2::ShowSteps(std::int32_t count) {
@@ -233,6 +281,7 @@ void TForm2::ShowPress(window::TSharedPress press) {
   Ui_->Plot->ShowRun(
       std::move(press), Host_.Separator(),
       KeepViews_ ? window::TPlotView::TViews::Kept : window::TPlotView::TViews::Fitted);
+  ShowPinNote(plot::TPinOutcome::Pinned);
   // A new press shows all its steps.
   ShowAllSteps();
   Ui_->Hint->hide();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QAction>
+#include <QLabel>
+#include <QList>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -8,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "plot/pins.h"
 #include "window/plot_window_module.h"
 #include "window/save_dialog.h"
 #include "window/services.h"
@@ -29,10 +33,13 @@ class TStepPlayer;
 // deviations step by step, for a lecture; keys save, zoom, fit the path or
 // show the whole interval, walk the steps or play them (Space, at a speed
 // [ and ] set), fill the screen for a lecture with the texts enlarged (F11),
-// move the start value a pixel (Shift+← and Shift+→, as a drag of the start marker does),
-// open the help (F1) and close the window (Escape leaves the full screen first), and the plot's
-// context menu offers the views, the start's moves and saving. It asks its host for the separator
-// of the texts' numbers at each press, reports a save that failed to it, and has it open the help.
+// move the start value a pixel (Shift+← and Shift+→, as a drag of the start
+// marker does), pin the shown run beside later ones (P, Shift+P unpins all),
+// open the help (F1) and close the window (Escape leaves the full screen
+// first), and the plot's context menu offers the views, the start's moves,
+// pinning and saving. It asks its host for the separator of the texts'
+// numbers at each press, reports a save that failed to it, and has it open
+// the help.
 class TForm2 : public QWidget, public window::TPlotWindow {
   Q_OBJECT
 
@@ -93,6 +100,10 @@ class TForm2 : public QWidget, public window::TPlotWindow {
   [[nodiscard]] std::string StartText(double x) const;
   // Has the host press the window that made from with the start given.
   void PressWithStart(const window::TSharedPress& from, const std::string& x0Text);
+  // Pinning the shown run (P) and unpinning all (Shift+P), and the note
+  // that says how many are pinned, or why a run was not.
+  QList<QAction*> SetUpPinActions();
+  void ShowPinNote(plot::TPinOutcome outcome);
 
   std::unique_ptr<Ui::TForm2> Ui_;
   window::TPlotWindowHost& Host_;
@@ -109,4 +120,5 @@ class TForm2 : public QWidget, public window::TPlotWindow {
   // the views; and counts the presses shown.
   bool KeepViews_ = false;
   std::int64_t PressesShown_ = 0;
+  QLabel* PinNote_ = nullptr;
 };

@@ -20,8 +20,9 @@
 // panels' pixels (plot_view_reduction.cpp), the legends' places
 // (plot_view_legends.cpp), the texts fitted to their room
 // (plot_view_texts.cpp), the names of the iterates under the cobweb's
-// axis (plot_view_labels.cpp) and the drag of the start marker
-// (plot_view_start.cpp). Here: the run shown, its steps, and its texts.
+// axis (plot_view_labels.cpp), the drag of the start marker
+// (plot_view_start.cpp) and the runs pinned (plot_view_pins.cpp). Here: the
+// run shown, its steps, and its texts.
 
 namespace window {
 
@@ -49,6 +50,7 @@ TPlotView::TPlotView(QWidget* parent) : QCustomPlot(parent) {
   SetUpLayout();
   SetUpCobweb();
   SetUpConvergence();
+  SetUpRunLayer();
   SetUpInteractions();
 }
 
@@ -94,6 +96,8 @@ void TPlotView::ShowRun(std::shared_ptr<const equation::TPress> press,
   } else {
     Parts_.Tolerance->removeFromLegend(Parts_.ConvergenceLegend);
   }
+  // The pins' entries after the shown run's, named against its equation.
+  NamePins();
   UpdateCaption();
   if (views == TViews::Fitted) {
     FitViews();

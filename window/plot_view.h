@@ -17,6 +17,7 @@
 #include "plot/iterate_labels.h"
 #include "plot/legend.h"
 #include "plot/picture_parts.h"
+#include "plot/pins.h"
 #include "plot/reduce.h"
 #include "rootfinder/number_text.h"
 #include "window/plot_accessible.h"
@@ -116,6 +117,24 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   };
   [[nodiscard]] const TParts& Parts() const { return Parts_; }
 
+  // THE PINNED RUNS (plot_view_pins.cpp). Pinning keeps the shown press's
+  // run drawn, its path, start and deviations in the next of plot/'s pin
+  // styles and named in both legends, under the runs shown after it; a pin
+  // is cut and reduced as the shown run is, and the fitted views follow the
+  // shown run alone. Unpinning takes every pin away.
+  plot::TPinOutcome PinShown();
+  void UnpinAll();
+  [[nodiscard]] std::span<const std::shared_ptr<const equation::TPress>> Pins() const {
+    return Pins_.Presses();
+  }
+  struct TPinParts {
+    QCPCurve* Path = nullptr;
+    QCPGraph* Start = nullptr;
+    QCPGraph* Deviations = nullptr;
+  };
+  // What pin i (0 for the first pinned) draws.
+  [[nodiscard]] const TPinParts& PinParts(std::size_t pin) const { return PinDrawings_[pin].Parts; }
+
   // The colour the curve of Phi is drawn in.
   static const QColor CurveColour;
 
@@ -207,6 +226,9 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   void SetUpCobweb();
   void SetUpConvergence();
   void SetUpInteractions();
+  // Puts the shown run's path, start, deviations and the fixed points on a
+  // layer over the pins'.
+  void SetUpRunLayer();
   // Puts the panels and the caption of the parts in the layout, each panel
   // shown a column of its own, and takes the others out of it and hides
   // them.
@@ -278,6 +300,15 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   // and deviations for each of the given inputs, and keeps them.
   void ReducePathsAhead(const std::vector<TReductionInputs>& layouts);
   void ReduceDeviationsAhead(const std::vector<TReductionInputs>& layouts);
+  // The pins' names and legend entries, after the shown run's, for the
+  // press shown; their paths and deviations for the inputs, as kept or
+  // reduced now, a long pin on a thread of its own; and reduced ahead for
+  // the layouts the save dialog will try.
+  void NamePins();
+  void UpdatePinPaths(const TReductionInputs& inputs);
+  void UpdatePinDeviations(const TReductionInputs& inputs);
+  void ReducePinsAhead(const std::vector<TReductionInputs>& layouts,
+                       const plot::TPictureParts& parts);
 
   // The press shown, and its run's record, which shares the press.
   std::shared_ptr<const equation::TPress> Press_ = std::make_shared<const equation::TPress>();
@@ -347,6 +378,15 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   bool HoldingStart_ = false;
   bool StartMoved_ = false;
   bool StartCursor_ = false;
+  // The pinned presses, and for each what it draws and what its path and
+  // deviations were reduced to for the last few views and pixel grids.
+  struct TPinDrawing {
+    TPinParts Parts;
+    TRecentResults<13, std::shared_future<std::vector<plot::TPoint>>> Paths{12};
+    TRecentResults<16, std::shared_future<std::vector<plot::TPoint>>> Deviations{12};
+  };
+  plot::TPins Pins_;
+  std::vector<TPinDrawing> PinDrawings_;
 };
 
 }  // namespace window
