@@ -184,11 +184,13 @@ void TForm2::ShowPlotMenu(const QPoint& position) {
 
 QList<QAction*> TForm2::SetUpPinActions() {
   // How many runs are pinned, or why one was not, beside the step control.
-  PinNote_ = new QLabel(this);
-  PinNote_->setObjectName(QStringLiteral("PinNote"));
-  // A narrow window breaks the note into lines rather than grow.
-  PinNote_->setWordWrap(true);
-  Ui_->StepRow->addWidget(PinNote_);
+  // A narrow window breaks a refusal into lines rather than grow; the count
+  // always has room for its longest.
+  PinNote_ = Ui_->PinNote;
+  const QFontMetrics metrics = PinNote_->fontMetrics();
+  PinNote_->setMinimumWidth(
+      metrics.horizontalAdvance(QString::fromStdString(plot::FormatPinCount(plot::MaxPins))) +
+      2 * metrics.averageCharWidth());
   window::TPlotView* plot = Ui_->Plot;
   return {
       window::AddWindowAction(*this, "PinAction", QStringLiteral("Закрепить"),

@@ -101,8 +101,8 @@ type_into_field 4 4.5
 press_compute
 sleep 1
 shot pinned
-[ -n "${PIN_COLOUR:-}" ] || PIN_COLOUR='rgb(230,159,0)'
-pinned=$(pixels_of "$work/pinned.png" "$PIN_COLOUR" "$cobweb")
+# The first pin's colour, amber.
+pinned=$(pixels_of "$work/pinned.png" 'rgb(255,176,0)' "$cobweb")
 echo "the pinned run's pixels in the cobweb: $pinned"
 [ "$pinned" -gt 50 ] || fail "the pinned run is not drawn"
 
