@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "equation/fields_view.h"
 #include "equation/general_iteration.h"
 #include "equation/module/module_analyser.h"
 #include "equation/press.h"
@@ -22,21 +23,7 @@
 
 namespace {
 
-// Gives the four fields and shows nothing.
-class TFieldsView final : public rootfinder::TComputeView {
- public:
-  TFieldsView(std::string a, std::string b, std::string eps, std::string x0)
-      : Fields_{std::move(a), std::move(b), std::move(eps), std::move(x0)} {}
-  [[nodiscard]] std::string ReadField(rootfinder::TInputField field) const override {
-    return Fields_[static_cast<std::size_t>(field)];
-  }
-  void ClearReport() override {}
-  void AppendReportLine(const std::string& /*line*/) override {}
-  void SetResultText(const std::string& /*text*/) override {}
-
- private:
-  std::string Fields_[4];
-};
+using TFieldsView = equation::TStoredFieldsView;
 
 class THost final : public window::TPlotWindowHost {
  public:
@@ -66,7 +53,7 @@ class TPaintCounter final : public QObject {
 window::TSharedPress Press(const std::string& formula, const std::string& eps,
                            const std::string& x0, std::int32_t steps) {
   static const equation::module::TModuleAnalyser analyser(ROOTFINDER_ANALYSIS_MODULE_FILE);
-  TFieldsView view("0", "2", eps, x0);
+  TFieldsView view({"0", "2", eps, x0});
   const equation::TEquationChoice choice{formula, equation::TMethod::Simple, std::to_string(steps),
                                          "1"};
   return std::make_shared<const equation::TPress>(

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "equation/equation_command.h"
+#include "equation/fields_view.h"
 #include "equation/press.h"
 #include "rootfinder/compute_command.h"
 
@@ -30,20 +31,7 @@ struct TRunRequest {
 // A view whose fields come from the arguments and that shows nothing of its
 // own: for the runs whose output is not the report (--csv, --table,
 // --compare).
-class TArgumentFields final : public rootfinder::TComputeView {
- public:
-  explicit TArgumentFields(const std::array<std::string, 4>& fields) : Fields_(fields) {}
-
-  [[nodiscard]] std::string ReadField(rootfinder::TInputField field) const override {
-    return Fields_[static_cast<std::size_t>(field)];
-  }
-  void ClearReport() override {}
-  void AppendReportLine(const std::string& /*line*/) override {}
-  void SetResultText(const std::string& /*text*/) override {}
-
- private:
-  const std::array<std::string, 4>& Fields_;
-};
+using TArgumentFields = equation::TStoredFieldsView;
 
 // The formula of the built-in equation, which --phi stands for when the
 // method options are given without it.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "equation/errors.h"
+#include "equation/fields_view.h"
 #include "rootfinder/errors.h"
 
 namespace equation {
@@ -50,22 +51,6 @@ class TKeepingView final : public rootfinder::TComputeView {
  private:
   rootfinder::TComputeView& View_;
   mutable std::array<std::optional<std::string>, 4> Fields_;
-};
-
-// A view that gives stored field texts and shows nothing.
-class TStoredFieldsView final : public rootfinder::TComputeView {
- public:
-  explicit TStoredFieldsView(std::array<std::string, 4> fields) : Fields_(std::move(fields)) {}
-
-  [[nodiscard]] std::string ReadField(rootfinder::TInputField field) const override {
-    return Fields_[static_cast<std::size_t>(field)];
-  }
-  void ClearReport() override {}
-  void AppendReportLine(const std::string& /*line*/) override {}
-  void SetResultText(const std::string& /*text*/) override {}
-
- private:
-  std::array<std::string, 4> Fields_;
 };
 
 // A press of the own equation, not analysed.
