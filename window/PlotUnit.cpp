@@ -16,6 +16,7 @@
 #include "plot/play_speed.h"
 #include "ui_PlotUnit.h"
 #include "window/file_writing.h"
+#include "window/plot_animation.h"
 #include "window/plot_export.h"
 #include "window/plot_view.h"
 #include "window/plot_window_module.h"
@@ -26,10 +27,14 @@
 
 namespace {
 
-// Writes what the choice asks for: the picture of the plots it names, or the
-// run as a table. The reason of a failure, else an empty text.
+// Writes what the choice asks for: the picture of the plots it names, the
+// animation of its steps, or the run as a table. The reason of a failure, else an empty text.
 QString SaveChosen(window::TPlotView& plot, const window::TSaveChoice& choice) {
   const std::string path = window::FileNameBytes(choice.Path);
+  if (choice.Format == files::TFileFormat::Gif) {
+    return window::SavePlotAnimation(
+        plot, path, window::ChosenPictureSize(plot, choice.Pixels, choice.Scale, choice.Parts));
+  }
   if (const auto picture = window::PictureFormatOf(choice.Format)) {
     return window::SavePlotPicture(
         plot, path, *picture,

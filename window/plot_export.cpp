@@ -69,6 +69,7 @@ std::optional<TPictureFormat> PictureFormatOf(files::TFileFormat format) {
       return TPictureFormat::Svg;
     case files::TFileFormat::Pdf:
       return TPictureFormat::Pdf;
+    case files::TFileFormat::Gif:
     case files::TFileFormat::Csv:
       break;
   }

@@ -17,7 +17,8 @@ namespace window {
 // The kinds of picture: the picture kinds of files::TFileFormat.
 enum class TPictureFormat { Png, Svg, Pdf };
 
-// The picture kind a saved file's format is; none for a table.
+// The still picture kind a saved file's format is; none for a table, and for
+// the animation (window/plot_animation.h).
 std::optional<TPictureFormat> PictureFormatOf(files::TFileFormat format);
 
 // How large a picture is, and what it holds. Pixels is its size in pixels
