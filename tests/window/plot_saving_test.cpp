@@ -141,6 +141,7 @@ TEST_F(PlotSaving, AFailedSaveSaysWhyAndLeavesNothing) {
   const std::vector<std::pair<QString, files::TFileFormat>> targets = {
       {Directory.filePath("missing/run.png"), files::TFileFormat::Png},
       {Directory.filePath("file/run.svg"), files::TFileFormat::Svg},
+      {Directory.filePath("missing/run.gif"), files::TFileFormat::Gif},
       {QStringLiteral("/proc/run.pdf"), files::TFileFormat::Pdf},
       {Directory.filePath("file/run.csv"), files::TFileFormat::Csv},
   };
