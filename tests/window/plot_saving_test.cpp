@@ -19,6 +19,7 @@
 #include "equation/run_table.h"
 #include "file_size_limit.h"
 #include "first_difference.h"
+#include "gif_reading.h"
 #include "plot/picture_parts.h"
 #include "plot_fixture.h"
 #include "rootfinder/compute_command.h"
@@ -53,6 +54,18 @@ TEST_F(PlotSaving, PngLoadsWithThePlotsSize) {
   ASSERT_FALSE(image.isNull());
   EXPECT_EQ(image.size(), View()->size());
   EXPECT_EQ(Listing(), QStringList{"run.png"}) << "a temporary file was left behind";
+}
+
+TEST_F(PlotSaving, GifIsTheAnimationOfEveryStepAtThePlotsSize) {
+  const QString path = Directory.filePath("run.gif");
+  SaveAs(path, files::TFileFormat::Gif, {plot::TPanels::Cobweb, false});
+  EXPECT_TRUE(Reported.isEmpty()) << Reported.join(' ').toStdString();
+  const TReadGif read = ReadGif(path);
+  ASSERT_EQ(read.Fault, "");
+  EXPECT_EQ(read.Screen, View()->size());
+  EXPECT_EQ(read.Frames.size(), View()->Run().Steps.size() + 1);
+  EXPECT_TRUE(read.LoopsForever);
+  EXPECT_EQ(Listing(), QStringList{"run.gif"}) << "a temporary file was left behind";
 }
 
 TEST_F(PlotSaving, SvgIsXmlHoldingThePath) {
