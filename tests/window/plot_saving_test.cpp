@@ -224,7 +224,7 @@ TEST_F(PlotSaving, TheNameIsWrittenAsItsUtf8BytesOrRefused) {
 struct TChoiceCase {
   const char* Name;
   const char* Path;
-  int Filter;  // index into the dialog's filters: PNG, SVG, PDF, CSV
+  int Filter;  // index into the dialog's filters: PNG, SVG, PDF, GIF, CSV
   const char* Saved;
   files::TFileFormat Format;
 };
@@ -233,7 +233,7 @@ class SaveChoiceTest : public testing::TestWithParam<TChoiceCase> {};
 
 TEST_P(SaveChoiceTest, TheNameOrElseTheFilterSaysTheFormat) {
   const QStringList filters = window::FileFilters();
-  ASSERT_EQ(filters.size(), 4);
+  ASSERT_EQ(filters.size(), 5);
   const TForm2::TSaveChoice choice =
       window::ChoiceFor(QString::fromUtf8(GetParam().Path), filters[GetParam().Filter]);
   EXPECT_EQ(choice.Path, QString::fromUtf8(GetParam().Saved));
@@ -246,8 +246,10 @@ const TChoiceCase ChoiceCases[] = {
     {"ExtensionWins", "/tmp/run.svg", 0, "/tmp/run.svg", files::TFileFormat::Svg},
     {"CapitalExtension", "/tmp/RUN.CSV", 1, "/tmp/RUN.CSV", files::TFileFormat::Csv},
     {"FilterAddsItsExtension", "/tmp/run", 2, "/tmp/run.pdf", files::TFileFormat::Pdf},
-    {"UnknownExtensionGetsTheFilters", "/tmp/run.txt", 3, "/tmp/run.txt.csv",
+    {"UnknownExtensionGetsTheFilters", "/tmp/run.txt", 4, "/tmp/run.txt.csv",
      files::TFileFormat::Csv},
+    {"GifFilterAddsItsExtension", "/tmp/slide", 3, "/tmp/slide.gif", files::TFileFormat::Gif},
+    {"GifExtensionWins", "/tmp/slide.GIF", 0, "/tmp/slide.GIF", files::TFileFormat::Gif},
     {"PngByDefault", "/tmp/run", 0, "/tmp/run.png", files::TFileFormat::Png},
     {"Cancelled", "", 1, "", files::TFileFormat::Png},
 };
