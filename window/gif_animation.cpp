@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -217,6 +218,42 @@ bool TGifAnimation::AddFrame(const QImage& frame, std::int32_t delay) {
   return true;
 }
 
+TGifAnimation::TFrameImage TGifAnimation::FrameImage(
+    std::size_t f, const std::unordered_map<std::uint32_t, std::uint8_t>& index,
+    std::vector<std::uint8_t>& canvas) const {
+  const std::size_t end = f + 1 < Frames_.size() ? Frames_[f + 1].FirstSpan : Spans_.size();
+  const auto changes =
+      [&](const std::function<void(int x, int y, std::size_t at, GifByteType)>& change) {
+        for (std::size_t s = Frames_[f].FirstSpan; s < end; ++s) {
+          const TSpan& span = Spans_[s];
+          for (int i = 0; i < span.Length; ++i) {
+            const std::size_t at = static_cast<std::size_t>(span.Y) * Size_.width() + span.X + i;
+            const GifByteType entry = index.at(Pixels_[span.Offset + i]);
+            if (entry != canvas[at]) {
+              change(span.X + i, span.Y, at, entry);
+            }
+          }
+        }
+      };
+  int left = Size_.width(), top = Size_.height(), right = -1, bottom = -1;
+  changes([&](int x, int y, std::size_t /*at*/, GifByteType /*entry*/) {
+    left = std::min(left, x);
+    right = std::max(right, x);
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+  });
+  if (right < 0) {
+    return {0, 0, 1, {TransparentIndex}};
+  }
+  TFrameImage image{left, top, right - left + 1, {}};
+  image.Rows.assign(static_cast<std::size_t>(image.Width) * (bottom - top + 1), TransparentIndex);
+  changes([&](int x, int y, std::size_t at, GifByteType entry) {
+    canvas[at] = entry;
+    image.Rows[static_cast<std::size_t>(y - top) * image.Width + (x - left)] = entry;
+  });
+  return image;
+}
+
 QByteArray TGifAnimation::Encode(QString* reason) const {
   if (Frames_.empty()) {
     *reason = QStringLiteral("в анимации нет кадров");
@@ -234,44 +271,11 @@ QByteArray TGifAnimation::Encode(QString* reason) const {
     *reason = writer.Reason();
     return {};
   }
-  const int width = Size_.width();
   // The picture as the frames so far leave it, by the table's entries.
   std::vector<GifByteType> canvas(Last_.size(), TransparentIndex);
-  std::vector<GifByteType> rows;
   for (std::size_t f = 0; f < Frames_.size(); ++f) {
-    const std::size_t end = f + 1 < Frames_.size() ? Frames_[f + 1].FirstSpan : Spans_.size();
-    // The rectangle of the pixels whose entry changes.
-    int left = width, top = Size_.height(), right = -1, bottom = -1;
-    for (std::size_t s = Frames_[f].FirstSpan; s < end; ++s) {
-      const TSpan& span = Spans_[s];
-      for (int i = 0; i < span.Length; ++i) {
-        const std::size_t at = static_cast<std::size_t>(span.Y) * width + span.X + i;
-        if (table.Index.at(Pixels_[span.Offset + i]) != canvas[at]) {
-          left = std::min(left, span.X + i);
-          right = std::max(right, span.X + i);
-          top = std::min(top, span.Y);
-          bottom = std::max(bottom, span.Y);
-        }
-      }
-    }
-    if (right < 0) {
-      // Nothing changes: one transparent pixel, for the frame's delay.
-      left = right = top = bottom = 0;
-    }
-    const int rectWidth = right - left + 1;
-    rows.assign(static_cast<std::size_t>(rectWidth) * (bottom - top + 1), TransparentIndex);
-    for (std::size_t s = Frames_[f].FirstSpan; s < end; ++s) {
-      const TSpan& span = Spans_[s];
-      for (int i = 0; i < span.Length; ++i) {
-        const std::size_t at = static_cast<std::size_t>(span.Y) * width + span.X + i;
-        const GifByteType index = table.Index.at(Pixels_[span.Offset + i]);
-        if (index != canvas[at]) {
-          canvas[at] = index;
-          rows[static_cast<std::size_t>(span.Y - top) * rectWidth + (span.X + i - left)] = index;
-        }
-      }
-    }
-    if (!writer.Frame(left, top, rectWidth, rows, Frames_[f].Delay, f > 0)) {
+    const TFrameImage image = FrameImage(f, table.Index, canvas);
+    if (!writer.Frame(image.Left, image.Top, image.Width, image.Rows, Frames_[f].Delay, f > 0)) {
       *reason = writer.Reason();
       return {};
     }

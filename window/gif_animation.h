@@ -55,6 +55,20 @@ class TGifAnimation {
     std::size_t FirstSpan = 0;
     std::int32_t Delay = 0;
   };
+  // What a frame writes: the rectangle at (Left, Top) of Width whose pixels
+  // change their colour table entry, row after row, the unchanged ones
+  // transparent; one transparent pixel when none changes.
+  struct TFrameImage {
+    int Left = 0;
+    int Top = 0;
+    int Width = 1;
+    std::vector<std::uint8_t> Rows;
+  };
+  // Frame f's image over canvas, the picture by table entries as the frames
+  // before left it, which it updates.
+  [[nodiscard]] TFrameImage FrameImage(std::size_t f,
+                                       const std::unordered_map<std::uint32_t, std::uint8_t>& index,
+                                       std::vector<std::uint8_t>& canvas) const;
 
   QSize Size_;
   // The last frame added, as 0xRRGGBB a pixel, row after row.
