@@ -48,7 +48,8 @@ RootfinderTestPackages=(
 # the source-package tools with which scripts/build-mingw-qt.sh builds its
 # Qt, scripts/build-mingw-arb.sh its GMP, MPFR, FLINT and Arb (make and
 # m4 for the last) and scripts/build-mingw-xlsxwriter.sh its zlib (whose
-# sources are a .tar.bz2) and libxlsxwriter, Wine with its fonts, and NSIS
+# sources are a .tar.bz2) and libxlsxwriter, and scripts/build-mingw-giflib.sh
+# its giflib, Wine with its fonts, and NSIS
 # and unzip for the installer and the archive (.ci/windows-package).
 RootfinderCiPackages=(
   git clang-format
