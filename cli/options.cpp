@@ -213,7 +213,7 @@ std::vector<TOption> OutputOptions() {
                std::to_string(plot::MinFrameMs) +
                " (viewers play a shorter frame more slowly) to " +
                std::to_string(plot::MaxFrameMs) +
-               ", in steps of 10 (the file keeps hundredths of a second: N is rounded to them); " +
+               ", rounded to the nearest 10 (the file keeps hundredths of a second); " +
                std::to_string(plot::DefaultFrameMs) + " by default",
        .Apply = ApplyFrameMs},
       {.Name = "--size",
