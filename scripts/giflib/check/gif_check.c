@@ -15,12 +15,12 @@
 #define HEIGHT 32
 
 struct buffer {
-  GifByteType *bytes;
+  GifByteType* bytes;
   int size, capacity, read;
 };
 
-static int write_bytes(GifFileType *gif, const GifByteType *bytes, int length) {
-  struct buffer *out = gif->UserData;
+static int write_bytes(GifFileType* gif, const GifByteType* bytes, int length) {
+  struct buffer* out = gif->UserData;
   if (out->size + length > out->capacity) {
     out->capacity = 2 * (out->size + length);
     out->bytes = realloc(out->bytes, (size_t)out->capacity);
@@ -31,15 +31,15 @@ static int write_bytes(GifFileType *gif, const GifByteType *bytes, int length) {
   return length;
 }
 
-static int read_bytes(GifFileType *gif, GifByteType *bytes, int length) {
-  struct buffer *in = gif->UserData;
+static int read_bytes(GifFileType* gif, GifByteType* bytes, int length) {
+  struct buffer* in = gif->UserData;
   if (length > in->size - in->read) length = in->size - in->read;
   memcpy(bytes, in->bytes + in->read, (size_t)length);
   in->read += length;
   return length;
 }
 
-static int fail(const char *what, int error) {
+static int fail(const char* what, int error) {
   printf("%s: %s\n", what, GifErrorString(error));
   return 1;
 }
@@ -65,10 +65,10 @@ int main(void) {
     return 1;
   }
 
-  GifFileType *gif = EGifOpen(&buffer, write_bytes, &error);
+  GifFileType* gif = EGifOpen(&buffer, write_bytes, &error);
   if (gif == NULL) return fail("EGifOpen", error);
   EGifSetGifVersion(gif, true);
-  ColorMapObject *map = GifMakeMapObject(256, colours);
+  ColorMapObject* map = GifMakeMapObject(256, colours);
   static const GifByteType forever[3] = {1, 0, 0};
   GraphicsControlBlock control = {DISPOSE_DO_NOT, false, 7, NO_TRANSPARENT_COLOR};
   GifByteType extension[4];
@@ -103,7 +103,7 @@ int main(void) {
     printf("the first frame's entries differ\n");
     return 1;
   }
-  const ExtensionBlock *loop = gif->SavedImages[0].ExtensionBlocks;
+  const ExtensionBlock* loop = gif->SavedImages[0].ExtensionBlocks;
   if (gif->SavedImages[0].ExtensionBlockCount < 3 || loop[0].ByteCount != 11 ||
       memcmp(loop[0].Bytes, "NETSCAPE2.0", 11) != 0 || loop[1].ByteCount != 3 ||
       memcmp(loop[1].Bytes, forever, 3) != 0) {
@@ -111,7 +111,7 @@ int main(void) {
     return 1;
   }
   GraphicsControlBlock second;
-  const GifImageDesc *desc = &gif->SavedImages[1].ImageDesc;
+  const GifImageDesc* desc = &gif->SavedImages[1].ImageDesc;
   if (DGifSavedExtensionToGCB(gif, 1, &second) != GIF_OK || second.DelayTime != 200 ||
       second.TransparentColor != 255 || desc->Left != 5 || desc->Top != 6 || desc->Width != 2 ||
       memcmp(gif->SavedImages[1].RasterBits, patch, 4) != 0) {
