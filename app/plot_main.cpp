@@ -114,11 +114,18 @@ int Animate(window::TPlotView& plot, const cli::TPictureRequest& request,
   const QString reason =
       window::SavePlotAnimation(plot, request.File, size, request.FrameMs, &report);
   if (report.CutAtStep) {
-    cli::WriteStderr("rootfinder-cli: the texts of the frame of step " +
-                     std::to_string(*report.CutAtStep) + " do not fit a picture of " +
-                     std::to_string(request.Width) + "x" + std::to_string(request.Height) +
-                     " at scale " + ScaleText(request.Scale) +
-                     "; choose a smaller scale or a larger size\n");
+    const std::string pixels = std::to_string(request.Width) + "x" + std::to_string(request.Height);
+    std::string message = "rootfinder-cli: the texts of the frame of step " +
+                          std::to_string(*report.CutAtStep) + " do not fit a picture of " + pixels +
+                          " at scale " + ScaleText(request.Scale) + "; ";
+    if (const auto largest = window::LargestFittingAnimationScale(
+            plot, QSize(request.Width, request.Height), request.Parts)) {
+      message +=
+          "the largest scale at which every frame fits " + pixels + " is " + ScaleText(*largest);
+    } else {
+      message += "no scale fits every frame of " + pixels + ", choose a larger size";
+    }
+    cli::WriteStderr(message + "\n");
     return 2;
   }
   return reason.isEmpty() ? status : CannotWrite(request.File, reason);

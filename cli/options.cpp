@@ -204,7 +204,8 @@ std::vector<TOption> OutputOptions() {
                "last frame, the whole run, stays at least " +
                std::to_string(plot::HoldMs / 1000) +
                " s, and the animation loops forever. Every frame must hold its texts: else "
-               "status 2, naming the first frame that does not, and no file is written",
+               "status 2, naming the first frame that does not and the largest scale at which "
+               "every frame fits the size, and no file is written",
        .Apply = ApplyAnimate},
       {.Name = "--frame-ms",
        .Value = "N",

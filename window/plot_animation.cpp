@@ -12,16 +12,14 @@ namespace window {
 
 namespace {
 
-// Draws each frame into the animation, laid out and checked as a still
-// picture is; stops at the first frame whose texts do not fit, or that
-// cannot be drawn (false, with the reason). The plot is put back.
-bool DrawFrames(TPlotView& plot, const TPictureSize& size, std::int32_t frameMs,
-                TGifAnimation& animation, TAnimationReport& report, QString* reason) {
+// Lays out each frame, the steps it shows, as a still picture is, and draws
+// it into the animation, shown for its delay, when there is one; stops at the first frame whose
+// texts do not fit, or that cannot be drawn (false, with the reason). The plot is put back.
+bool DrawFrames(TPlotView& plot, const TPictureSize& size, const std::vector<std::int32_t>& frames,
+                const std::vector<std::int32_t>& delays, TGifAnimation* animation,
+                TAnimationReport& report, QString* reason) {
   const QSize layout = PictureLayout(size);
   const std::int32_t shown = plot.ShownSteps();
-  const std::vector<std::int32_t> frames = plot::AnimationFrames(plot.StepCount());
-  const std::vector<std::int32_t> delays =
-      plot::FrameDelays(static_cast<std::int32_t>(frames.size()), frameMs);
   bool drawn = true;
   {
     const TResolvedFamilies families(plot);
@@ -35,7 +33,8 @@ bool DrawFrames(TPlotView& plot, const TPictureSize& size, std::int32_t frameMs,
                       "надписи кадра шага %1 не помещаются в картинку этого размера и масштаба")
                       .arg(frames[i]);
         drawn = false;
-      } else if (!animation.AddFrame(DrawPictureImage(plot, size, layout), delays[i])) {
+      } else if (animation != nullptr && i < delays.size() &&
+                 !animation->AddFrame(DrawPictureImage(plot, size, layout), delays[i])) {
         *reason = QStringLiteral("кадр шага %1 не удалось нарисовать").arg(frames[i]);
         drawn = false;
       }
@@ -48,7 +47,44 @@ bool DrawFrames(TPlotView& plot, const TPictureSize& size, std::int32_t frameMs,
   return drawn;
 }
 
+// Whether the texts of the frames that show the given steps fit.
+bool FramesFit(TPlotView& plot, const TPictureSize& size, const std::vector<std::int32_t>& frames) {
+  if (!CheckPictureSize(size).isEmpty()) {
+    return false;
+  }
+  TAnimationReport report;
+  QString reason;
+  return DrawFrames(plot, size, frames, {}, nullptr, report, &reason);
+}
+
 }  // namespace
+
+bool AnimationFits(TPlotView& plot, const TPictureSize& size) {
+  return FramesFit(plot, size, plot::AnimationFrames(plot.StepCount()));
+}
+
+std::optional<double> LargestFittingAnimationScale(TPlotView& plot, QSize pixels,
+                                                   const plot::TPictureParts& parts) {
+  // First with the start, the frame before the end and the end, whose texts
+  // (which steps are shown, the caption's line saying so, the names of the
+  // iterates) are those that differ: no larger scale fits the whole; then
+  // the whole at that scale, and only when it does not fit there the search
+  // again with every frame.
+  const std::vector<std::int32_t> frames = plot::AnimationFrames(plot.StepCount());
+  std::vector<std::int32_t> few = {frames.front()};
+  for (std::size_t i = frames.size() < 3 ? 1 : frames.size() - 2; i < frames.size(); ++i) {
+    few.push_back(frames[i]);
+  }
+  const std::optional<double> bound = LargestScaleWhere([&](double scale) {
+    return FramesFit(plot, {pixels, scale, parts}, few);
+  });
+  if (!bound || FramesFit(plot, {pixels, *bound, parts}, frames)) {
+    return bound;
+  }
+  return LargestScaleWhere([&](double scale) {
+    return FramesFit(plot, {pixels, scale, parts}, frames);
+  });
+}
 
 QString SavePlotAnimation(TPlotView& plot, const std::string& path, const TPictureSize& size,
                           std::int32_t frameMs, TAnimationReport* report) {
@@ -66,7 +102,10 @@ QString SavePlotAnimation(TPlotView& plot, const std::string& path, const TPictu
   }
   TGifAnimation animation(size.Pixels);
   QString reason;
-  if (!DrawFrames(plot, size, frameMs, animation, told, &reason)) {
+  const std::vector<std::int32_t> frames = plot::AnimationFrames(plot.StepCount());
+  const std::vector<std::int32_t> delays =
+      plot::FrameDelays(static_cast<std::int32_t>(frames.size()), frameMs);
+  if (!DrawFrames(plot, size, frames, delays, &animation, told, &reason)) {
     return reason;
   }
   const QByteArray bytes = animation.Encode(&reason);

@@ -33,6 +33,18 @@ struct TAnimationReport {
 // what was written or where it was cut. The plot is left as it was, its
 // shown steps too. A size out of bounds or a frameMs outside
 // plot::MinFrameMs..MaxFrameMs writes nothing.
+// Whether every frame's texts of the animation SavePlotAnimation would
+// write fit a picture of the size: false for a size CheckPictureSize
+// refuses. The plot is left as it was.
+bool AnimationFits(TPlotView& plot, const TPictureSize& size);
+
+// The largest scale, to a hundredth, at which every frame of the animation
+// fits a picture of the given pixels and parts (AnimationFits); none when not
+// even the least scale does. About ten times as many layouts as the
+// animation has frames, at most.
+std::optional<double> LargestFittingAnimationScale(TPlotView& plot, QSize pixels,
+                                                   const plot::TPictureParts& parts = {});
+
 QString SavePlotAnimation(TPlotView& plot, const std::string& path, const TPictureSize& size,
                           std::int32_t frameMs = plot::DefaultFrameMs,
                           TAnimationReport* report = nullptr);

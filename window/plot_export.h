@@ -2,6 +2,7 @@
 
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -63,6 +64,12 @@ void PreparePictureFits(TPlotView& plot, std::span<const TPictureSize> sizes);
 // does. About ten layouts of the plot.
 std::optional<double> LargestFittingScale(TPlotView& plot, QSize pixels,
                                           const plot::TPictureParts& parts = {});
+
+// The largest scale, to a hundredth, within plot/picture_bounds.h's, that
+// fits says holds (a larger scale never holding what a smaller does not),
+// as LargestFittingScale finds it for PictureFits; none when not even the
+// least scale does. About ten questions.
+std::optional<double> LargestScaleWhere(const std::function<bool(double scale)>& fits);
 
 // Writes the plots as a picture of the given size and parts to the file path names,
 // as bytes, through a temporary file renamed into place only when complete

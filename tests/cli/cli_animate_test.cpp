@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -213,14 +214,30 @@ const TBadCase BadCases[] = {
 INSTANTIATE_TEST_SUITE_P(Rows, CompanionAnimateUsageTest, testing::ValuesIn(BadCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-TEST_F(CompanionAnimation, AFrameWhoseTextsWouldBeCutWritesNothing) {
+TEST_F(CompanionAnimation, AFrameWhoseTextsWouldBeCutWritesNothingAndNamesTheScaleThatFits) {
   const TProcessOutput run =
       Run({"--animate", Pictures + "/small.gif", "--size", "330x210", "0", "10", "0.01", "5"});
   EXPECT_EQ(run.ExitStatus, 2);
   EXPECT_EQ(run.Out, std::string(WorkedExampleReport) + "x=5.984703\n");
-  EXPECT_EQ(run.Err,
-            "rootfinder-cli: the texts of the frame of step 0 do not fit a picture of 330x210 at "
-            "scale 1; choose a smaller scale or a larger size\n");
+  const std::string refusal =
+      "rootfinder-cli: the texts of the frame of step 0 do not fit a picture of 330x210 at scale "
+      "1; the largest scale at which every frame fits 330x210 is ";
+  ASSERT_TRUE(run.Err.starts_with(refusal) && run.Err.ends_with("\n")) << run.Err;
+  EXPECT_TRUE(Listing().empty());
+  // At the scale named every frame fits, and at a hundredth more one does not.
+  const std::string scale = run.Err.substr(refusal.size(), run.Err.size() - refusal.size() - 1);
+  const double value = std::strtod(scale.c_str(), nullptr);
+  ASSERT_GT(value, 0) << scale;
+  const auto draw = [&](const std::string& at) {
+    return Run({"--animate", Pictures + "/small.gif", "--size", "330x210", "--scale", at, "0", "10",
+                "0.01", "5"});
+  };
+  EXPECT_EQ(draw(scale).ExitStatus, 0);
+  EXPECT_EQ(Listing(), std::vector<std::string>{"small.gif"});
+  fs::remove(Pictures + "/small.gif");
+  char more[16];
+  std::snprintf(more, sizeof more, "%.2f", value + 0.01);
+  EXPECT_EQ(draw(more).ExitStatus, 2) << more;
   EXPECT_TRUE(Listing().empty());
 }
 

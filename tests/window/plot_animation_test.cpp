@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,23 @@ TEST_F(PlotAnimation, ASizeThatCutsAFramesTextsWritesNothing) {
   EXPECT_EQ(*report.CutAtStep, 0) << "the first frame is cut already";
   EXPECT_EQ(Listing(), QStringList());
   EXPECT_EQ(View()->ShownSteps(), 12);
+}
+
+// The frames before the end have one more line of caption, which says how
+// many steps they show: the animation needs at least the still's room.
+TEST_F(PlotAnimation, TheLargestScaleThatFitsEveryFrameIsFound) {
+  for (const QSize pixels : {QSize(330, 210), QSize(640, 400)}) {
+    SCOPED_TRACE(pixels.width());
+    const std::optional<double> largest = window::LargestFittingAnimationScale(*View(), pixels);
+    ASSERT_TRUE(largest);
+    EXPECT_TRUE(window::AnimationFits(*View(), {pixels, *largest, {}}));
+    EXPECT_FALSE(window::AnimationFits(*View(), {pixels, *largest + 0.01, {}}));
+    const std::optional<double> still = window::LargestFittingScale(*View(), pixels);
+    ASSERT_TRUE(still);
+    EXPECT_LE(*largest, *still);
+    EXPECT_EQ(View()->ShownSteps(), 12);
+  }
+  EXPECT_FALSE(window::LargestFittingAnimationScale(*View(), {80, 50}));
 }
 
 TEST_F(PlotAnimation, AFrameDelayIsWithinItsBounds) {
