@@ -11,6 +11,7 @@
 
 #include "window/file_writing.h"
 #include "window/report_pages.h"
+#include "window/document_dialogs.h"
 #include "window/save_dialog.h"
 
 namespace window {

@@ -4,6 +4,7 @@
 
 #include "sheet/table_files.h"
 #include "window/file_writing.h"
+#include "window/document_dialogs.h"
 #include "window/save_dialog.h"
 
 namespace window {

@@ -17,6 +17,7 @@
 #include "window/EquationUnit.h"
 #include "window/PlotUnit.h"
 #include "window/report_commands.h"
+#include "window/document_dialogs.h"
 #include "window/save_dialog.h"
 
 namespace {
