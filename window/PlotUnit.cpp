@@ -53,7 +53,7 @@ TForm2::TForm2(window::TPlotWindowHost& host, QWidget* parent)
       ChooseFile_([this](QWidget* parent) {
         // Only the sizes and scales whose picture holds the plot's texts.
         const auto [fits, ahead] = PictureFits();
-        return window::ChooseWithDialog(parent, fits, ahead);
+        return window::ChooseWithDialog(parent, fits, ahead, AnimationFits());
       }) {
   Ui_->setupUi(this);
   // A window of its own beside the main one, which closing the main window
@@ -248,6 +248,21 @@ std::pair<window::TPictureFit, window::TPictureFitsAhead> TForm2::PictureFits() 
         window::PreparePictureFits(*Ui_->Plot, sizes);
       };
   return {std::move(fits), std::move(ahead)};
+}
+
+window::TPictureFit TForm2::AnimationFits() {
+  // Each layout's answer kept while the dialog is open.
+  auto answers = std::make_shared<std::map<std::tuple<int, int, plot::TPanels, bool>, bool>>();
+  return [this, answers](const std::optional<QSize>& pixels, double scale,
+                         const plot::TPictureParts& parts) {
+    const window::TPictureSize size = window::ChosenPictureSize(*Ui_->Plot, pixels, scale, parts);
+    const QSize layout = window::PictureLayout(size);
+    const auto key = std::make_tuple(layout.width(), layout.height(), parts.Panels, parts.Caption);
+    if (const auto known = answers->find(key); known != answers->end()) {
+      return known->second;
+    }
+    return answers->emplace(key, window::KeyFramesFit(*Ui_->Plot, size)).first->second;
+  };
 }
 
 void TForm2::SaveButtonClick() {

@@ -57,24 +57,34 @@ bool FramesFit(TPlotView& plot, const TPictureSize& size, const std::vector<std:
   return DrawFrames(plot, size, frames, {}, nullptr, report, &reason);
 }
 
+// The start, the frame before the end and the end, of those there are:
+// those whose texts differ (which steps are shown, the caption's line saying
+// so, the names of the iterates).
+std::vector<std::int32_t> KeyFrames(const std::vector<std::int32_t>& frames) {
+  std::vector<std::int32_t> few = {frames.front()};
+  for (std::size_t i = frames.size() < 3 ? 1 : frames.size() - 2; i < frames.size(); ++i) {
+    few.push_back(frames[i]);
+  }
+  return few;
+}
+
 }  // namespace
 
 bool AnimationFits(TPlotView& plot, const TPictureSize& size) {
   return FramesFit(plot, size, plot::AnimationFrames(plot.StepCount()));
 }
 
+bool KeyFramesFit(TPlotView& plot, const TPictureSize& size) {
+  return FramesFit(plot, size, KeyFrames(plot::AnimationFrames(plot.StepCount())));
+}
+
 std::optional<double> LargestFittingAnimationScale(TPlotView& plot, QSize pixels,
                                                    const plot::TPictureParts& parts) {
-  // First with the start, the frame before the end and the end, whose texts
-  // (which steps are shown, the caption's line saying so, the names of the
-  // iterates) are those that differ: no larger scale fits the whole; then
-  // the whole at that scale, and only when it does not fit there the search
+  // First with the key frames: no larger scale fits the whole; then the
+  // whole at that scale, and only when it does not fit there the search
   // again with every frame.
   const std::vector<std::int32_t> frames = plot::AnimationFrames(plot.StepCount());
-  std::vector<std::int32_t> few = {frames.front()};
-  for (std::size_t i = frames.size() < 3 ? 1 : frames.size() - 2; i < frames.size(); ++i) {
-    few.push_back(frames[i]);
-  }
+  const std::vector<std::int32_t> few = KeyFrames(frames);
   const std::optional<double> bound = LargestScaleWhere([&](double scale) {
     return FramesFit(plot, {pixels, scale, parts}, few);
   });

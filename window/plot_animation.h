@@ -38,6 +38,12 @@ struct TAnimationReport {
 // refuses. The plot is left as it was.
 bool AnimationFits(TPlotView& plot, const TPictureSize& size);
 
+// Whether the texts of the frames whose texts differ most fit a picture of
+// the size: the start, the frame before the end and the end (which steps
+// are shown, the caption's line saying so, the iterates' names). Three
+// layouts, what the save dialog offers by; the save checks every frame.
+bool KeyFramesFit(TPlotView& plot, const TPictureSize& size);
+
 // The largest scale, to a hundredth, at which every frame of the animation
 // fits a picture of the given pixels and parts (AnimationFits); none when not
 // even the least scale does. About ten times as many layouts as the

@@ -57,6 +57,7 @@ QString LastFolder;
 // What the dialog's current save can hold; none offers every size and scale.
 TPictureFit SessionFits;
 TPictureFitsAhead SessionFitsAhead;
+TPictureFit SessionAnimationFits;
 
 bool IsFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
@@ -116,9 +117,12 @@ void OfferFitting(const QFileDialog& dialog) {
   QComboBox& sizes = Box(dialog, SizeBoxName);
   QComboBox& scales = Box(dialog, ScaleBoxName);
   const plot::TPictureParts parts = PartsOf(dialog);
+  // The animation's own, while its filter is chosen.
+  const auto kind = files::KindOfFilter(dialog.selectedNameFilter().toStdString());
+  const bool animation = SessionAnimationFits && kind && kind->Format == files::TFileFormat::Gif;
+  const TPictureFit& fit = animation ? SessionAnimationFits : SessionFits;
   const auto fits = [&](int size, int scale) {
-    return !SessionFits ||
-           SessionFits(PixelsOf(sizes, size), scales.itemData(scale).toInt(), parts);
+    return !fit || fit(PixelsOf(sizes, size), scales.itemData(scale).toInt(), parts);
   };
   const QSignalBlocker blockSizes(sizes);
   const QSignalBlocker blockScales(scales);
@@ -126,7 +130,7 @@ void OfferFitting(const QFileDialog& dialog) {
   // tried first, whose pictures are laid out the smallest. Those, and every
   // scale of the chosen size, are what is asked about below (a size's 1×
   // only when no larger scale fits it); whoever answers hears of them first.
-  if (SessionFits && SessionFitsAhead) {
+  if (!animation && SessionFits && SessionFitsAhead) {
     std::vector<std::pair<std::optional<QSize>, double>> ahead;
     for (int size = 0; size < sizes.count(); ++size) {
       for (int scale = scales.count() - 1; scale >= 0; --scale) {
@@ -245,8 +249,10 @@ QFileDialog* MakeDialog() {
                    [dialog] { OfferFitting(*dialog); });
   QObject::connect(&NoCaptionBox(*dialog), &QCheckBox::toggled, dialog,
                    [dialog] { OfferFitting(*dialog); });
-  QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
-                   [dialog](const QString& filter) { OfferSizeFor(*dialog, filter); });
+  QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString& filter) {
+    OfferSizeFor(*dialog, filter);
+    OfferFitting(*dialog);
+  });
   QObject::connect(dialog, &QDialog::accepted, dialog, [dialog] {
     const QStringList files = dialog->selectedFiles();
     if (!files.isEmpty()) {
@@ -260,6 +266,7 @@ QFileDialog* MakeDialog() {
     dialog->setParent(nullptr, dialog->windowFlags());
     SessionFits = nullptr;
     SessionFitsAhead = nullptr;
+    SessionAnimationFits = nullptr;
   });
   QObject::connect(dialog, &QObject::destroyed, [] { SessionDialog = nullptr; });
   return dialog;
@@ -276,7 +283,7 @@ QStringList FileFilters() {
 }
 
 QFileDialog& PrepareSaveDialog(QWidget* parent, const TPictureFit& fits,
-                               const TPictureFitsAhead& ahead) {
+                               const TPictureFitsAhead& ahead, const TPictureFit& animationFits) {
   if (SessionDialog == nullptr) {
     SessionDialog = MakeDialog();
   }
@@ -290,6 +297,7 @@ QFileDialog& PrepareSaveDialog(QWidget* parent, const TPictureFit& fits,
   dialog.selectFile(QStringLiteral("iterations.png"));
   SessionFits = fits;
   SessionFitsAhead = ahead;
+  SessionAnimationFits = animationFits;
   Box(dialog, SizeBoxName).setCurrentIndex(0);
   Box(dialog, ScaleBoxName).setCurrentIndex(0);
   {  // Fitted once, below, for all of them.
@@ -333,8 +341,8 @@ QString StartFolder() {
 void RememberSaveFolder(const QString& folder) { LastFolder = folder; }
 
 TSaveChoice ChooseWithDialog(QWidget* parent, const TPictureFit& fits,
-                             const TPictureFitsAhead& ahead) {
-  QPointer<QFileDialog> dialog = &PrepareSaveDialog(parent, fits, ahead);
+                             const TPictureFitsAhead& ahead, const TPictureFit& animationFits) {
+  QPointer<QFileDialog> dialog = &PrepareSaveDialog(parent, fits, ahead, animationFits);
   dialog->exec();
   return dialog ? ChoiceOfDialog(*dialog) : TSaveChoice{};
 }

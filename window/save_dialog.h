@@ -47,8 +47,11 @@ using TPictureFitsAhead =
 // those extensions keeps it; any other name gets the filter's extension.
 // Only the sizes and scales that fits (when given) accepts can be chosen.
 // Before it asks fits, ahead (when given) hears which pictures it will ask about.
+// With the GIF filter chosen, what is offered is what animationFits (when
+// given) accepts instead: the animation's frames must hold their texts too.
 TSaveChoice ChooseWithDialog(QWidget* parent, const TPictureFit& fits = {},
-                             const TPictureFitsAhead& ahead = {});
+                             const TPictureFitsAhead& ahead = {},
+                             const TPictureFit& animationFits = {});
 
 // The session's save dialog, set up for a new save over parent and not yet
 // shown: Qt's own widget dialog (the same on every platform), in the folder
@@ -63,7 +66,8 @@ TSaveChoice ChooseWithDialog(QWidget* parent, const TPictureFit& fits = {},
 // process: QFileDialog's destructor writes its state to the user's settings,
 // and this program keeps nothing on disk between runs.
 QFileDialog& PrepareSaveDialog(QWidget* parent, const TPictureFit& fits = {},
-                               const TPictureFitsAhead& ahead = {});
+                               const TPictureFitsAhead& ahead = {},
+                               const TPictureFit& animationFits = {});
 
 // The answer of the dialog PrepareSaveDialog gave, once it has finished:
 // cancelled (an empty Path), or the file, its format and the picture's

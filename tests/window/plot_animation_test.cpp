@@ -142,6 +142,9 @@ TEST_F(PlotAnimation, TheLargestScaleThatFitsEveryFrameIsFound) {
     ASSERT_TRUE(largest);
     EXPECT_TRUE(window::AnimationFits(*View(), {pixels, *largest, {}}));
     EXPECT_FALSE(window::AnimationFits(*View(), {pixels, *largest + 0.01, {}}));
+    // The save dialog's three frames give the same verdict on either side.
+    EXPECT_TRUE(window::KeyFramesFit(*View(), {pixels, *largest, {}}));
+    EXPECT_FALSE(window::KeyFramesFit(*View(), {pixels, *largest + 0.01, {}}));
     const std::optional<double> still = window::LargestFittingScale(*View(), pixels);
     ASSERT_TRUE(still);
     EXPECT_LE(*largest, *still);

@@ -397,6 +397,35 @@ TEST_F(SaveDialog, TheAnimationTakesTheSizeScaleAndPartsOfAPicture) {
   EXPECT_EQ(choice.Parts, (plot::TPictureParts{TPanels::Cobweb, false}));
 }
 
+// With the GIF filter the animation's frames say what fits, and back at a
+// picture's filter the picture does again.
+TEST_F(SaveDialog, TheAnimationIsOfferedWhatItsFramesHold) {
+  const auto stillFits = [](const std::optional<QSize>& /*pixels*/, double /*scale*/,
+                            const plot::TPictureParts& /*parts*/) { return true; };
+  const auto framesFit = [](const std::optional<QSize>& pixels, double scale,
+                            const plot::TPictureParts& /*parts*/) {
+    return pixels == QSize(3840, 2160) || scale == 1;
+  };
+  QFileDialog& dialog = window::PrepareSaveDialog(nullptr, stillFits, {}, framesFit);
+  dialog.open();
+  QComboBox& scales = Box(dialog, "SaveScaleBox");
+  Choose(Box(dialog, "SaveSizeBox"), "1920 × 1080");
+  Choose(scales, "3×");
+  auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+  ASSERT_NE(types, nullptr);
+  QTest::keyClick(types, Qt::Key_End);
+  QTest::keyClick(types, Qt::Key_Up);
+  ASSERT_EQ(Text(dialog.selectedNameFilter()), "Анимация GIF (*.gif)");
+  EXPECT_FALSE(Enabled(scales, "3×"));
+  EXPECT_EQ(Text(scales.currentText()), "1×") << "moved to the largest that fits";
+  Choose(Box(dialog, "SaveSizeBox"), "3840 × 2160");
+  EXPECT_TRUE(Enabled(scales, "3×"));
+  Choose(Box(dialog, "SaveSizeBox"), "1920 × 1080");
+  QTest::keyClick(types, Qt::Key_Home);
+  EXPECT_TRUE(Enabled(scales, "3×"));
+  dialog.reject();
+}
+
 // The whole round as the plot window runs it: the dialog is modal, and the
 // user answers it from within.
 TEST_F(SaveDialog, ChooseWithDialogAnswersAndKeepsNothingOnDisk) {
