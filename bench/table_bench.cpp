@@ -47,6 +47,8 @@ class THost final : public window::TPlotWindowHost {
   [[nodiscard]] window::TSharedPress LatestPress() const override { return nullptr; }
   void OpenTable() override {}
   void OpenHelp(window::THelpTopic /*topic*/) override {}
+  void PressWithStart(const window::TSharedPress& /*from*/,
+                      const std::string& /*x0Text*/) override {}
 };
 
 // Counts the paints of a widget.

@@ -274,16 +274,31 @@ void Wheel(window::TPlotView& view, int notches) {
   QApplication::sendEvent(&view, &event);
 }
 
-// The action from its trigger until the plot is painted again.
+// Pins as many long runs as asked, each from a start of its own near the
+// shown run's, and presses the shown run again over them.
+void PinLongRuns(TForm3& equation, TForm2& plot, int pins) {
+  auto* start = EquationField(equation, "StartValueEdit");
+  for (int pin = 1; pin <= pins; ++pin) {
+    start->setText(QString::number(0.3 + 0.01 * pin));
+    PressEquation(equation);
+    Trigger(plot, "PinAction");
+  }
+  start->setText(QStringLiteral("0.3"));
+  PressEquation(equation);
+}
+
+// The action from its trigger until the plot is painted again, with as
+// many long runs pinned as the benchmark's second argument asks.
 void PlotActionOnLongRun(benchmark::State& state, const TPlotAction& action) {
   TForm3& equation = LogisticEquation(state.range(0));
   TWindow& window = Window();
   window.Form.ShowPlot();
   auto* plot = window.Form.findChild<TForm2*>();
-  PressEquation(equation);
+  const int pins = state.range(1);
+  PinLongRuns(equation, *plot, pins);
   auto* view = plot->findChild<window::TPlotView*>();
-  if (view->StepCount() != state.range(0)) {
-    state.SkipWithError("the run did not make the steps asked for");
+  if (view->StepCount() != state.range(0) || static_cast<int>(view->Pins().size()) != pins) {
+    state.SkipWithError("the run did not make the steps asked for, or is not pinned");
   }
   action.Undo(*plot, *view);
   QCoreApplication::processEvents();
@@ -297,6 +312,7 @@ void PlotActionOnLongRun(benchmark::State& state, const TPlotAction& action) {
     QCoreApplication::processEvents();
     state.ResumeTiming();
   }
+  Trigger(*plot, "UnpinAllAction");
   plot->close();
   equation.close();
 }
@@ -330,9 +346,15 @@ const TPlotAction Play{PlayTick, BeforePlayTick};
 const TPlotAction FitPath{[](TForm2& plot, window::TPlotView&) { Trigger(plot, "FitPathAction"); },
                           [](TForm2& plot, window::TPlotView&) { Trigger(plot, "ZoomInAction"); }};
 
-// Each plot action at 100,000 and 1,000,000 steps, five times.
+// Each plot action at 100,000 and 1,000,000 steps, five times; and under
+// five pinned runs as long.
 void OnLongRuns(benchmark::internal::Benchmark* benchmark) {
-  benchmark->Unit(benchmark::kMillisecond)->Arg(100000)->Arg(1000000)->Iterations(5);
+  benchmark->Unit(benchmark::kMillisecond)
+      ->Args({100000, 0})
+      ->Args({1000000, 0})
+      ->Args({100000, 5})
+      ->Args({1000000, 5})
+      ->Iterations(5);
 }
 
 BENCHMARK_CAPTURE(PlotActionOnLongRun, StepBack, StepBack)->Apply(OnLongRuns);
@@ -391,19 +413,22 @@ void BM_SaveDialogLongRun(benchmark::State& state) {
   TWindow& window = Window();
   window.Form.ShowPlot();
   auto* plot = window.Form.findChild<TForm2*>();
-  PressEquation(equation);
+  PinLongRuns(equation, *plot, static_cast<int>(state.range(1)));
   if (plot->findChild<window::TPlotView*>()->StepCount() != state.range(0)) {
     state.SkipWithError("the run did not make the steps asked for");
   }
   OpenSaveDialog(state, *plot, [&equation] { PressEquation(equation); });
+  Trigger(*plot, "UnpinAllAction");
   plot->close();
   equation.close();
 }
+// The second argument: how many runs as long are pinned.
 BENCHMARK(BM_SaveDialogLongRun)
     ->Unit(benchmark::kMillisecond)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({1000000, 0})
+    ->Args({1000000, 5})
     ->Iterations(5);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "equation/errors.h"
 #include "rootfinder/errors.h"
@@ -51,6 +52,39 @@ class TKeepingView final : public rootfinder::TComputeView {
   mutable std::array<std::optional<std::string>, 4> Fields_;
 };
 
+// A view that gives stored field texts and shows nothing.
+class TStoredFieldsView final : public rootfinder::TComputeView {
+ public:
+  explicit TStoredFieldsView(std::array<std::string, 4> fields) : Fields_(std::move(fields)) {}
+
+  [[nodiscard]] std::string ReadField(rootfinder::TInputField field) const override {
+    return Fields_[static_cast<std::size_t>(field)];
+  }
+  void ClearReport() override {}
+  void AppendReportLine(const std::string& /*line*/) override {}
+  void SetResultText(const std::string& /*text*/) override {}
+
+ private:
+  std::array<std::string, 4> Fields_;
+};
+
+// A press of the own equation, not analysed.
+TPress PressUnanalysed(rootfinder::TComputeView& view, const TEquationChoice& choice,
+                       const rootfinder::TDecimalSeparator& separator) {
+  TKeepingView keeping(view);
+  TPress press =
+      Press([&](TPress& filled) { ExecuteEquationCommand(keeping, choice, separator, filled); });
+  press.Fields = keeping.Fields();
+  press.Choice = choice;
+  return press;
+}
+
+void Analyse(TPress& press, const TAnalyser& analyser) {
+  if (press.Equation != nullptr && press.Run.Begun) {
+    press.Analysis = analyser.Analyse(*press.Equation, press.Run);
+  }
+}
+
 }  // namespace
 
 TPress PressBuiltIn(rootfinder::TComputeView& view,
@@ -64,13 +98,25 @@ TPress PressBuiltIn(rootfinder::TComputeView& view,
 
 TPress PressEquation(rootfinder::TComputeView& view, const TEquationChoice& choice,
                      const rootfinder::TDecimalSeparator& separator, const TAnalyser& analyser) {
-  TKeepingView keeping(view);
-  TPress press =
-      Press([&](TPress& filled) { ExecuteEquationCommand(keeping, choice, separator, filled); });
-  press.Fields = keeping.Fields();
-  press.Choice = choice;
-  if (press.Equation != nullptr && press.Run.Begun) {
-    press.Analysis = analyser.Analyse(*press.Equation, press.Run);
+  TPress press = PressUnanalysed(view, choice, separator);
+  Analyse(press, analyser);
+  return press;
+}
+
+TPress PressWithStart(const TPress& from, std::string x0Text,
+                      const rootfinder::TDecimalSeparator& separator, const TAnalyser* analyser) {
+  std::array<std::string, 4> fields;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    fields[i] = from.Fields[i].value_or(std::string());
+  }
+  fields[static_cast<std::size_t>(rootfinder::TInputField::StartValue)] = std::move(x0Text);
+  TStoredFieldsView view(std::move(fields));
+  if (!from.Choice) {
+    return PressBuiltIn(view, separator);
+  }
+  TPress press = PressUnanalysed(view, *from.Choice, separator);
+  if (analyser != nullptr) {
+    Analyse(press, *analyser);
   }
   return press;
 }

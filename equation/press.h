@@ -52,4 +52,17 @@ TPress PressBuiltIn(rootfinder::TComputeView& view, const rootfinder::TDecimalSe
 TPress PressEquation(rootfinder::TComputeView& view, const TEquationChoice& choice,
                      const rootfinder::TDecimalSeparator& separator, const TAnalyser& analyser);
 
+// The press that from's command makes from another start value: the same
+// command (the built-in one, or the own equation's with from's choice) on
+// from's field texts, the fourth (X0) replaced by x0Text, read with the
+// separator given; its report lines and result text go nowhere. A field
+// from's command did not read is given as an empty text (its command ended
+// before it, and so does this one). With an analyser the press is the one a
+// press of that window with those fields makes, analysis and all; without
+// one, as for each step of a drag of the start, a press of the own equation
+// has no analysis. Throws nothing: every error of the command is caught into
+// the press.
+TPress PressWithStart(const TPress& from, std::string x0Text,
+                      const rootfinder::TDecimalSeparator& separator, const TAnalyser* analyser);
+
 }  // namespace equation

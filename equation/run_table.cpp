@@ -1,6 +1,7 @@
 #include "equation/run_table.h"
 
 #include <charconv>
+#include <string>
 
 namespace equation {
 
@@ -34,6 +35,27 @@ std::string FormatCsv(std::span<const rootfinder::TIterationStep> steps) {
   table.reserve(table.size() + steps.size() * 64);
   for (const rootfinder::TIterationStep& step : steps) {
     AppendCsvRow(table, step);
+  }
+  return table;
+}
+
+std::string FormatRunsCsv(std::span<const std::span<const rootfinder::TIterationStep>> runs) {
+  if (runs.size() == 1) {
+    return FormatCsv(runs.front());
+  }
+  std::string table = "step,x0,x1,deviation,run\n";
+  std::size_t rows = 0;
+  for (const auto steps : runs) {
+    rows += steps.size();
+  }
+  table.reserve(table.size() + rows * 68);
+  for (std::size_t run = 0; run < runs.size(); ++run) {
+    const std::string column = "," + std::to_string(run) + "\n";
+    for (const rootfinder::TIterationStep& step : runs[run]) {
+      AppendCsvRow(table, step);
+      table.pop_back();
+      table += column;
+    }
   }
   return table;
 }

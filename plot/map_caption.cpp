@@ -12,17 +12,13 @@
 
 namespace plot {
 
-namespace {
-
-// The formula's text for a title: tabs and line breaks as spaces, at most
-// MaxTitleFormula characters (UTF-8 sequences are kept whole).
-std::string TitleFormula(std::string_view text) {
+std::string ShortFormulaText(std::string_view text, std::size_t maxCharacters) {
   std::string out;
   std::size_t characters = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
     if ((byte & 0xC0U) != 0x80U) {
-      if (characters == MaxTitleFormula) {
+      if (characters == maxCharacters) {
         out += "…";
         return out;
       }
@@ -32,8 +28,6 @@ std::string TitleFormula(std::string_view text) {
   }
   return out;
 }
-
-}  // namespace
 
 bool DrawsBuiltInEquation(const equation::TPress& press) {
   return press.Equation == nullptr ||
@@ -74,7 +68,7 @@ std::string FormatCobwebTitle(const equation::TEquationRun* equation) {
   }
   std::string title = equation->Method == equation::TMethod::Simple ? "Итерации x ← φ(x) = "
                                                                     : "Итерации x ← g(x), φ(x) = ";
-  title += TitleFormula(equation->Phi.Text());
+  title += ShortFormulaText(equation->Phi.Text(), MaxTitleFormula);
   return title;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "equation/equation_command.h"
@@ -67,6 +68,11 @@ std::string FormatFormulaRateText(const TRateEstimate& estimate,
 // spaces.
 inline constexpr std::size_t MaxTitleFormula = 60;
 std::string FormatCobwebTitle(const equation::TEquationRun* equation);
+
+// A formula's text on one line for a title or a legend: tabs and line
+// breaks as spaces, cut after maxCharacters characters (UTF-8 sequences
+// kept whole) with "…" in place of the rest.
+std::string ShortFormulaText(std::string_view text, std::size_t maxCharacters);
 
 // The legend's name of the curve: "y = φ(x)" for the simple method (or
 // without an equation), "y = g(x)" for the map the other methods follow.

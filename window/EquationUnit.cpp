@@ -269,6 +269,11 @@ void TForm3::ShowHistory() {
   Form4_->activateWindow();
 }
 
+void TForm3::PressWithStart(const std::string& x0Text) {
+  Ui_->StartValueEdit->setText(ToQString(x0Text));
+  ComputeButtonClick();
+}
+
 void TForm3::RunEntry(const equation::THistoryEntry& entry) {
   const equation::THistoryInputs& in = entry.Inputs;
   const auto write = [](QLineEdit* edit, const std::string& text) {

@@ -51,6 +51,8 @@ class TForm3 : public QWidget {
   // table in «Сравнение методов», made on first use and brought to the
   // front; an error that ends the comparison is shown there, not reported.
   void CompareMethods();
+  // Puts the text in the start value field (x0) and presses «Считать».
+  void PressWithStart(const std::string& x0Text);
   // Fills the fields, the method and λ from an entry and presses «Считать».
   void RunEntry(const equation::THistoryEntry& entry);
 

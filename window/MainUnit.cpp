@@ -70,6 +70,9 @@ class TForm1::THost final : public window::TEquationWindowHost {
   void OpenTable() override { Form_.ShowTable(); }
   void OpenPlot(window::TSharedPress press) override { Form_.OpenPlot(press); }
   void OpenHelp(window::THelpTopic topic) override { Form_.OpenHelp(topic); }
+  void PressWithStart(const window::TSharedPress& from, const std::string& x0Text) override {
+    Form_.PressWithStart(*from, x0Text);
+  }
   [[nodiscard]] const equation::TAnalyser& Analyser() const override { return *Form_.Analyser_; }
   [[nodiscard]] std::unique_ptr<QSettings> OpenSettings() const override {
     if (Form_.SettingsFile_.isEmpty()) {
@@ -177,6 +180,18 @@ void TForm1::Button1Click() {
   if (press->Run.Failed) {
     ReportError_(press->Run.Ending);
   }
+}
+
+void TForm1::PressWithStart(const equation::TPress& from, const std::string& x0Text) {
+  if (from.Choice) {
+    // Only the own equation's window makes such a press.
+    if (Form3_ != nullptr) {
+      Form3_->PressWithStart(x0Text);
+    }
+    return;
+  }
+  Ui_->Edit4->setText(ToQString(x0Text));
+  Button1Click();
 }
 
 void TForm1::SetPlotModuleFile(QString file) { PlotModuleFile_ = std::move(file); }

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "equation/module/module_analyser.h"
@@ -14,6 +15,10 @@ class QAction;
 class TForm3;
 class TTableForm;
 class THelpForm;
+
+namespace equation {
+struct TPress;
+}
 
 namespace window {
 class TPlotWindow;
@@ -74,6 +79,9 @@ class TForm1 : public QWidget {
  private:
   class THost;
 
+  // Presses the button of the window that made the press (this one, or the
+  // own equation's for a press of its) with x0Text as its start value.
+  void PressWithStart(const equation::TPress& from, const std::string& x0Text);
   // Shows a press (of either window) in the plot window while that is open.
   void ShowPressInPlot(window::TSharedPress press);
   // Opens the plot window on a press, or as it stands for none.

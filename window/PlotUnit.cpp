@@ -2,22 +2,26 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QSlider>
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "equation/press.h"
+#include "plot/pins.h"
 #include "plot/play_speed.h"
 #include "ui_PlotUnit.h"
 #include "window/file_writing.h"
 #include "window/plot_animation.h"
 #include "window/plot_export.h"
+#include "window/plot_presenting.h"
 #include "window/plot_view.h"
 #include "window/plot_window_module.h"
 #include "window/report_commands.h"
@@ -40,7 +44,12 @@ QString SaveChosen(window::TPlotView& plot, const window::TSaveChoice& choice) {
         plot, path, *picture,
         window::ChosenPictureSize(plot, choice.Pixels, choice.Scale, choice.Parts));
   }
-  return window::SaveRunTable(plot.Run(), path);
+  // The shown run's rows, then each pin's.
+  std::vector<std::span<const rootfinder::TIterationStep>> runs{plot.Run().Steps};
+  for (const auto& pin : plot.Pins()) {
+    runs.emplace_back(pin->Run.Steps);
+  }
+  return window::SaveRunTable(runs, path);
 }
 
 }  // namespace
@@ -72,6 +81,7 @@ TForm2::TForm2(window::TPlotWindowHost& host, QWidget* parent)
       QStringLiteral("▶ ") +
       QString::fromStdString(plot::FormatPlaySpeed(plot::TPlaySpeed::WholeRun, 1))));
   SetUpActions();
+  SetUpStartMoves();
   EnablePlotControls(false);
 }
 
@@ -116,12 +126,19 @@ void TForm2::SetUpActions() {
                               {QKeySequence(Qt::Key_BracketLeft)}, [this] { Player_->Slower(); }),
       window::AddWindowAction(*this, "FasterAction", QStringLiteral("Быстрее"),
                               {QKeySequence(Qt::Key_BracketRight)}, [this] { Player_->Faster(); }),
+      window::AddWindowAction(*this, "FullScreenAction", QStringLiteral("Во весь экран"),
+                              {QKeySequence(Qt::Key_F11)}, [this] { ToggleFullScreen(); }),
       window::AddWindowAction(*this, "SaveAction", QStringLiteral("Сохранить…"),
                               {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { SaveButtonClick(); }),
   };
+  PlotActions_ << SetUpPinActions();
   for (QAction* action : PlotActions_) {
     action->setEnabled(false);
   }
+  SetUpWindowActions();
+}
+
+void TForm2::SetUpWindowActions() {
   // The lab report of the latest press, whichever window made it.
   window::AddWindowAction(*this, "ReportAction", QStringLiteral("Отчёт…"),
                           {QKeySequence(Qt::CTRL | Qt::Key_R)},
@@ -133,12 +150,18 @@ void TForm2::SetUpActions() {
   window::AddWindowAction(*this, "TableAction", QStringLiteral("Таблица итераций"),
                           {QKeySequence(Qt::CTRL | Qt::Key_T)}, [this] { Host_.OpenTable(); });
   window::AddWindowAction(*this, "CloseAction", QStringLiteral("Закрыть"),
-                          {QKeySequence(Qt::Key_Escape)}, [this] { close(); });
+                          {QKeySequence(Qt::Key_Escape)}, [this] {
+                            if (isFullScreen()) {
+                              ToggleFullScreen();
+                            } else {
+                              close();
+                            }
+                          });
   window::AddWindowAction(*this, "HelpAction", QStringLiteral("Справка"),
                           {QKeySequence(Qt::Key_F1)},
                           [this] { Host_.OpenHelp(window::THelpTopic::PlotWindow); });
-  plot->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(plot, &QWidget::customContextMenuRequested, this, &TForm2::ShowPlotMenu);
+  Ui_->Plot->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Ui_->Plot, &QWidget::customContextMenuRequested, this, &TForm2::ShowPlotMenu);
 }
 
 void TForm2::ShowPlotMenu(const QPoint& position) {
@@ -153,8 +176,51 @@ void TForm2::ShowPlotMenu(const QPoint& position) {
   menu->addAction(action("ZoomInAction"));
   menu->addAction(action("ZoomOutAction"));
   menu->addSeparator();
+  menu->addAction(action("StartLeftAction"));
+  menu->addAction(action("StartRightAction"));
+  menu->addSeparator();
+  menu->addAction(action("PinAction"));
+  menu->addAction(action("UnpinAllAction"));
+  menu->addSeparator();
+  menu->addAction(action("FullScreenAction"));
   menu->addAction(action("SaveAction"));
   menu->popup(Ui_->Plot->mapToGlobal(position));
+}
+
+QList<QAction*> TForm2::SetUpPinActions() {
+  // How many runs are pinned, or why one was not, beside the step control.
+  PinNote_ = new QLabel(this);
+  PinNote_->setObjectName(QStringLiteral("PinNote"));
+  // A narrow window breaks the note into lines rather than grow.
+  PinNote_->setWordWrap(true);
+  Ui_->StepRow->addWidget(PinNote_);
+  window::TPlotView* plot = Ui_->Plot;
+  return {
+      window::AddWindowAction(*this, "PinAction", QStringLiteral("Закрепить"),
+                              {QKeySequence(Qt::Key_P)},
+                              [this, plot] {
+                                ShowPinNote(plot->PinShown());
+                                plot->replot();
+                              }),
+      window::AddWindowAction(*this, "UnpinAllAction", QStringLiteral("Открепить все"),
+                              {QKeySequence(Qt::SHIFT | Qt::Key_P)},
+                              [this, plot] {
+                                plot->UnpinAll();
+                                ShowPinNote(plot::TPinOutcome::Pinned);
+                                plot->replot();
+                              }),
+  };
+}
+
+void TForm2::ShowPinNote(plot::TPinOutcome outcome) {
+  const std::string refusal = plot::FormatPinRefusal(outcome);
+  PinNote_->setText(QString::fromStdString(
+      refusal.empty() ? plot::FormatPinCount(Ui_->Plot->Pins().size()) : refusal));
+  // The action says beforehand that it would be refused.
+  auto* pin = findChild<QAction*>(QStringLiteral("PinAction"), Qt::FindDirectChildrenOnly);
+  pin->setToolTip(QString::fromStdString(Ui_->Plot->Pins().size() < plot::MaxPins
+                                             ? std::string("Закрепить показанный прогон (P)")
+                                             : plot::FormatPinRefusal(plot::TPinOutcome::Full)));
 }
 
 void TForm2::ShowSteps(std::int32_t count) {
@@ -171,6 +237,32 @@ void TForm2::ShowPlaying() {
   Ui_->SpeedValue->setText(Player_->Playing() ? QStringLiteral("▶ ") + speed : speed);
 }
 
+void TForm2::ToggleFullScreen() {
+  if (isFullScreen()) {
+    showNormal();
+  } else {
+    showFullScreen();
+  }
+}
+
+void TForm2::FitScreenScale() {
+  Ui_->Plot->SetScreenScale(
+      isFullScreen() && Ui_->Plot->isVisible() ? window::PresentingScale(*Ui_->Plot) : 1.0);
+}
+
+void TForm2::resizeEvent(QResizeEvent* event) {
+  // The plot has its new size by now: the window's layout is set first.
+  QWidget::resizeEvent(event);
+  FitScreenScale();
+}
+
+void TForm2::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) {
+    FitScreenScale();
+  }
+}
+
 void TForm2::hideEvent(QHideEvent* event) {
   // A closed window plays no more.
   Player_->Stop();
@@ -182,6 +274,7 @@ TForm2::~TForm2() = default;
 void TForm2::ShowPress(window::TSharedPress press) {
   // A new press ends the playing of the last.
   Player_->Stop();
+  ++PressesShown_;
   if (press->Run.Steps.empty()) {
     Ui_->Plot->hide();
     Ui_->Hint->setText(QStringLiteral(
@@ -190,8 +283,20 @@ void TForm2::ShowPress(window::TSharedPress press) {
     EnablePlotControls(false);
     return;
   }
-  Ui_->Plot->ShowRun(std::move(press), Host_.Separator());
+  Ui_->Plot->ShowRun(
+      std::move(press), Host_.Separator(),
+      KeepViews_ ? window::TPlotView::TViews::Kept : window::TPlotView::TViews::Fitted);
+  ShowPinNote(plot::TPinOutcome::Pinned);
   // A new press shows all its steps.
+  ShowAllSteps();
+  Ui_->Hint->hide();
+  Ui_->Plot->show();
+  // The new run's texts may fit another scale.
+  FitScreenScale();
+  EnablePlotControls(true);
+}
+
+void TForm2::ShowAllSteps() {
   const QSignalBlocker quiet(Ui_->StepSlider);
   Ui_->StepSlider->setRange(0, Ui_->Plot->StepCount());
   Ui_->StepSlider->setValue(Ui_->Plot->StepCount());
@@ -199,9 +304,6 @@ void TForm2::ShowPress(window::TSharedPress press) {
   Ui_->StepValue->setText(
       QStringLiteral("%1 из %2").arg(Ui_->Plot->StepCount()).arg(Ui_->Plot->StepCount()));
   ShowPlaying();
-  Ui_->Hint->hide();
-  Ui_->Plot->show();
-  EnablePlotControls(true);
 }
 
 void TForm2::EnablePlotControls(bool enabled) {

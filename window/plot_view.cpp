@@ -19,8 +19,10 @@
 // is drawn for the views (plot_view_geometry.cpp) and its reduction to the
 // panels' pixels (plot_view_reduction.cpp), the legends' places
 // (plot_view_legends.cpp), the texts fitted to their room
-// (plot_view_texts.cpp) and the names of the iterates under the cobweb's
-// axis (plot_view_labels.cpp). Here: the run shown, its steps, and its texts.
+// (plot_view_texts.cpp), the names of the iterates under the cobweb's
+// axis (plot_view_labels.cpp), the drag of the start marker
+// (plot_view_start.cpp) and the runs pinned (plot_view_pins.cpp). Here: the
+// run shown, its steps, and its texts.
 
 namespace window {
 
@@ -48,11 +50,12 @@ TPlotView::TPlotView(QWidget* parent) : QCustomPlot(parent) {
   SetUpLayout();
   SetUpCobweb();
   SetUpConvergence();
+  SetUpRunLayer();
   SetUpInteractions();
 }
 
 void TPlotView::ShowRun(std::shared_ptr<const equation::TPress> press,
-                        const rootfinder::TDecimalSeparator& separator) {
+                        const rootfinder::TDecimalSeparator& separator, TViews views) {
   Press_ = std::move(press);
   Run_ = {Press_, &Press_->Run};
   ReducedPaths_.Clear();
@@ -93,8 +96,12 @@ void TPlotView::ShowRun(std::shared_ptr<const equation::TPress> press,
   } else {
     Parts_.Tolerance->removeFromLegend(Parts_.ConvergenceLegend);
   }
+  // The pins' entries after the shown run's, named against its equation.
+  NamePins();
   UpdateCaption();
-  FitViews();
+  if (views == TViews::Fitted) {
+    FitViews();
+  }
   CobwebDirty_ = true;
   ConvergenceDirty_ = true;
   UpdateGeometry();
@@ -132,8 +139,14 @@ QString TPlotView::PanelTitle(int panel) const {
 }
 
 QRect TPlotView::PanelRect(int panel) const {
-  return panel == 0 ? CobwebTitle_->outerRect().united(Parts_.Cobweb->outerRect())
-                    : ConvergenceTitle_->outerRect().united(Parts_.Convergence->outerRect());
+  // In the widget's coordinates, the layout's magnified by the screen scale.
+  const QRect laidOut =
+      panel == 0 ? CobwebTitle_->outerRect().united(Parts_.Cobweb->outerRect())
+                 : ConvergenceTitle_->outerRect().united(Parts_.Convergence->outerRect());
+  return ScreenScale_ == 1 ? laidOut
+                           : QRectF(QPointF(laidOut.topLeft()) * ScreenScale_,
+                                    QSizeF(laidOut.size()) * ScreenScale_)
+                                 .toAlignedRect();
 }
 
 }  // namespace window

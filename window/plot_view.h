@@ -17,6 +17,7 @@
 #include "plot/iterate_labels.h"
 #include "plot/legend.h"
 #include "plot/picture_parts.h"
+#include "plot/pins.h"
 #include "plot/reduce.h"
 #include "rootfinder/number_text.h"
 #include "window/plot_accessible.h"
@@ -61,8 +62,11 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   // path, and keeps the press, shared with whoever made it. The title, the
   // legends' names and the caption are the texts plot/ composes from the
   // press (its analysis included); the separator writes their numbers.
+  // A run shown in place of another, as a drag of its start makes them,
+  // keeps the views as they are.
+  enum class TViews : std::uint8_t { Fitted, Kept };
   void ShowRun(std::shared_ptr<const equation::TPress> press,
-               const rootfinder::TDecimalSeparator& separator);
+               const rootfinder::TDecimalSeparator& separator, TViews views = TViews::Fitted);
   // Puts both views back to their opening ranges, fitted to the path.
   void FitViews();
   // Shows the whole interval with the path on the cobweb diagram, and all
@@ -113,6 +117,24 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   };
   [[nodiscard]] const TParts& Parts() const { return Parts_; }
 
+  // THE PINNED RUNS (plot_view_pins.cpp). Pinning keeps the shown press's
+  // run drawn, its path, start and deviations in the next of plot/'s pin
+  // styles and named in both legends, under the runs shown after it; a pin
+  // is cut and reduced as the shown run is, and the fitted views follow the
+  // shown run alone. Unpinning takes every pin away.
+  plot::TPinOutcome PinShown();
+  void UnpinAll();
+  [[nodiscard]] std::span<const std::shared_ptr<const equation::TPress>> Pins() const {
+    return Pins_.Presses();
+  }
+  struct TPinParts {
+    QCPCurve* Path = nullptr;
+    QCPGraph* Start = nullptr;
+    QCPGraph* Deviations = nullptr;
+  };
+  // What pin i (0 for the first pinned) draws.
+  [[nodiscard]] const TPinParts& PinParts(std::size_t pin) const { return PinDrawings_[pin].Parts; }
+
   // The colour the curve of Phi is drawn in.
   static const QColor CurveColour;
 
@@ -150,12 +172,51 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   // and marker of its plottables. The legends are placed against it.
   [[nodiscard]] plot::TDrawnPixels DrawnPixels(const QCPAxisRect* panel) const;
 
+  // Shows the plot on the screen at a scale of its own (1 when not
+  // presenting): laid out at the widget's size divided by it and drawn that
+  // much larger, as a picture of the widget's size at that scale; a scale
+  // not above 1 is 1.
+  void SetScreenScale(double scale);
+  [[nodiscard]] double ScreenScale() const { return ScreenScale_; }
+
   // How a changed view is brought back within what can be drawn: plot/'s
   // clamps (plot/geometry.h), unless a test gives another.
   using TViewClamp = std::function<plot::TRange(const QCPAxis& axis, plot::TRange)>;
   void SetViewClamp(TViewClamp clamp);
 
+  // One pixel's width of the cobweb's x view, the least a drag or a key
+  // moves the start by (plot_view_start.cpp).
+  [[nodiscard]] double StartPixelWidth() const;
+
+ signals:
+  // The start marker of the cobweb diagram, grabbed with the left button
+  // (within a few pixels of it), dragged to x within the cobweb's x view at
+  // each move, and let go there after a move; such a press does not pan.
+  void StartDragged(double x);
+  void StartDropped(double x);
+
+ protected:
+  // At a screen scale, the layout is drawn magnified and the mouse reaches
+  // it at its own coordinates (plot_view_screen.cpp).
+  void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
  private:
+  // Whether a point of the layout lies on the start marker, and the start
+  // value the x of one stands for.
+  [[nodiscard]] bool OnStartMarker(QPointF point) const;
+  [[nodiscard]] double StartAt(QPointF point) const;
+  // The mouse's events at the layout's coordinates, as they hold, drag or
+  // let go of the start marker: true for an event taken so, which then
+  // neither pans nor does anything else.
+  bool PressOnStart(const QMouseEvent& event);
+  bool MoveStart(const QMouseEvent& event);
+  bool ReleaseStart(const QMouseEvent& event);
   // The panels stand in two columns, the cobweb's on the left.
   static constexpr int PanelColumns = 2;
 
@@ -165,10 +226,15 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   void SetUpCobweb();
   void SetUpConvergence();
   void SetUpInteractions();
+  // Puts the shown run's path, start, deviations and the fixed points on a
+  // layer over the pins'.
+  void SetUpRunLayer();
   // Puts the panels and the caption of the parts in the layout, each panel
   // shown a column of its own, and takes the others out of it and hides
   // them.
   void ArrangeParts(const plot::TPictureParts& parts);
+  // The widget's own layout: its rectangle, divided by the screen scale.
+  [[nodiscard]] QRect ScreenViewport() const;
 
   void OnRangeChanged(QCPAxis* axis, const QCPRange& range);
   // Puts the cobweb's two axes on one view and the deviation panel's on
@@ -188,6 +254,8 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   [[nodiscard]] std::optional<std::int64_t> CurrentIterate() const;
   QCPItemText* IterateLabel(std::size_t i);
   [[nodiscard]] int IterateNamesRowHeight() const;
+  // The top of the names' row: under the cobweb's tick labels.
+  [[nodiscard]] int IterateNamesTop() const;
   // Fits the texts to the room the viewport gives: breaks the titles and the
   // caption into lines, and thins the ticks where their labels would meet;
   // true when anything changed.
@@ -232,6 +300,15 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   // and deviations for each of the given inputs, and keeps them.
   void ReducePathsAhead(const std::vector<TReductionInputs>& layouts);
   void ReduceDeviationsAhead(const std::vector<TReductionInputs>& layouts);
+  // The pins' names and legend entries, after the shown run's, for the
+  // press shown; their paths and deviations for the inputs, as kept or
+  // reduced now, a long pin on a thread of its own; and reduced ahead for
+  // the layouts the save dialog will try.
+  void NamePins();
+  void UpdatePinPaths(const TReductionInputs& inputs);
+  void UpdatePinDeviations(const TReductionInputs& inputs);
+  void ReducePinsAhead(const std::vector<TReductionInputs>& layouts,
+                       const plot::TPictureParts& parts);
 
   // The press shown, and its run's record, which shares the press.
   std::shared_ptr<const equation::TPress> Press_ = std::make_shared<const equation::TPress>();
@@ -279,6 +356,7 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   };
   TWrapped Wrapped_[4];
   double Margin_ = 1;
+  double ScreenScale_ = 1;
   double Resolution_ = 0;
   // The size the plot was laid out at when what is drawn was last computed.
   QSize GeometryViewport_;
@@ -295,6 +373,20 @@ class TPlotView : public QCustomPlot, public TChartPanels {
   TRecentResults<3, std::vector<plot::TIterateAt>> IteratesInColumns_{12};
   std::vector<plot::TIterateAt> IterateCandidates_;
   std::vector<QCPItemText*> IterateLabels_;
+  // Set while the start marker is held, and once it has been moved; and
+  // while the mouse's pointer shows that the marker under it can be taken.
+  bool HoldingStart_ = false;
+  bool StartMoved_ = false;
+  bool StartCursor_ = false;
+  // The pinned presses, and for each what it draws and what its path and
+  // deviations were reduced to for the last few views and pixel grids.
+  struct TPinDrawing {
+    TPinParts Parts;
+    TRecentResults<13, std::shared_future<std::vector<plot::TPoint>>> Paths{12};
+    TRecentResults<16, std::shared_future<std::vector<plot::TPoint>>> Deviations{12};
+  };
+  plot::TPins Pins_;
+  std::vector<TPinDrawing> PinDrawings_;
 };
 
 }  // namespace window

@@ -87,7 +87,7 @@ void TPlotView::PrepareGeometry(double margin, double resolution) {
 void TPlotView::LayOutFor(QSize size, const plot::TPictureParts& parts) {
   // A new size or other parts have what is drawn recomputed.
   ArrangeParts(size.isEmpty() ? plot::TPictureParts{} : parts);
-  setViewport(size.isEmpty() ? rect() : QRect(QPoint(0, 0), size));
+  setViewport(size.isEmpty() ? ScreenViewport() : QRect(QPoint(0, 0), size));
   UpdateGeometry();
   PlaceLegends();
 }
@@ -119,6 +119,7 @@ void TPlotView::UpdateCobweb() {
   SetPoints(Parts_.Path, ReducedPath(ReductionInputs()).get());
   // The start stays marked with no step shown.
   SetPoints(Parts_.Start, plot::StartIn(Run_->Steps, box));
+  UpdatePinPaths(ReductionInputs());
   UpdateIterateCandidates();
 }
 
@@ -140,6 +141,7 @@ void TPlotView::UpdateConvergence() {
   Parts_.DeviationMarks->setVisible(reduced.Reduced);
   Parts_.DeviationDots->setVisible(reduced.Reduced);
   SetPoints(Parts_.Zeros, deviations.Zeros);
+  UpdatePinDeviations(ReductionInputs());
   // The tolerance across the view, when it lies in it; its legend entry
   // says where it is when not.
   const double tolerance = Run_->Input.Tolerance;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <unordered_set>
 #include <vector>
 
@@ -78,6 +79,63 @@ QCPItemText* TPlotView::IterateLabel(std::size_t i) {
   return IterateLabels_[i];
 }
 
+namespace {
+
+// The names of the candidates at their places in a row from top down: the
+// first iterate of each of the layout's pixel columns, and the current one,
+// in bold.
+struct TNameBoxes {
+  std::vector<QString> Texts;
+  std::vector<QRect> Boxes;
+  std::optional<std::size_t> Current;
+};
+
+TNameBoxes PlaceNames(std::span<const plot::TIterateAt> candidates,
+                      std::optional<std::int64_t> current, const QCPAxis& bottom, int top) {
+  const QFont font = bottom.tickLabelFont();
+  QFont bold = font;
+  bold.setBold(true);
+  const QFontMetrics metrics(font);
+  const QFontMetrics boldMetrics(bold);
+  TNameBoxes names;
+  std::unordered_set<int> taken;
+  for (const plot::TIterateAt& at : candidates) {
+    const bool isCurrent = current && at.Index == *current;
+    const double x = bottom.coordToPixel(at.X);
+    if (!std::isfinite(x) || std::fabs(x) > 1e6) {
+      continue;
+    }
+    const auto column = static_cast<int>(std::floor(x));
+    if (!isCurrent && !taken.insert(column).second) {
+      continue;
+    }
+    const QString text = ToQString(plot::IterateName(at.Index));
+    const QSize size =
+        (isCurrent ? boldMetrics : metrics).boundingRect(0, 0, 0, 0, Qt::TextDontClip, text).size();
+    if (isCurrent) {
+      names.Current = names.Boxes.size();
+    }
+    names.Texts.push_back(text);
+    names.Boxes.emplace_back(static_cast<int>(std::lround(x - size.width() / 2.0)), top,
+                             size.width(), size.height());
+  }
+  return names;
+}
+
+}  // namespace
+
+int TPlotView::IterateNamesTop() const {
+  // In the row under the tick labels.
+  const QCPAxis* bottom = Parts_.Cobweb->axis(QCPAxis::atBottom);
+  int top = Parts_.Cobweb->rect().bottom() +
+            std::max(bottom->tickLengthOut(), bottom->subTickLengthOut()) +
+            bottom->tickLabelPadding() + bottom->offset();
+  for (const TDrawnText& tick : TickLabelTexts(*bottom)) {
+    top = std::max(top, tick.Box.bottom() + 1);
+  }
+  return top;
+}
+
 void TPlotView::PlaceIterateLabels() {
   for (QCPItemText* label : IterateLabels_) {
     label->setVisible(false);
@@ -87,46 +145,8 @@ void TPlotView::PlaceIterateLabels() {
   }
   QCPAxis* bottom = Parts_.Cobweb->axis(QCPAxis::atBottom);
   const QRect area = Parts_.Cobweb->outerRect().intersected(viewport());
-  // In the row under the tick labels, in their font; the current one in
-  // bold.
-  int top = Parts_.Cobweb->rect().bottom() +
-            std::max(bottom->tickLengthOut(), bottom->subTickLengthOut()) +
-            bottom->tickLabelPadding() + bottom->offset();
-  for (const TDrawnText& tick : TickLabelTexts(*bottom)) {
-    top = std::max(top, tick.Box.bottom() + 1);
-  }
-  const QFont font = bottom->tickLabelFont();
-  QFont bold = font;
-  bold.setBold(true);
-  const QFontMetrics metrics(font);
-  const QFontMetrics boldMetrics(bold);
-  const std::optional<std::int64_t> current = CurrentIterate();
-  std::vector<QString> texts;
-  std::vector<QRect> boxes;
-  std::optional<std::size_t> currentLabel;
-  std::unordered_set<int> taken;
-  for (const plot::TIterateAt& at : IterateCandidates_) {
-    const bool isCurrent = current && at.Index == *current;
-    const double x = bottom->coordToPixel(at.X);
-    if (!std::isfinite(x) || std::fabs(x) > 1e6) {
-      continue;
-    }
-    // The first iterate of each of the layout's pixel columns, and the
-    // current one.
-    const auto column = static_cast<int>(std::floor(x));
-    if (!isCurrent && !taken.insert(column).second) {
-      continue;
-    }
-    const QString text = ToQString(plot::IterateName(at.Index));
-    const QSize size =
-        (isCurrent ? boldMetrics : metrics).boundingRect(0, 0, 0, 0, Qt::TextDontClip, text).size();
-    if (isCurrent) {
-      currentLabel = boxes.size();
-    }
-    texts.push_back(text);
-    boxes.emplace_back(static_cast<int>(std::lround(x - size.width() / 2.0)), top, size.width(),
-                       size.height());
-  }
+  const TNameBoxes names =
+      PlaceNames(IterateCandidates_, CurrentIterate(), *bottom, IterateNamesTop());
   // The tick labels are in the way where they reach into the row; the
   // axis's label stands below it, the legends inside the data area or below
   // the panel.
@@ -137,19 +157,21 @@ void TPlotView::PlaceIterateLabels() {
     }
   }
   std::vector<plot::TPixelRect> widened;
-  widened.reserve(boxes.size());
-  for (const QRect& box : boxes) {
+  widened.reserve(names.Boxes.size());
+  for (const QRect& box : names.Boxes) {
     widened.push_back(ToPixelRect(Widened(box)));
   }
   const std::vector<std::size_t> chosen =
-      plot::ChooseIterateLabels(widened, currentLabel, avoid, ToPixelRect(area));
+      plot::ChooseIterateLabels(widened, names.Current, avoid, ToPixelRect(area));
+  QFont bold = bottom->tickLabelFont();
+  bold.setBold(true);
   for (std::size_t i = 0; i < chosen.size(); ++i) {
     const std::size_t k = chosen[i];
     QCPItemText* label = IterateLabel(i);
-    label->setFont(currentLabel && k == *currentLabel ? bold : font);
+    label->setFont(names.Current && k == *names.Current ? bold : bottom->tickLabelFont());
     label->setColor(bottom->tickLabelColor());
-    label->setText(texts[k]);
-    label->position->setCoords(boxes[k].topLeft());
+    label->setText(names.Texts[k]);
+    label->position->setCoords(names.Boxes[k].topLeft());
     label->setVisible(true);
   }
 }

@@ -147,10 +147,12 @@ void TPlotView::PrepareLayouts(std::span<const QSize> sizes, const plot::TPictur
   ArrangeParts(parts);
   std::vector<TReductionInputs> paths;
   std::vector<TReductionInputs> deviations;
+  std::vector<TReductionInputs> all;
   for (const QSize size : sizes) {
-    setViewport(size.isEmpty() ? rect() : QRect(QPoint(0, 0), size));
+    setViewport(size.isEmpty() ? ScreenViewport() : QRect(QPoint(0, 0), size));
     updateLayout();
     const TReductionInputs inputs = ReductionInputs();
+    all.push_back(inputs);
     if (plot::ShowsCobweb(parts.Panels) && !ReducedPaths_.Contains(inputs.PathKey) &&
         JoinsAhead(paths, inputs, &TReductionInputs::PathKey, PathReduced)) {
       paths.push_back(inputs);
@@ -166,6 +168,7 @@ void TPlotView::PrepareLayouts(std::span<const QSize> sizes, const plot::TPictur
   // when it is drawn.
   ReducePathsAhead(paths);
   ReduceDeviationsAhead(deviations);
+  ReducePinsAhead(all, parts);
 }
 
 void TPlotView::ReducePathsAhead(const std::vector<TReductionInputs>& layouts) {

@@ -52,5 +52,5 @@ inline constexpr char PlotWindowModuleFileName[] = "librootfinder-plotwindow.so"
 }  // namespace window
 
 // Changes whenever the interface above or the types it passes change.
-#define ROOTFINDER_PLOT_WINDOW_MODULE_IID "rootfinder.PlotWindowModule/8"
+#define ROOTFINDER_PLOT_WINDOW_MODULE_IID "rootfinder.PlotWindowModule/9"
 Q_DECLARE_INTERFACE(window::TPlotWindowModule, ROOTFINDER_PLOT_WINDOW_MODULE_IID)

@@ -5,8 +5,9 @@
 
 namespace window {
 
-QString SaveRunTable(const rootfinder::TIterationRecord& run, const std::string& path) {
-  return WriteWholeFile(path, equation::FormatCsv(run.Steps));
+QString SaveRunTable(std::span<const std::span<const rootfinder::TIterationStep>> runs,
+                     const std::string& path) {
+  return WriteWholeFile(path, equation::FormatRunsCsv(runs));
 }
 
 }  // namespace window

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "equation/analysis.h"
@@ -63,6 +64,12 @@ class TPlotWindowHost {
   virtual void OpenTable() = 0;
   // Opens the help at a page, or brings it to the front there (F1).
   virtual void OpenHelp(THelpTopic topic) = 0;
+  // Has the window that made the press from (the main window for the
+  // built-in equation, the own equation's window for a press of its) put
+  // x0Text in its start value field, the fourth, and press its button: its
+  // report, result, analysis and history follow, and the plot is shown the
+  // press as every press of it (a drag of the start ends so).
+  virtual void PressWithStart(const TSharedPress& from, const std::string& x0Text) = 0;
 
  protected:
   TPlotWindowHost() = default;

@@ -1,7 +1,8 @@
 // A press as one value: what PressBuiltIn and PressEquation record of a
 // press that succeeded, failed at a field or failed in its run; that the
 // view sees only what the command shows it; and that the analysis is there
-// exactly for a press of the own equation whose run began.
+// exactly for a press of the own equation whose run began; and that a press
+// made again from another start value is the press of those fields.
 
 #include "equation/press.h"
 
@@ -237,5 +238,95 @@ TEST_P(PressRowTest, EndsAsTheRowEnds) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, PressRowTest, testing::ValuesIn(ComputeRows),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// What PressWithStart is checked against: the press its command makes of the
+// same fields typed with that start value.
+void ExpectSamePress(const TPress& press, const TPress& typed, const std::string& where) {
+  const rootfinder::TIterationRecord& run = press.Run;
+  const rootfinder::TIterationRecord& expected = typed.Run;
+  EXPECT_EQ(run.Ending, expected.Ending) << where;
+  EXPECT_EQ(run.Failed, expected.Failed) << where;
+  EXPECT_EQ(run.Begun, expected.Begun) << where;
+  EXPECT_EQ(run.Outcome.has_value(), expected.Outcome.has_value()) << where;
+  EXPECT_EQ(run.Input.StartValue, expected.Input.StartValue) << where;
+  ASSERT_EQ(run.Steps.size(), expected.Steps.size()) << where;
+  for (std::size_t i = 0; i < run.Steps.size(); ++i) {
+    EXPECT_EQ(run.Steps[i].X0, expected.Steps[i].X0) << where << ", step " << i + 1;
+    EXPECT_EQ(run.Steps[i].X1, expected.Steps[i].X1) << where << ", step " << i + 1;
+  }
+  EXPECT_EQ(press.Fields, typed.Fields) << where;
+  EXPECT_EQ(press.Choice.has_value(), typed.Choice.has_value()) << where;
+  EXPECT_EQ(press.Equation != nullptr, typed.Equation != nullptr) << where;
+  EXPECT_EQ(press.FormulaErrorPlace, typed.FormulaErrorPlace) << where;
+}
+
+// A press made again from another start value is the press the same fields
+// make with that start typed: for the built-in and the own equation (its
+// method and lambda kept), for starts that succeed, leave [a, b], divide by
+// zero, overflow, make a formula fail or are no number at all, and for a
+// press that failed before its start was read.
+TEST(PressWithStart, IsThePressOfTheFieldsWithThatStart) {
+  struct TCase {
+    const char* Name;
+    std::optional<TEquationChoice> Choice;
+    std::array<std::string, 4> Fields;
+  };
+  const TEquationChoice relaxed{"cos(x)", TMethod::Relaxation, "10000", "0.3"};
+  const TCase froms[] = {
+      {"BuiltIn", std::nullopt, WorkedExample},
+      {"BuiltInFailedAtItsInterval", std::nullopt, {"0", "ten", "0.01", "5"}},
+      {"Own", CosineChoice, Cosine},
+      {"Relaxation", relaxed, Cosine},
+      {"OwnRootOfAFormulaThatFails", TEquationChoice{"sqrt(x - 0.9)"}, Cosine},
+      {"OwnFormulaUnread", TEquationChoice{"cos("}, Cosine},
+  };
+  const std::string starts[] = {"5.5",    "0",    "4",   "-3",  "11", "1E300",
+                                "1E-310", "0.95", "0.5", "abc", ""};
+  for (const TCase& from : froms) {
+    TRecordingView fromView(from.Fields);
+    const TRecordingAnalyser analyser;
+    const TPress original = from.Choice
+                                ? equation::PressEquation(fromView, *from.Choice, Dot, analyser)
+                                : equation::PressBuiltIn(fromView, Dot);
+    for (const std::string& start : starts) {
+      const std::string where = std::string(from.Name) + " from \"" + start + "\"";
+      std::array<std::string, 4> fields = from.Fields;
+      fields[3] = start;
+      TRecordingView typedView(fields);
+      const TRecordingAnalyser typedAnalyser;
+      const TPress typed =
+          from.Choice ? equation::PressEquation(typedView, *from.Choice, Dot, typedAnalyser)
+                      : equation::PressBuiltIn(typedView, Dot);
+
+      const TRecordingAnalyser pressAnalyser;
+      const TPress press = equation::PressWithStart(original, start, Dot, &pressAnalyser);
+      ExpectSamePress(press, typed, where);
+      EXPECT_EQ(press.Analysis.has_value(), typed.Analysis.has_value()) << where;
+      EXPECT_EQ(pressAnalyser.Calls.size(), typedAnalyser.Calls.size()) << where;
+      if (press.Choice) {
+        EXPECT_EQ(press.Choice->Method, from.Choice->Method) << where;
+        EXPECT_EQ(press.Choice->Lambda, from.Choice->Lambda) << where;
+      }
+
+      // Without an analyser the same press, not analysed.
+      const TPress frame = equation::PressWithStart(original, start, Dot, nullptr);
+      ExpectSamePress(frame, typed, where + " (not analysed)");
+      EXPECT_FALSE(frame.Analysis) << where;
+    }
+  }
+}
+
+// The start is read with the separator given, like the other fields.
+TEST(PressWithStart, ReadsTheFieldsWithTheSeparatorGiven) {
+  const rootfinder::TDecimalSeparator comma(U',');
+  TRecordingView view({"0", "10", "0,01", "5"});
+  const TPress original = equation::PressBuiltIn(view, comma);
+  ASSERT_FALSE(original.Run.Failed);
+  const TPress press = equation::PressWithStart(original, "5,5", comma, nullptr);
+  EXPECT_FALSE(press.Run.Failed) << press.Run.Ending;
+  EXPECT_EQ(press.Run.Input.StartValue, 5.5);
+  EXPECT_EQ(press.Fields[3], "5,5");
+  EXPECT_TRUE(equation::PressWithStart(original, "5.5", comma, nullptr).Run.Failed);
+}
 
 }  // namespace

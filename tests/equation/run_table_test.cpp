@@ -5,8 +5,10 @@
 #include <cfloat>
 #include <charconv>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "run_steps.h"
@@ -94,6 +96,39 @@ TEST(CsvTable, TheStepBoundRunWritesAllItsSteps) {
   ASSERT_EQ(steps.size(), 10000U);
   ExpectReadsBack(equation::FormatCsv(steps), steps);
   EXPECT_EQ(equation::FormatCsv({}), "step,x0,x1,deviation\n");
+}
+
+// Runs in one table: one is the plain table, bit for bit; more have each
+// row end in its run's number, the first run's rows first, and every row
+// reads back as its run's step.
+TEST(CsvTable, SeveralRunsNameEachRowsRun) {
+  const std::vector<TIterationStep> shown = StepsOf({0, 10, 0.01, 5});
+  const std::vector<TIterationStep> pinned = StepsOf({0, 10, 0.01, 3});
+  const std::vector<TIterationStep> other = StepsOf({0, 10, 0.001, 9});
+  using TRun = std::span<const TIterationStep>;
+  const TRun alone[] = {shown};
+  EXPECT_EQ(equation::FormatRunsCsv(alone), equation::FormatCsv(shown));
+  const TRun runs[] = {shown, pinned, {}, other};
+  const std::string table = equation::FormatRunsCsv(runs);
+  std::vector<std::string> rows = Split(table, '\n');
+  ASSERT_EQ(rows.back(), "");
+  rows.pop_back();
+  EXPECT_EQ(rows[0], "step,x0,x1,deviation,run");
+  ASSERT_EQ(rows.size(), 1 + shown.size() + pinned.size() + other.size());
+  std::size_t row = 1;
+  for (const auto& [run, steps] :
+       {std::pair{0, TRun(shown)}, {1, TRun(pinned)}, {3, TRun(other)}}) {
+    for (const TIterationStep& step : steps) {
+      const std::vector<std::string> fields = Split(rows[row], ',');
+      ASSERT_EQ(fields.size(), 5U) << rows[row];
+      EXPECT_EQ(fields[0], std::to_string(step.Number)) << rows[row];
+      EXPECT_EQ(ReadDouble(fields[1]), step.X0) << rows[row];
+      EXPECT_EQ(ReadDouble(fields[2]), step.X1) << rows[row];
+      EXPECT_EQ(ReadDouble(fields[3]), step.Deviation) << rows[row];
+      EXPECT_EQ(fields[4], std::to_string(run)) << rows[row];
+      ++row;
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The plots' colours stay apart for viewers with each common colour-vision
 // deficiency: every pair that tells two things apart is compared as such a
-// viewer sees it.
+// viewer sees it, the pinned runs' colours among them.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "exact_double.h"
 #include "plot/palette.h"
@@ -120,6 +122,67 @@ TEST_P(PaletteTest, StaysApartUnderEveryDeficiency) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, PaletteTest, testing::ValuesIn(Pairs),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// The colours a plot with pins shows: each pin's against every other pin's,
+// every colour of the shown run, the curve, the diagonal, the interval and
+// the white background. A pin's line differs from the others' by its dashes
+// as well, so a pair of colours holds a little less apart than the pairs
+// above; 25 is still plain for lines 2 pixels wide.
+constexpr double PinsApart = 25;
+
+struct TPinPair {
+  std::string Name;
+  plot::TColour First;
+  plot::TColour Second;
+};
+
+std::vector<TPinPair> PinPairs() {
+  const std::pair<const char*, plot::TColour> shown[] = {
+      {"Path", plot::PathColour},         {"Start", plot::StartColour},
+      {"Curve", plot::CurveColour},       {"Interval", plot::IntervalColour},
+      {"Diagonal", plot::DiagonalColour}, {"Deviations", plot::DeviationColour},
+      {"Zeros", plot::ZeroColour},        {"Tolerance", plot::ToleranceColour},
+      {"Background", {255, 255, 255}},
+  };
+  std::vector<TPinPair> pairs;
+  for (std::size_t i = 0; i < plot::PinStyles.size(); ++i) {
+    const std::string pin = "Pin" + std::to_string(i + 1);
+    for (const auto& [name, colour] : shown) {
+      pairs.push_back({pin + "And" + name, plot::PinStyles[i].Colour, colour});
+    }
+    for (std::size_t j = i + 1; j < plot::PinStyles.size(); ++j) {
+      pairs.push_back({pin + "AndPin" + std::to_string(j + 1), plot::PinStyles[i].Colour,
+                       plot::PinStyles[j].Colour});
+    }
+  }
+  return pairs;
+}
+
+class PinPaletteTest : public testing::TestWithParam<TPinPair> {};
+
+TEST_P(PinPaletteTest, StaysApartUnderEveryDeficiency) {
+  for (const TDeficiency& deficiency : Deficiencies) {
+    EXPECT_GE(Exact(Difference(GetParam().First, GetParam().Second, deficiency.Simulation)),
+              Exact(PinsApart))
+        << deficiency.Name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PinPaletteTest, testing::ValuesIn(PinPairs()),
+                         [](const auto& info) { return info.param.Name; });
+
+// Every pin has a dash pattern of its own, none of them solid as the shown
+// run's path is: each pattern has dashes and gaps of some length.
+TEST(PinStyles, DashesDifferFromEachOther) {
+  for (std::size_t i = 0; i < plot::PinStyles.size(); ++i) {
+    for (const double length : plot::PinStyles[i].Dashes) {
+      EXPECT_GT(length, 0) << "pin " << i + 1;
+    }
+    for (std::size_t j = 0; j < i; ++j) {
+      EXPECT_NE(plot::PinStyles[i].Dashes, plot::PinStyles[j].Dashes) << i + 1 << " and " << j + 1;
+    }
+  }
+}
 
 // The measure itself: the old red and green fall together under
 // deuteranopia, and black and white never do.

@@ -238,10 +238,13 @@ TEST_F(HelpWindow, TheMethodsPageHasEveryMethodsEntryAndMap) {
 
 // THE KEYS
 
-// A key as the pages write it.
+// A key as the pages write it: the arrows as arrows, alone or after a
+// modifier ("Shift+←").
 QString KeyText(const QKeySequence& keys) {
-  const QString text = keys.toString(QKeySequence::PortableText);
-  return text == "Left" ? QStringLiteral("←") : text == "Right" ? QStringLiteral("→") : text;
+  QStringList parts = keys.toString(QKeySequence::PortableText).split(u'+');
+  QString& key = parts.back();
+  key = key == "Left" ? QStringLiteral("←") : key == "Right" ? QStringLiteral("→") : key;
+  return parts.join(u'+');
 }
 
 // Every action with keys of a window is on its page, in the row of each of

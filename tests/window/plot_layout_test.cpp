@@ -42,26 +42,37 @@ struct TRunCase {
   std::optional<equation::TEquationChoice> Equation;
   // Numbers with a decimal comma, and the axes' numbers in Russian.
   bool Russian = false;
+  // The starts of runs pinned before it, each the same run from x0 there.
+  std::vector<std::string> PinnedStarts{};
 };
 
 rootfinder::TDecimalSeparator SeparatorOf(const TRunCase& run) {
   return rootfinder::TDecimalSeparator(run.Russian ? U',' : U'.');
 }
 
-// The view of a run as the plot window shows it in the run's locale.
-void ShowIn(window::TPlotView& view, const TRunCase& run, const equation::TPress& press) {
-  if (run.Russian) {
-    view.setLocale(QLocale(QLocale::Russian, QLocale::Russia));
-  }
-  view.ShowRun(std::make_shared<const equation::TPress>(press), SeparatorOf(run));
-}
-
-equation::TPress Press(const TRunCase& run) {
-  TFieldsView view(run.Fields);
+equation::TPress Press(const TRunCase& run, const std::string& x0) {
+  std::array<std::string, 4> fields = run.Fields;
+  fields[3] = x0;
+  TFieldsView view(fields);
   const rootfinder::TDecimalSeparator separator = SeparatorOf(run);
   return run.Equation ? equation::PressEquation(view, *run.Equation, separator,
                                                 equation::proof::ProvenAnalyser())
                       : equation::PressBuiltIn(view, separator);
+}
+
+equation::TPress Press(const TRunCase& run) { return Press(run, run.Fields[3]); }
+
+// The view of a run as the plot window shows it in the run's locale, over
+// the runs pinned before it.
+void ShowIn(window::TPlotView& view, const TRunCase& run, const equation::TPress& press) {
+  if (run.Russian) {
+    view.setLocale(QLocale(QLocale::Russian, QLocale::Russia));
+  }
+  for (const std::string& x0 : run.PinnedStarts) {
+    view.ShowRun(std::make_shared<const equation::TPress>(Press(run, x0)), SeparatorOf(run));
+    ASSERT_EQ(view.PinShown(), plot::TPinOutcome::Pinned) << x0;
+  }
+  view.ShowRun(std::make_shared<const equation::TPress>(press), SeparatorOf(run));
 }
 
 equation::TEquationChoice Own(const char* formula, equation::TMethod method,
@@ -88,6 +99,12 @@ const TRunCase Runs[] = {
      {"0", "1", "0,0001", "0,5"},
      Own("cos(x)", equation::TMethod::Relaxation, "0,5"),
      true},
+    {"UnderFivePins", {"0", "10", "0.01", "5"}, std::nullopt, false, {"1", "3", "7", "9.5", "100"}},
+    {"OwnUnderFivePinsInRussian",
+     {"0", "1", "0,0001", "0,5"},
+     Own("cos(x)", equation::TMethod::Relaxation, "0,5"),
+     true,
+     {"0,1", "0,2", "0,7", "0,9", "1"}},
 };
 
 struct TSizeCase {
@@ -171,7 +188,8 @@ class PlotLayout : public testing::TestWithParam<std::tuple<TRunCase, TSizeCase,
   void SetUp() override {
     View = std::make_unique<window::TPlotView>();
     View->resize(ScreenSize);
-    ShowIn(*View, std::get<0>(GetParam()), Press(std::get<0>(GetParam())));
+    const TRunCase& run = std::get<0>(GetParam());
+    ASSERT_NO_FATAL_FAILURE(ShowIn(*View, run, Press(run, run.Fields[3])));
     View->replot(QCustomPlot::rpImmediateRefresh);
   }
 

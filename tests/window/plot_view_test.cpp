@@ -253,15 +253,15 @@ TEST_F(PlotView, KeysSaveAndCloseAndTheHintLineListsThem) {
   Key(Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(asked, 1);
   const QString help = Plot()->findChild<QLabel*>(QStringLiteral("MouseHelp"))->text();
-  for (const char* key :
-       {"Ctrl+S", "Esc", "Home", "0", "+", "−", "←", "→", "Пробел", "[", "]", "Ctrl+Home", "End"}) {
+  for (const char* key : {"Ctrl+S", "Esc", "Home", "0", "+", "−", "←", "→", "Пробел", "[", "]",
+                          "Ctrl+Home", "End", "P — закрепить", "Shift+P — открепить"}) {
     EXPECT_TRUE(help.contains(QString::fromUtf8(key))) << key;
   }
   Key(Qt::Key_Escape);
   EXPECT_FALSE(Plot()->isVisible());
 }
 
-TEST_F(PlotView, ThePlotsContextMenuOffersBothViewsAndSaving) {
+TEST_F(PlotView, ThePlotsContextMenuOffersBothViewsPinningAndSaving) {
   Open(Runs[0]);
   const QPoint at = View()->Parts().Cobweb->rect().center();
   QContextMenuEvent event(QContextMenuEvent::Mouse, at, View()->mapToGlobal(at));
@@ -275,6 +275,8 @@ TEST_F(PlotView, ThePlotsContextMenuOffersBothViewsAndSaving) {
   EXPECT_TRUE(texts.contains("Весь путь")) << texts.join(", ").toStdString();
   EXPECT_TRUE(texts.contains("Весь интервал"));
   EXPECT_TRUE(texts.contains("Сохранить…"));
+  EXPECT_TRUE(texts.contains("Закрепить"));
+  EXPECT_TRUE(texts.contains("Открепить все"));
   menu->close();
 }
 
