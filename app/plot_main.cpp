@@ -8,7 +8,10 @@
 // press carries the own equation and its analysis, if any, for the widget.
 // The exit status is the companion's: 0, 1 when the run or the writing
 // fails, 2 for a usage error or a picture too small at its scale for the
-// run's texts, which is then not written.
+// run's texts, which is then not written. "rootfinder-cli --animate
+// FILE.gif [--frame-ms N] ..." runs it the same way and writes the
+// animation of the run's steps (window/plot_animation.h), 2 when the texts
+// of any of its frames do not fit.
 // "rootfinder-cli --report FILE.pdf ..." runs it the same way: after the
 // report on stdout it writes the lab report of the run (window/report_pages)
 // to FILE.pdf, its analysis included for an own equation; 1 when that
@@ -29,6 +32,7 @@
 #endif
 #include "regional/regional_settings.h"
 #include "rootfinder/floating_point.h"
+#include "window/plot_animation.h"
 #include "window/plot_export.h"
 #include "window/plot_view.h"
 #include "window/report_pages.h"
@@ -102,6 +106,31 @@ int WriteLabReport(int argc, char* argv[], const cli::TCommandLine& line) {
   return reason.isEmpty() ? status : CannotWrite(*line.Report, reason);
 }
 
+// The animation of the run into the plot laid out for it; the exit status
+// given the report's.
+int Animate(window::TPlotView& plot, const cli::TPictureRequest& request,
+            const window::TPictureSize& size, int status) {
+  window::TAnimationReport report;
+  const QString reason =
+      window::SavePlotAnimation(plot, request.File, size, request.FrameMs, &report);
+  if (report.CutAtStep) {
+    const std::string pixels = std::to_string(request.Width) + "x" + std::to_string(request.Height);
+    std::string message = "rootfinder-cli: the texts of the frame of step " +
+                          std::to_string(*report.CutAtStep) + " do not fit a picture of " + pixels +
+                          " at scale " + ScaleText(request.Scale) + "; ";
+    if (const auto largest = window::LargestFittingAnimationScale(
+            plot, QSize(request.Width, request.Height), request.Parts)) {
+      message +=
+          "the largest scale at which every frame fits " + pixels + " is " + ScaleText(*largest);
+    } else {
+      message += "no scale fits every frame of " + pixels + ", choose a larger size";
+    }
+    cli::WriteStderr(message + "\n");
+    return 2;
+  }
+  return reason.isEmpty() ? status : CannotWrite(request.File, reason);
+}
+
 // The picture of the run, once its report is printed; the exit status.
 int DrawRun(int argc, char* argv[], const cli::TCommandLine& line) {
   const cli::TPictureRequest& request = *line.Picture;
@@ -121,6 +150,9 @@ int DrawRun(int argc, char* argv[], const cli::TCommandLine& line) {
   plot.resize(window::PictureLayout(size));
   plot.ShowRun(std::move(press), regional::ReadDecimalSeparator());
   // The file name is used as the bytes it is.
+  if (request.Format == files::TFileFormat::Gif) {
+    return Animate(plot, request, size, status);
+  }
   bool fits = true;
   const QString reason = window::SavePlotPicture(
       plot, request.File, *window::PictureFormatOf(request.Format), size, &fits);
@@ -139,7 +171,9 @@ int RunHelper(int argc, char* argv[]) {
     // The report goes to stdout as the companion's does, every write checked.
     return cli::RunWithCheckedStdout([&] { return WriteLabReport(argc, argv, *line); });
   }
-  if (!line || !line->Picture || !window::PictureFormatOf(line->Picture->Format)) {
+  if (!line || !line->Picture ||
+      (!window::PictureFormatOf(line->Picture->Format) &&
+       line->Picture->Format != files::TFileFormat::Gif)) {
     cli::WriteStderr(cli::OptionUsage());
     return 2;
   }

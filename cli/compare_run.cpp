@@ -33,7 +33,8 @@ bool ApplyCompare(TCommandLine& line, std::string_view /*value*/) {
 }  // namespace
 
 TOption CompareOption() {
-  std::vector<std::string_view> notWith = {"--plot", "--report", "--csv", "--table", "--analyse"};
+  std::vector<std::string_view> notWith = {"--plot", "--animate", "--report",
+                                           "--csv",  "--table",   "--analyse"};
   for (const equation::TMethodRow& row : equation::Methods()) {
     if (!row.Option.empty() && !row.ReadsLambda) {
       notWith.push_back(row.Option);

@@ -71,12 +71,16 @@ std::vector<std::string> OptionForms() {
   return {"rootfinder-cli --plot FILE [--size WxH] [--scale K]",
           "               [--panel cobweb|deviation|both] [--no-caption]",
           "               START END TOLERANCE X0",
+          "rootfinder-cli --animate FILE.gif [--frame-ms N] [--size WxH]",
+          "               [--scale K] [--panel cobweb|deviation|both]",
+          "               [--no-caption] START END TOLERANCE X0",
           "rootfinder-cli --report FILE.pdf START END TOLERANCE X0",
           "rootfinder-cli --csv START END TOLERANCE X0",
           "rootfinder-cli --table FILE START END TOLERANCE X0",
           "rootfinder-cli [--phi FORMULA] [--max-steps N]",
           "               [" + MethodChoice() + "] [--analyse]",
-          "               [--plot FILE ... | --report FILE.pdf | --csv | --table FILE]",
+          "               [--plot FILE ... | --animate FILE.gif ... |",
+          "                --report FILE.pdf | --csv | --table FILE]",
           "               START END TOLERANCE X0",
           "rootfinder-cli --compare [--phi FORMULA] [--max-steps N] [--relax LAMBDA]",
           "               START END TOLERANCE X0"};
@@ -93,8 +97,10 @@ std::string OptionList() {
     out += option.Value;
     out += '\n';
     std::string help = option.Help + ".";
-    if (!option.Needs.empty()) {
-      help += " Only with " + std::string(option.Needs) + ".";
+    for (std::size_t i = 0; i < option.Needs.size(); ++i) {
+      help += i == 0 ? " Only with " : " or ";
+      help += option.Needs[i];
+      help += i + 1 == option.Needs.size() ? "." : "";
     }
     std::vector<std::string_view> notWith;
     for (const TOption& other : options) {
@@ -151,10 +157,11 @@ constexpr std::string_view ExitStatus =
     "     the picture, the report or the --table file could not be written (the\n"
     "     old file is kept)\n"
     "  2  wrong arguments (the usage on stderr), or a --size and --scale whose\n"
-    "     picture cannot hold the run's texts (after the report; the message names\n"
-    "     the largest scale that fits the size, and no picture is written)\n"
-    "  3  --plot, --report: the picture helper crashed or ended with a status\n"
-    "     other than these (the reason on stderr)\n";
+    "     picture (or a frame of whose animation) cannot hold the run's texts\n"
+    "     (after the report; the message names the largest scale that fits the\n"
+    "     size, and no picture is written)\n"
+    "  3  --plot, --animate, --report: the picture helper crashed or ended with a\n"
+    "     status other than these (the reason on stderr)\n";
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "cli/options.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -90,7 +91,22 @@ bool ApplyPlot(TCommandLine& line, std::string_view file) {
   const std::optional<files::TFileFormat> format = PictureFormatOf(file);
   PictureOf(line).File = file;
   PictureOf(line).Format = format.value_or(files::TFileFormat::Png);
-  return format.has_value();
+  // A GIF is the animation's, which --animate writes.
+  return format.has_value() && *format != files::TFileFormat::Gif;
+}
+
+bool ApplyAnimate(TCommandLine& line, std::string_view file) {
+  PictureOf(line).File = file;
+  PictureOf(line).Format = files::TFileFormat::Gif;
+  return PictureFormatOf(file) == files::TFileFormat::Gif;
+}
+
+bool ApplyFrameMs(TCommandLine& line, std::string_view text) {
+  const std::optional<int> ms = ParseFrameMs(text);
+  if (ms) {
+    PictureOf(line).FrameMs = *ms;
+  }
+  return ms.has_value();
 }
 
 bool ApplySize(TCommandLine& line, std::string_view text) {
@@ -176,9 +192,34 @@ std::vector<TOption> OutputOptions() {
        .Help = "also write the picture of the run to FILE, as PNG, SVG or PDF by its extension "
                "(.png, .svg, .pdf)",
        .Apply = ApplyPlot},
+      {.Name = "--animate",
+       .Value = "FILE",
+       .NotWith = {"--plot"},
+       .Help = "also write to FILE (.gif) an animated GIF of the cobweb growing, for a slide: a "
+               "frame for each step from the start alone (at most " +
+               std::to_string(plot::MaxAnimationFrames) + "; after the first " +
+               std::to_string(plot::SingleStepFrames) +
+               " steps a longer run's frames advance by several steps), each the picture --plot "
+               "would draw of the steps so far, of the same size, scale, panels and caption; the "
+               "last frame, the whole run, stays at least " +
+               std::to_string(plot::HoldMs / 1000) +
+               " s, and the animation loops forever. Every frame must hold its texts: else "
+               "status 2, naming the first frame that does not and the largest scale at which "
+               "every frame fits the size, and no file is written",
+       .Apply = ApplyAnimate},
+      {.Name = "--frame-ms",
+       .Value = "N",
+       .Needs = {"--animate"},
+       .Help = "each frame of the animation stays N milliseconds, from " +
+               std::to_string(plot::MinFrameMs) +
+               " (viewers play a shorter frame more slowly) to " +
+               std::to_string(plot::MaxFrameMs) +
+               ", rounded to the nearest 10 (the file keeps hundredths of a second); " +
+               std::to_string(plot::DefaultFrameMs) + " by default",
+       .Apply = ApplyFrameMs},
       {.Name = "--size",
        .Value = "WxH",
-       .Needs = "--plot",
+       .Needs = {"--plot", "--animate"},
        .Help = "the picture is W by H pixels (points in a PDF), each from " +
                std::to_string(plot::MinPictureSide) + " to " +
                std::to_string(plot::MaxPictureSide) + "; " +
@@ -186,7 +227,7 @@ std::vector<TOption> OutputOptions() {
        .Apply = ApplySize},
       {.Name = "--scale",
        .Value = "K",
-       .Needs = "--plot",
+       .Needs = {"--plot", "--animate"},
        .Help = "lines, markers and texts are drawn K times as large (K from " +
                NumberText(plot::MinPictureScale) + " to " + NumberText(plot::MaxPictureScale) +
                ", with a full stop: 1.5); " + NumberText(defaults.Scale) +
@@ -197,29 +238,29 @@ std::vector<TOption> OutputOptions() {
        .Apply = ApplyScale},
       {.Name = "--panel",
        .Value = "cobweb|deviation|both",
-       .Needs = "--plot",
+       .Needs = {"--plot", "--animate"},
        .Help = "the picture holds the cobweb diagram alone, the deviation plot alone, or both "
                "side by side; one alone takes the whole width; both by default",
        .Apply = ApplyPanel},
       {.Name = "--no-caption",
-       .Needs = "--plot",
+       .Needs = {"--plot", "--animate"},
        .Help = "the picture leaves out the caption under the plots (the rate, what had to be "
                "clamped, the analysis), and the plots take its room",
        .Apply = ApplyNoCaption},
       {.Name = "--report",
        .Value = "FILE",
-       .NotWith = {"--plot"},
+       .NotWith = {"--plot", "--animate"},
        .Help = "also write the lab report of the run to FILE (.pdf): an A4 PDF with the input as "
                "typed, every step (the first and the last 50 of a longer run), the result, the "
                "analysis of an own equation and both plots",
        .Apply = ApplyReport},
       {.Name = "--csv",
-       .NotWith = {"--plot", "--report"},
+       .NotWith = {"--plot", "--animate", "--report"},
        .Help = "print the run as a CSV table instead of the report",
        .Apply = ApplyCsv},
       {.Name = "--table",
        .Value = "FILE",
-       .NotWith = {"--plot", "--report", "--csv"},
+       .NotWith = {"--plot", "--animate", "--report", "--csv"},
        .Help = "also write the run's iteration table to FILE, as an Excel workbook or CSV by its "
                "extension (.xlsx, .csv): the workbook's second sheet holds the inputs, the result "
                "and, for --phi, the convergence analysis (made for the file whether or not "
@@ -299,7 +340,7 @@ bool GoTogether(const std::vector<bool>& given) {
     if (!given[i]) {
       continue;
     }
-    if (!options[i].Needs.empty() && !isGiven(options[i].Needs)) {
+    if (!options[i].Needs.empty() && std::ranges::none_of(options[i].Needs, isGiven)) {
       return false;
     }
     for (const std::string_view other : options[i].NotWith) {

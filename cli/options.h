@@ -10,6 +10,7 @@
 
 #include "cli/console_run.h"
 #include "files/file_format.h"
+#include "plot/animation_frames.h"
 #include "plot/picture_parts.h"
 #include "sheet/table_files.h"
 
@@ -46,12 +47,21 @@ namespace cli {
 //   --compare (with --phi, --max-steps and --relax LAMBDA only)
 //     print the table of every method and bisection on the same numbers
 //     (compare_run.h) instead of the run.
+//   --animate FILE.gif [--frame-ms N] and the picture's options of --plot
+//     prints the report as a plain run does and also writes to FILE.gif the
+//     animation of the cobweb growing, a frame for each step
+//     (plot/animation_frames.h: at most 200, a longer run's later steps
+//     grouped), each frame the picture --plot would draw with the step
+//     control there, N milliseconds (20 to 10000, 100 by default), the last
+//     frame held at least 2 s; the GIF loops forever (not with --plot,
+//     --report, --csv or --table);
 // The pictures and the lab report are drawn by a helper program, rootfinder-plot, so that the
 // companion itself links and loads no GUI or plotting library.
 
 // The picture format a file name asks for by its extension, in any letter
 // case: "run.png" -> PNG, "a/b.SVG" -> SVG, "x.pdf" -> PDF; anything else,
-// "run.csv", "png" and ".png" included, -> nothing.
+// "run.csv", "png" and ".png" included, -> nothing; "run.gif" -> GIF, the
+// animation's.
 std::optional<files::TFileFormat> PictureFormatOf(std::string_view fileName);
 
 // What --size and --scale may be: the bounds of plot/picture_bounds.h, which
@@ -59,10 +69,13 @@ std::optional<files::TFileFormat> PictureFormatOf(std::string_view fileName);
 // with status 2 after the report, a size and scale whose picture cannot
 // hold the run's texts, naming the largest scale that fits.
 
-// The picture --plot asks for.
+// The picture --plot asks for, or the animation --animate asks for (Format
+// GIF).
 struct TPictureRequest {
   std::string File;
   files::TFileFormat Format = files::TFileFormat::Png;
+  // --frame-ms, for the animation.
+  int FrameMs = plot::DefaultFrameMs;
   int Width = 1200;
   int Height = 640;
   double Scale = 1;
@@ -99,12 +112,17 @@ std::optional<std::pair<int, int>> ParsePictureSize(std::string_view text);
 // out of bounds.
 std::optional<double> ParsePictureScale(std::string_view text);
 
+// "100": digits only, from plot::MinFrameMs to plot::MaxFrameMs; nothing
+// for any other text ("1e3", "+50", "50ms") or a number out of bounds.
+std::optional<int> ParseFrameMs(std::string_view text);
+
 // One option: what the usage says of it, which options it goes with, and
 // what it does to the command line.
 struct TOption {
   std::string_view Name;     // "--plot"
   std::string_view Value{};  // its value's name in the usage, "FILE"; empty when it takes none
-  std::string_view Needs{};  // the option it goes with only, if any
+  // The options it goes with only, any one of them, if any.
+  std::vector<std::string_view> Needs{};
   // The options it does not go with; each such pair is named at one of its
   // two options.
   std::vector<std::string_view> NotWith{};
@@ -126,12 +144,15 @@ bool StartsWithOption(int argc, char* argv[]);
 // then exactly four field texts; an option's value is the argument after it,
 // whatever it is. Nothing for any other shape: an unknown or repeated
 // option, an option without the one it Needs or with one it goes NotWith
-// (--size, --scale, --panel or --no-caption without --plot, --plot with
+// (--size, --scale, --panel or --no-caption without --plot or --animate,
+// --frame-ms without --animate, --animate with --plot, --report, --csv or
+// --table, --plot with
 // --csv, two methods,
 // --analyse with --csv, --table or --report with --plot or --csv, --table
 // with --report, --compare with any of --plot, --report, --csv, --table,
 // --analyse or a method option other than --relax), a FILE of no known
-// format (a picture's for --plot, a table's for --table), a report's FILE
+// format (a still picture's for --plot, a table's for --table), an
+// --animate FILE not ending in .gif, a report's FILE
 // not ending in .pdf, a --panel other than cobweb, deviation or both, or
 // a size or scale that
 // ParsePictureSize or ParsePictureScale refuses or whose layout is too

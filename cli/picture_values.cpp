@@ -6,7 +6,7 @@
 
 #include "plot/picture_bounds.h"
 
-// What --plot's file and the values of --size and --scale may be.
+// What --plot's file and the values of --size, --scale and --frame-ms may be.
 
 namespace cli {
 
@@ -80,6 +80,19 @@ std::optional<double> ParsePictureScale(std::string_view text) {
     return std::nullopt;
   }
   return scale;
+}
+
+std::optional<int> ParseFrameMs(std::string_view text) {
+  // Up to five digits, so that the number cannot overflow.
+  if (!AllDigits(text) || text.size() > 5) {
+    return std::nullopt;
+  }
+  int ms = 0;
+  std::from_chars(text.data(), text.data() + text.size(), ms);
+  if (ms < plot::MinFrameMs || ms > plot::MaxFrameMs) {
+    return std::nullopt;
+  }
+  return ms;
 }
 
 }  // namespace cli

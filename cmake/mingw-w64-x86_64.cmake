@@ -15,12 +15,14 @@ set(CMAKE_RC_COMPILER ${MINGW_TRIPLET}-windres)
 # code generators (moc, uic, rcc) are the host's own Qt tools; and the
 # static GMP, MPFR, FLINT and Arb of scripts/build-mingw-arb.sh, found by
 # cmake/FindArb.cmake; the static zlib and libxlsxwriter of
-# scripts/build-mingw-xlsxwriter.sh, found by cmake/FindXlsxWriter.cmake.
+# scripts/build-mingw-xlsxwriter.sh, found by cmake/FindXlsxWriter.cmake;
+# the static giflib of scripts/build-mingw-giflib.sh, found by CMake's FindGIF.
 set(ROOTFINDER_MINGW_QT /var/cache/rootfinder/mingw-qt)
 set(ROOTFINDER_MINGW_ARB /var/cache/rootfinder/mingw-arb)
 set(ROOTFINDER_MINGW_XLSXWRITER /var/cache/rootfinder/mingw-xlsxwriter)
+set(ROOTFINDER_MINGW_GIFLIB /var/cache/rootfinder/mingw-giflib)
 set(CMAKE_FIND_ROOT_PATH /usr/${MINGW_TRIPLET} ${ROOTFINDER_MINGW_QT} ${ROOTFINDER_MINGW_ARB}
-  ${ROOTFINDER_MINGW_XLSXWRITER})
+  ${ROOTFINDER_MINGW_XLSXWRITER} ${ROOTFINDER_MINGW_GIFLIB})
 set(QT_HOST_PATH /usr)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

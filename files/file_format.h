@@ -8,8 +8,9 @@ namespace files {
 
 // The kinds of file the program saves: the plot as a picture, or the run as
 // a table. The window's save dialog, its save and the companion's --plot
-// all read them from FileKinds.
-enum class TFileFormat { Png, Svg, Pdf, Csv };
+// and --animate all read them from FileKinds. GIF is the animation of the
+// run's steps (window/plot_animation.h), a picture of its own kind.
+enum class TFileFormat { Png, Svg, Pdf, Gif, Csv };
 
 struct TFileKind {
   TFileFormat Format;
@@ -22,10 +23,11 @@ struct TFileKind {
 };
 
 // PNG first: the save dialog offers it by default.
-inline constexpr std::array<TFileKind, 4> FileKinds = {{
+inline constexpr std::array<TFileKind, 5> FileKinds = {{
     {TFileFormat::Png, "png", "Рисунок PNG (*.png)", true},
     {TFileFormat::Svg, "svg", "Рисунок SVG (*.svg)", true},
     {TFileFormat::Pdf, "pdf", "Документ PDF (*.pdf)", true},
+    {TFileFormat::Gif, "gif", "Анимация GIF (*.gif)", true},
     {TFileFormat::Csv, "csv", "Таблица CSV (*.csv)", false},
 }};
 

@@ -15,7 +15,8 @@
 # libxlsxwriter, which writes the iteration table's spreadsheets, with
 # zlib, against which scripts/build-linux-xlsxwriter.sh builds its static
 # one from Debian's source package, and the locale sources from which its
-# check (and tests) make a comma locale.
+# check (and tests) make a comma locale; and giflib, which writes the plot's
+# animated GIF.
 RootfinderBuildPackages=(
   cmake ninja-build g++ pkg-config dpkg-dev
   libgtest-dev libbenchmark-dev libflint-arb-dev libx11-dev python3
@@ -23,6 +24,7 @@ RootfinderBuildPackages=(
   qt6-wayland fonts-dejavu-core
   xz-utils patch debian-archive-keyring make m4
   libxlsxwriter-dev zlib1g-dev locales
+  libgif-dev
 )
 
 # What the Linux test suite adds (test.sh): the X server, the mouse, the
@@ -46,7 +48,8 @@ RootfinderTestPackages=(
 # the source-package tools with which scripts/build-mingw-qt.sh builds its
 # Qt, scripts/build-mingw-arb.sh its GMP, MPFR, FLINT and Arb (make and
 # m4 for the last) and scripts/build-mingw-xlsxwriter.sh its zlib (whose
-# sources are a .tar.bz2) and libxlsxwriter, Wine with its fonts, and NSIS
+# sources are a .tar.bz2) and libxlsxwriter, and scripts/build-mingw-giflib.sh
+# its giflib, Wine with its fonts, and NSIS
 # and unzip for the installer and the archive (.ci/windows-package).
 RootfinderCiPackages=(
   git clang-format

@@ -19,6 +19,7 @@
 #include "plot/play_speed.h"
 #include "ui_PlotUnit.h"
 #include "window/file_writing.h"
+#include "window/plot_animation.h"
 #include "window/plot_export.h"
 #include "window/plot_presenting.h"
 #include "window/plot_view.h"
@@ -30,10 +31,14 @@
 
 namespace {
 
-// Writes what the choice asks for: the picture of the plots it names, or the
-// run as a table. The reason of a failure, else an empty text.
+// Writes what the choice asks for: the picture of the plots it names, the
+// animation of its steps, or the run as a table. The reason of a failure, else an empty text.
 QString SaveChosen(window::TPlotView& plot, const window::TSaveChoice& choice) {
   const std::string path = window::FileNameBytes(choice.Path);
+  if (choice.Format == files::TFileFormat::Gif) {
+    return window::SavePlotAnimation(
+        plot, path, window::ChosenPictureSize(plot, choice.Pixels, choice.Scale, choice.Parts));
+  }
   if (const auto picture = window::PictureFormatOf(choice.Format)) {
     return window::SavePlotPicture(
         plot, path, *picture,
@@ -57,7 +62,7 @@ TForm2::TForm2(window::TPlotWindowHost& host, QWidget* parent)
       ChooseFile_([this](QWidget* parent) {
         // Only the sizes and scales whose picture holds the plot's texts.
         const auto [fits, ahead] = PictureFits();
-        return window::ChooseWithDialog(parent, fits, ahead);
+        return window::ChooseWithDialog(parent, fits, ahead, AnimationFits());
       }) {
   Ui_->setupUi(this);
   // A window of its own beside the main one, which closing the main window
@@ -347,6 +352,21 @@ std::pair<window::TPictureFit, window::TPictureFitsAhead> TForm2::PictureFits() 
         window::PreparePictureFits(*Ui_->Plot, sizes);
       };
   return {std::move(fits), std::move(ahead)};
+}
+
+window::TPictureFit TForm2::AnimationFits() {
+  // Each layout's answer kept while the dialog is open.
+  auto answers = std::make_shared<std::map<std::tuple<int, int, plot::TPanels, bool>, bool>>();
+  return [this, answers](const std::optional<QSize>& pixels, double scale,
+                         const plot::TPictureParts& parts) {
+    const window::TPictureSize size = window::ChosenPictureSize(*Ui_->Plot, pixels, scale, parts);
+    const QSize layout = window::PictureLayout(size);
+    const auto key = std::make_tuple(layout.width(), layout.height(), parts.Panels, parts.Caption);
+    if (const auto known = answers->find(key); known != answers->end()) {
+      return known->second;
+    }
+    return answers->emplace(key, window::KeyFramesFit(*Ui_->Plot, size)).first->second;
+  };
 }
 
 void TForm2::SaveButtonClick() {

@@ -61,6 +61,9 @@ class TForm2 : public QWidget, public window::TPlotWindow {
   // texts, and beforehand which it will be asked about. Kept together: the
   // answers for one weighing of the dialog are kept until the next.
   [[nodiscard]] std::pair<window::TPictureFit, window::TPictureFitsAhead> PictureFits();
+  // Which animations' key frames hold the run's texts (window/plot_animation.h),
+  // for the save dialog's GIF.
+  [[nodiscard]] window::TPictureFit AnimationFits();
 
  public slots:
   void SaveButtonClick();

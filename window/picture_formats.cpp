@@ -12,7 +12,7 @@
 
 #include "window/svg_text.h"
 
-// Drawing the plot as PNG, SVG or PDF.
+// Drawing the plot as PNG, SVG or PDF, or as the pixels of a PNG.
 
 namespace window {
 
@@ -51,7 +51,7 @@ bool Draw(TPlotView& plot, QPaintDevice* device, QSizeF deviceSize, QSize layout
 // tenth larger (73 against 66 KB for the worked example at 1200 x 640).
 constexpr int PngQuality = 80;
 
-QByteArray DrawPng(TPlotView& plot, const TPictureSize& size, QSize layout, int dpi) {
+QImage DrawImage(TPlotView& plot, const TPictureSize& size, QSize layout, int dpi) {
   QImage image(size.Pixels, QImage::Format_RGB32);
   if (image.isNull()) {
     return {};
@@ -60,7 +60,12 @@ QByteArray DrawPng(TPlotView& plot, const TPictureSize& size, QSize layout, int 
   image.setDotsPerMeterX(dotsPerMeter);
   image.setDotsPerMeterY(dotsPerMeter);
   image.fill(Qt::white);
-  if (!Draw(plot, &image, QSizeF(size.Pixels), layout, size.Scale, false)) {
+  return Draw(plot, &image, QSizeF(size.Pixels), layout, size.Scale, false) ? image : QImage();
+}
+
+QByteArray DrawPng(TPlotView& plot, const TPictureSize& size, QSize layout, int dpi) {
+  const QImage image = DrawImage(plot, size, layout, dpi);
+  if (image.isNull()) {
     return {};
   }
   QBuffer buffer;
@@ -143,6 +148,10 @@ class TUnclippedLegendSymbols {
 int LayoutDpi() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   return screen != nullptr ? qRound(screen->logicalDotsPerInchY()) : 96;
+}
+
+QImage DrawPictureImage(TPlotView& plot, const TPictureSize& size, QSize layout) {
+  return DrawImage(plot, size, layout, LayoutDpi());
 }
 
 QByteArray DrawPictureBytes(TPlotView& plot, TPictureFormat format, const TPictureSize& size,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QSize>
 
 #include "window/plot_export.h"
@@ -20,5 +21,10 @@ int LayoutDpi();
 // and SVG and PDF keep them as text.
 QByteArray DrawPictureBytes(TPlotView& plot, TPictureFormat format, const TPictureSize& size,
                             QSize layout);
+
+// The pixels a PNG of the plot laid out at layout holds, of the picture's
+// size, as DrawPictureBytes draws them; a null image when it could not be
+// drawn.
+QImage DrawPictureImage(TPlotView& plot, const TPictureSize& size, QSize layout);
 
 }  // namespace window

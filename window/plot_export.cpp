@@ -69,6 +69,7 @@ std::optional<TPictureFormat> PictureFormatOf(files::TFileFormat format) {
       return TPictureFormat::Svg;
     case files::TFileFormat::Pdf:
       return TPictureFormat::Pdf;
+    case files::TFileFormat::Gif:
     case files::TFileFormat::Csv:
       break;
   }
@@ -135,21 +136,23 @@ void PreparePictureFits(TPlotView& plot, std::span<const TPictureSize> sizes) {
 
 std::optional<double> LargestFittingScale(TPlotView& plot, QSize pixels,
                                           const plot::TPictureParts& parts) {
+  return LargestScaleWhere([&](double scale) { return PictureFits(plot, {pixels, scale, parts}); });
+}
+
+std::optional<double> LargestScaleWhere(const std::function<bool(double scale)>& fits) {
   // In hundredths, halving the span between a scale that fits and one that
   // does not, from the least scale and just past the most: a larger layout
   // holds the texts at least as well as a smaller one, so this finds the
   // largest; whatever it finds fits.
-  const auto fits = [&](int hundredths) {
-    return PictureFits(plot, {pixels, hundredths / 100.0, parts});
-  };
+  const auto fitsAt = [&](int hundredths) { return fits(hundredths / 100.0); };
   int low = static_cast<int>(std::lround(plot::MinPictureScale * 100));
-  if (!fits(low)) {
+  if (!fitsAt(low)) {
     return std::nullopt;
   }
   int high = static_cast<int>(std::lround(plot::MaxPictureScale * 100)) + 1;
   while (high - low > 1) {
     const int middle = (low + high) / 2;
-    (fits(middle) ? low : high) = middle;
+    (fitsAt(middle) ? low : high) = middle;
   }
   return low / 100.0;
 }

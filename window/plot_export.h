@@ -2,6 +2,7 @@
 
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -17,7 +18,8 @@ namespace window {
 // The kinds of picture: the picture kinds of files::TFileFormat.
 enum class TPictureFormat { Png, Svg, Pdf };
 
-// The picture kind a saved file's format is; none for a table.
+// The still picture kind a saved file's format is; none for a table, and for
+// the animation (window/plot_animation.h).
 std::optional<TPictureFormat> PictureFormatOf(files::TFileFormat format);
 
 // How large a picture is, and what it holds. Pixels is its size in pixels
@@ -62,6 +64,12 @@ void PreparePictureFits(TPlotView& plot, std::span<const TPictureSize> sizes);
 // does. About ten layouts of the plot.
 std::optional<double> LargestFittingScale(TPlotView& plot, QSize pixels,
                                           const plot::TPictureParts& parts = {});
+
+// The largest scale, to a hundredth, within plot/picture_bounds.h's, that
+// fits says holds (a larger scale never holding what a smaller does not),
+// as LargestFittingScale finds it for PictureFits; none when not even the
+// least scale does. About ten questions.
+std::optional<double> LargestScaleWhere(const std::function<bool(double scale)>& fits);
 
 // Writes the plots as a picture of the given size and parts to the file path names,
 // as bytes, through a temporary file renamed into place only when complete

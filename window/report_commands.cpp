@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "window/document_dialogs.h"
 #include "window/file_writing.h"
 #include "window/report_pages.h"
 #include "window/save_dialog.h"

@@ -14,7 +14,6 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <array>
-#include <map>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -58,18 +57,9 @@ QString LastFolder;
 // What the dialog's current save can hold; none offers every size and scale.
 TPictureFit SessionFits;
 TPictureFitsAhead SessionFitsAhead;
+TPictureFit SessionAnimationFits;
 
 bool IsFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
-
-// Where a new dialog opens: the folder last saved into, while it exists;
-// else the pictures folder, when the system names one that exists; else home.
-QString StartFolder() {
-  if (IsFolder(LastFolder)) {
-    return LastFolder;
-  }
-  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-  return IsFolder(pictures) ? pictures : QDir::homePath();
-}
 
 QComboBox& Box(const QFileDialog& dialog, const QString& name) {
   auto* box = dialog.findChild<QComboBox*>(name);
@@ -127,9 +117,12 @@ void OfferFitting(const QFileDialog& dialog) {
   QComboBox& sizes = Box(dialog, SizeBoxName);
   QComboBox& scales = Box(dialog, ScaleBoxName);
   const plot::TPictureParts parts = PartsOf(dialog);
+  // The animation's own, while its filter is chosen.
+  const auto kind = files::KindOfFilter(dialog.selectedNameFilter().toStdString());
+  const bool animation = SessionAnimationFits && kind && kind->Format == files::TFileFormat::Gif;
+  const TPictureFit& fit = animation ? SessionAnimationFits : SessionFits;
   const auto fits = [&](int size, int scale) {
-    return !SessionFits ||
-           SessionFits(PixelsOf(sizes, size), scales.itemData(scale).toInt(), parts);
+    return !fit || fit(PixelsOf(sizes, size), scales.itemData(scale).toInt(), parts);
   };
   const QSignalBlocker blockSizes(sizes);
   const QSignalBlocker blockScales(scales);
@@ -137,7 +130,7 @@ void OfferFitting(const QFileDialog& dialog) {
   // tried first, whose pictures are laid out the smallest. Those, and every
   // scale of the chosen size, are what is asked about below (a size's 1×
   // only when no larger scale fits it); whoever answers hears of them first.
-  if (SessionFits && SessionFitsAhead) {
+  if (!animation && SessionFits && SessionFitsAhead) {
     std::vector<std::pair<std::optional<QSize>, double>> ahead;
     for (int size = 0; size < sizes.count(); ++size) {
       for (int scale = scales.count() - 1; scale >= 0; --scale) {
@@ -256,8 +249,10 @@ QFileDialog* MakeDialog() {
                    [dialog] { OfferFitting(*dialog); });
   QObject::connect(&NoCaptionBox(*dialog), &QCheckBox::toggled, dialog,
                    [dialog] { OfferFitting(*dialog); });
-  QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
-                   [dialog](const QString& filter) { OfferSizeFor(*dialog, filter); });
+  QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString& filter) {
+    OfferSizeFor(*dialog, filter);
+    OfferFitting(*dialog);
+  });
   QObject::connect(dialog, &QDialog::accepted, dialog, [dialog] {
     const QStringList files = dialog->selectedFiles();
     if (!files.isEmpty()) {
@@ -271,6 +266,7 @@ QFileDialog* MakeDialog() {
     dialog->setParent(nullptr, dialog->windowFlags());
     SessionFits = nullptr;
     SessionFitsAhead = nullptr;
+    SessionAnimationFits = nullptr;
   });
   QObject::connect(dialog, &QObject::destroyed, [] { SessionDialog = nullptr; });
   return dialog;
@@ -287,7 +283,7 @@ QStringList FileFilters() {
 }
 
 QFileDialog& PrepareSaveDialog(QWidget* parent, const TPictureFit& fits,
-                               const TPictureFitsAhead& ahead) {
+                               const TPictureFitsAhead& ahead, const TPictureFit& animationFits) {
   if (SessionDialog == nullptr) {
     SessionDialog = MakeDialog();
   }
@@ -301,6 +297,7 @@ QFileDialog& PrepareSaveDialog(QWidget* parent, const TPictureFit& fits,
   dialog.selectFile(QStringLiteral("iterations.png"));
   SessionFits = fits;
   SessionFitsAhead = ahead;
+  SessionAnimationFits = animationFits;
   Box(dialog, SizeBoxName).setCurrentIndex(0);
   Box(dialog, ScaleBoxName).setCurrentIndex(0);
   {  // Fitted once, below, for all of them.
@@ -333,9 +330,19 @@ TSaveChoice ChoiceOfDialog(const QFileDialog& dialog) {
 
 void ForgetSaveFolder() { LastFolder.clear(); }
 
+QString StartFolder() {
+  if (IsFolder(LastFolder)) {
+    return LastFolder;
+  }
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  return IsFolder(pictures) ? pictures : QDir::homePath();
+}
+
+void RememberSaveFolder(const QString& folder) { LastFolder = folder; }
+
 TSaveChoice ChooseWithDialog(QWidget* parent, const TPictureFit& fits,
-                             const TPictureFitsAhead& ahead) {
-  QPointer<QFileDialog> dialog = &PrepareSaveDialog(parent, fits, ahead);
+                             const TPictureFitsAhead& ahead, const TPictureFit& animationFits) {
+  QPointer<QFileDialog> dialog = &PrepareSaveDialog(parent, fits, ahead, animationFits);
   dialog->exec();
   return dialog ? ChoiceOfDialog(*dialog) : TSaveChoice{};
 }
@@ -351,100 +358,5 @@ TSaveChoice ChoiceFor(const QString& path, const QString& selectedFilter) {
       files::KindOfFilter(selectedFilter.toStdString()).value_or(files::FileKinds.front());
   return {path + u'.' + ToQString(kind.Extension), kind.Format, {}, 1};
 }
-
-namespace {
-
-// A document's file: its dialog's title, its filters (the first the one
-// chosen at first) with the extension of each, and its first name.
-struct TDocumentKind {
-  const char16_t* Title;
-  std::vector<std::pair<QString, QString>> Filters;  // {filter, extension}
-  const char16_t* FirstName;
-};
-
-const TDocumentKind& ReportKind() {
-  static const TDocumentKind kind{
-      u"Сохранить отчёт", {{QStringLiteral("Отчёт PDF (*.pdf)"), "pdf"}}, u"отчёт.pdf"};
-  return kind;
-}
-
-const TDocumentKind& TableKind() {
-  static const TDocumentKind kind{u"Сохранить таблицу итераций",
-                                  {{QStringLiteral("Книга Excel (*.xlsx)"), "xlsx"},
-                                   {QStringLiteral("Таблица CSV (*.csv)"), "csv"}},
-                                  u"итерации.xlsx"};
-  return kind;
-}
-
-// The documents' dialogs, each kept for the session as the plot's is.
-std::map<const TDocumentKind*, QFileDialog*> DocumentDialogs;
-
-QFileDialog& MakeDocumentDialog(const TDocumentKind& kind) {
-  auto* dialog = new QFileDialog;
-  dialog->setOption(QFileDialog::DontUseNativeDialog);
-  dialog->setWindowTitle(QString::fromUtf16(kind.Title));
-  dialog->setAcceptMode(QFileDialog::AcceptSave);
-  dialog->setFileMode(QFileDialog::AnyFile);
-  QStringList filters;
-  for (const auto& [filter, extension] : kind.Filters) {
-    filters << filter;
-  }
-  dialog->setNameFilters(filters);
-  QObject::connect(dialog, &QDialog::finished, dialog,
-                   [dialog] { dialog->setParent(nullptr, dialog->windowFlags()); });
-  QObject::connect(dialog, &QObject::destroyed, [&kind] { DocumentDialogs.erase(&kind); });
-  return *dialog;
-}
-
-// The path with the extension of the filter chosen, unless it has one of
-// the kind's already.
-QString DocumentFileFor(const TDocumentKind& kind, const QString& path, const QString& filter) {
-  if (path.isEmpty()) {
-    return path;
-  }
-  const QString suffix = QFileInfo(path).suffix();
-  QString extension = kind.Filters.front().second;
-  for (const auto& [offered, offeredExtension] : kind.Filters) {
-    if (suffix.compare(offeredExtension, Qt::CaseInsensitive) == 0) {
-      return path;
-    }
-    if (offered == filter) {
-      extension = offeredExtension;
-    }
-  }
-  return path + u'.' + extension;
-}
-
-QString ChooseDocumentFile(const TDocumentKind& kind, QWidget* parent) {
-  QFileDialog*& slot = DocumentDialogs[&kind];
-  if (slot == nullptr) {
-    slot = &MakeDocumentDialog(kind);
-  }
-  QPointer<QFileDialog> dialog = slot;
-  dialog->setParent(parent, dialog->windowFlags());
-  dialog->setResult(QDialog::Rejected);
-  dialog->setDirectory(StartFolder());
-  dialog->selectNameFilter(kind.Filters.front().first);
-  dialog->selectFile(QString::fromUtf16(kind.FirstName));
-  if (dialog->exec() != QDialog::Accepted || !dialog || dialog->selectedFiles().isEmpty()) {
-    return {};
-  }
-  const QString path =
-      DocumentFileFor(kind, dialog->selectedFiles().front(), dialog->selectedNameFilter());
-  LastFolder = QFileInfo(path).absolutePath();
-  return path;
-}
-
-}  // namespace
-
-QString ReportFileFor(const QString& path) { return DocumentFileFor(ReportKind(), path, {}); }
-
-QString ChooseReportFile(QWidget* parent) { return ChooseDocumentFile(ReportKind(), parent); }
-
-QString TableFileFor(const QString& path, const QString& selectedFilter) {
-  return DocumentFileFor(TableKind(), path, selectedFilter);
-}
-
-QString ChooseTableFile(QWidget* parent) { return ChooseDocumentFile(TableKind(), parent); }
 
 }  // namespace window

@@ -47,8 +47,11 @@ using TPictureFitsAhead =
 // those extensions keeps it; any other name gets the filter's extension.
 // Only the sizes and scales that fits (when given) accepts can be chosen.
 // Before it asks fits, ahead (when given) hears which pictures it will ask about.
+// With the GIF filter chosen, what is offered is what animationFits (when
+// given) accepts instead: the animation's frames must hold their texts too.
 TSaveChoice ChooseWithDialog(QWidget* parent, const TPictureFit& fits = {},
-                             const TPictureFitsAhead& ahead = {});
+                             const TPictureFitsAhead& ahead = {},
+                             const TPictureFit& animationFits = {});
 
 // The session's save dialog, set up for a new save over parent and not yet
 // shown: Qt's own widget dialog (the same on every platform), in the folder
@@ -63,7 +66,8 @@ TSaveChoice ChooseWithDialog(QWidget* parent, const TPictureFit& fits = {},
 // process: QFileDialog's destructor writes its state to the user's settings,
 // and this program keeps nothing on disk between runs.
 QFileDialog& PrepareSaveDialog(QWidget* parent, const TPictureFit& fits = {},
-                               const TPictureFitsAhead& ahead = {});
+                               const TPictureFitsAhead& ahead = {},
+                               const TPictureFit& animationFits = {});
 
 // The answer of the dialog PrepareSaveDialog gave, once it has finished:
 // cancelled (an empty Path), or the file, its format and the picture's
@@ -80,23 +84,13 @@ TSaveChoice ChoiceFor(const QString& path, const QString& selectedFilter);
 // The dialog's filters, PNG first.
 QStringList FileFilters();
 
-// The lab report's save dialog over parent: Qt's widget dialog, as the
-// plot's, in the folder last saved into (or the plot's first folder), with
-// the PDF filter only and the name "отчёт.pdf"; made on first use and kept
-// to the end of the process. The file chosen (ReportFileFor), or an empty
-// text when the user cancelled.
-QString ChooseReportFile(QWidget* parent);
+// Where a save dialog opens: the folder last saved into in this process,
+// while it exists; else the user's pictures folder, when the system names
+// one that exists; else home. The plot's dialog and the documents' share it
+// (window/document_dialogs.h).
+QString StartFolder();
 
-// The file a report is saved as: "lab" -> "lab.pdf", "a.PDF" as it is.
-QString ReportFileFor(const QString& path);
-
-// The iteration table's save dialog, as the report's: the filters of an
-// Excel workbook (the first) and of CSV, the name "итерации.xlsx". The file
-// chosen (TableFileFor), or an empty text when the user cancelled.
-QString ChooseTableFile(QWidget* parent);
-
-// The file a table is saved as: "run.CSV" and "run.xlsx" as they are,
-// "run" with the extension of the filter chosen (.xlsx for any other).
-QString TableFileFor(const QString& path, const QString& selectedFilter);
+// The folder a save went to, where the next dialog opens.
+void RememberSaveFolder(const QString& folder);
 
 }  // namespace window

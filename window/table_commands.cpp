@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "sheet/table_files.h"
+#include "window/document_dialogs.h"
 #include "window/file_writing.h"
 #include "window/save_dialog.h"
 

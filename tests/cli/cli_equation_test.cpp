@@ -525,6 +525,7 @@ const TUsageCase UsageCases[] = {
     {"NewtonAndRelax", Joined({"--newton", "--relax", "0.5"}, Fields)},
     {"CompareWithCsv", Joined({"--compare", "--csv"}, Fields)},
     {"CompareWithPlot", Joined({"--plot", "run.png", "--compare"}, Fields)},
+    {"CompareWithAnimate", Joined({"--animate", "run.gif", "--compare"}, Fields)},
     {"CompareWithTable", Joined({"--compare", "--table", "run.xlsx"}, Fields)},
     {"CompareWithReport", Joined({"--report", "lab.pdf", "--compare"}, Fields)},
     {"CompareWithAnalyse", Joined({"--compare", "--analyse"}, Fields)},

@@ -34,6 +34,7 @@ const TExtensionCase ExtensionCases[] = {
     {"Png", "png", TFileFormat::Png},
     {"CapitalSvg", "SVG", TFileFormat::Svg},
     {"MixedPdf", "pDf", TFileFormat::Pdf},
+    {"CapitalGif", "GIF", TFileFormat::Gif},
     {"Csv", "csv", TFileFormat::Csv},
     {"Empty", "", std::nullopt},
     {"WithTheDot", ".png", std::nullopt},

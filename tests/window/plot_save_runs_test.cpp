@@ -139,10 +139,11 @@ std::string PictureFault(const QString& path, files::TFileFormat format, QSize p
       return SvgFault(path, pixels);
     case files::TFileFormat::Pdf:
       return PdfFault(path, pixels);
+    case files::TFileFormat::Gif:
     case files::TFileFormat::Csv:
       break;
   }
-  return "not a picture format";
+  return "not a still picture format";
 }
 
 // THE WINDOWS

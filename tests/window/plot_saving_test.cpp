@@ -19,6 +19,7 @@
 #include "equation/run_table.h"
 #include "file_size_limit.h"
 #include "first_difference.h"
+#include "gif_reading.h"
 #include "plot/picture_parts.h"
 #include "plot_fixture.h"
 #include "rootfinder/compute_command.h"
@@ -53,6 +54,18 @@ TEST_F(PlotSaving, PngLoadsWithThePlotsSize) {
   ASSERT_FALSE(image.isNull());
   EXPECT_EQ(image.size(), View()->size());
   EXPECT_EQ(Listing(), QStringList{"run.png"}) << "a temporary file was left behind";
+}
+
+TEST_F(PlotSaving, GifIsTheAnimationOfEveryStepAtThePlotsSize) {
+  const QString path = Directory.filePath("run.gif");
+  SaveAs(path, files::TFileFormat::Gif, {plot::TPanels::Cobweb, false});
+  EXPECT_TRUE(Reported.isEmpty()) << Reported.join(' ').toStdString();
+  const TReadGif read = ReadGif(path);
+  ASSERT_EQ(read.Fault, "");
+  EXPECT_EQ(read.Screen, View()->size());
+  EXPECT_EQ(read.Frames.size(), View()->Run().Steps.size() + 1);
+  EXPECT_TRUE(read.LoopsForever);
+  EXPECT_EQ(Listing(), QStringList{"run.gif"}) << "a temporary file was left behind";
 }
 
 TEST_F(PlotSaving, SvgIsXmlHoldingThePath) {
@@ -141,6 +154,7 @@ TEST_F(PlotSaving, AFailedSaveSaysWhyAndLeavesNothing) {
   const std::vector<std::pair<QString, files::TFileFormat>> targets = {
       {Directory.filePath("missing/run.png"), files::TFileFormat::Png},
       {Directory.filePath("file/run.svg"), files::TFileFormat::Svg},
+      {Directory.filePath("missing/run.gif"), files::TFileFormat::Gif},
       {QStringLiteral("/proc/run.pdf"), files::TFileFormat::Pdf},
       {Directory.filePath("file/run.csv"), files::TFileFormat::Csv},
   };
@@ -210,7 +224,7 @@ TEST_F(PlotSaving, TheNameIsWrittenAsItsUtf8BytesOrRefused) {
 struct TChoiceCase {
   const char* Name;
   const char* Path;
-  int Filter;  // index into the dialog's filters: PNG, SVG, PDF, CSV
+  int Filter;  // index into the dialog's filters: PNG, SVG, PDF, GIF, CSV
   const char* Saved;
   files::TFileFormat Format;
 };
@@ -219,7 +233,7 @@ class SaveChoiceTest : public testing::TestWithParam<TChoiceCase> {};
 
 TEST_P(SaveChoiceTest, TheNameOrElseTheFilterSaysTheFormat) {
   const QStringList filters = window::FileFilters();
-  ASSERT_EQ(filters.size(), 4);
+  ASSERT_EQ(filters.size(), 5);
   const TForm2::TSaveChoice choice =
       window::ChoiceFor(QString::fromUtf8(GetParam().Path), filters[GetParam().Filter]);
   EXPECT_EQ(choice.Path, QString::fromUtf8(GetParam().Saved));
@@ -232,8 +246,10 @@ const TChoiceCase ChoiceCases[] = {
     {"ExtensionWins", "/tmp/run.svg", 0, "/tmp/run.svg", files::TFileFormat::Svg},
     {"CapitalExtension", "/tmp/RUN.CSV", 1, "/tmp/RUN.CSV", files::TFileFormat::Csv},
     {"FilterAddsItsExtension", "/tmp/run", 2, "/tmp/run.pdf", files::TFileFormat::Pdf},
-    {"UnknownExtensionGetsTheFilters", "/tmp/run.txt", 3, "/tmp/run.txt.csv",
+    {"UnknownExtensionGetsTheFilters", "/tmp/run.txt", 4, "/tmp/run.txt.csv",
      files::TFileFormat::Csv},
+    {"GifFilterAddsItsExtension", "/tmp/slide", 3, "/tmp/slide.gif", files::TFileFormat::Gif},
+    {"GifExtensionWins", "/tmp/slide.GIF", 0, "/tmp/slide.GIF", files::TFileFormat::Gif},
     {"PngByDefault", "/tmp/run", 0, "/tmp/run.png", files::TFileFormat::Png},
     {"Cancelled", "", 1, "", files::TFileFormat::Png},
 };

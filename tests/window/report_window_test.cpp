@@ -16,6 +16,7 @@
 #include "form_fixture.h"
 #include "window/EquationUnit.h"
 #include "window/PlotUnit.h"
+#include "window/document_dialogs.h"
 #include "window/report_commands.h"
 #include "window/save_dialog.h"
 

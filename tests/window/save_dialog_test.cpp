@@ -373,6 +373,59 @@ TEST_F(SaveDialog, ATableTakesNoSize) {
   EXPECT_TRUE(NoCaptionBox(next).isEnabled());
 }
 
+// The animation, next to the pictures, takes their size, scale and parts.
+TEST_F(SaveDialog, TheAnimationTakesTheSizeScaleAndPartsOfAPicture) {
+  QFileDialog& dialog = window::PrepareSaveDialog(nullptr);
+  dialog.open();
+  auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+  ASSERT_NE(types, nullptr);
+  // The user picks the filter before the table's.
+  QTest::keyClick(types, Qt::Key_End);
+  QTest::keyClick(types, Qt::Key_Up);
+  ASSERT_EQ(Text(dialog.selectedNameFilter()), "Анимация GIF (*.gif)");
+  EXPECT_TRUE(Box(dialog, "SaveSizeBox").isEnabled());
+  EXPECT_TRUE(NoCaptionBox(dialog).isEnabled());
+  Choose(Box(dialog, "SaveSizeBox"), "1280 × 720");
+  Choose(Box(dialog, "SaveScaleBox"), "2×");
+  Choose(Box(dialog, "SavePanelsBox"), "только паутина итераций");
+  NoCaptionBox(dialog).setChecked(true);
+  const window::TSaveChoice choice = SaveAs(dialog, Home.filePath("slide"));
+  EXPECT_EQ(Text(choice.Path), Text(Home.filePath("slide.gif")));
+  EXPECT_EQ(choice.Format, files::TFileFormat::Gif);
+  EXPECT_EQ(choice.Pixels, QSize(1280, 720));
+  EXPECT_EQ(choice.Scale, 2);
+  EXPECT_EQ(choice.Parts, (plot::TPictureParts{TPanels::Cobweb, false}));
+}
+
+// With the GIF filter the animation's frames say what fits, and back at a
+// picture's filter the picture does again.
+TEST_F(SaveDialog, TheAnimationIsOfferedWhatItsFramesHold) {
+  const auto stillFits = [](const std::optional<QSize>& /*pixels*/, double /*scale*/,
+                            const plot::TPictureParts& /*parts*/) { return true; };
+  const auto framesFit = [](const std::optional<QSize>& pixels, double scale,
+                            const plot::TPictureParts& /*parts*/) {
+    return pixels == QSize(3840, 2160) || scale == 1;
+  };
+  QFileDialog& dialog = window::PrepareSaveDialog(nullptr, stillFits, {}, framesFit);
+  dialog.open();
+  QComboBox& scales = Box(dialog, "SaveScaleBox");
+  Choose(Box(dialog, "SaveSizeBox"), "1920 × 1080");
+  Choose(scales, "3×");
+  auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+  ASSERT_NE(types, nullptr);
+  QTest::keyClick(types, Qt::Key_End);
+  QTest::keyClick(types, Qt::Key_Up);
+  ASSERT_EQ(Text(dialog.selectedNameFilter()), "Анимация GIF (*.gif)");
+  EXPECT_FALSE(Enabled(scales, "3×"));
+  EXPECT_EQ(Text(scales.currentText()), "1×") << "moved to the largest that fits";
+  Choose(Box(dialog, "SaveSizeBox"), "3840 × 2160");
+  EXPECT_TRUE(Enabled(scales, "3×"));
+  Choose(Box(dialog, "SaveSizeBox"), "1920 × 1080");
+  QTest::keyClick(types, Qt::Key_Home);
+  EXPECT_TRUE(Enabled(scales, "3×"));
+  dialog.reject();
+}
+
 // The whole round as the plot window runs it: the dialog is modal, and the
 // user answers it from within.
 TEST_F(SaveDialog, ChooseWithDialogAnswersAndKeepsNothingOnDisk) {
