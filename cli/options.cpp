@@ -181,10 +181,10 @@ std::string SizeText(int width, int height) {
   return std::to_string(width) + "x" + std::to_string(height);
 }
 
-// Where the run goes: the picture and its settings, or the CSV table. The
+// The picture or the animation of the run and their settings. The
 // picture's bounds and defaults in the help are plot/picture_bounds.h's and
 // TPictureRequest's.
-std::vector<TOption> OutputOptions() {
+std::vector<TOption> PictureOptions() {
   const TPictureRequest defaults;
   return {
       {.Name = "--plot",
@@ -247,6 +247,12 @@ std::vector<TOption> OutputOptions() {
        .Help = "the picture leaves out the caption under the plots (the rate, what had to be "
                "clamped, the analysis), and the plots take its room",
        .Apply = ApplyNoCaption},
+  };
+}
+
+// Where else the run goes: the lab report, or a table of it.
+std::vector<TOption> DocumentOptions() {
+  return {
       {.Name = "--report",
        .Value = "FILE",
        .NotWith = {"--plot", "--animate"},
@@ -268,6 +274,14 @@ std::vector<TOption> OutputOptions() {
                "in numbers where the decimal separator is a comma, else \",\" and \".\"",
        .Apply = ApplyTable},
   };
+}
+
+std::vector<TOption> OutputOptions() {
+  std::vector<TOption> options = PictureOptions();
+  for (TOption& option : DocumentOptions()) {
+    options.push_back(std::move(option));
+  }
+  return options;
 }
 
 // The option of each method that has one; it excludes the options of the
