@@ -33,18 +33,11 @@ std::optional<int> ParseSide(std::string_view text) {
 }  // namespace
 
 std::optional<files::TFileFormat> PictureFormatOf(std::string_view fileName) {
-#ifdef _WIN32
-  const std::size_t slash = fileName.find_last_of("/\\");
-#else
-  const std::size_t slash = fileName.rfind('/');
-#endif
-  const std::string_view base =
-      slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
-  const std::size_t dot = base.rfind('.');
-  if (dot == std::string_view::npos || dot == 0) {
+  const std::optional<std::string_view> extension = files::ExtensionOf(fileName);
+  if (!extension) {
     return std::nullopt;
   }
-  const std::optional<files::TFileKind> kind = files::KindOfExtension(base.substr(dot + 1));
+  const std::optional<files::TFileKind> kind = files::KindOfExtension(*extension);
   if (!kind || !kind->Picture) {
     return std::nullopt;
   }

@@ -39,4 +39,19 @@ std::optional<TFileKind> KindOfFilter(std::string_view filter) {
   return std::nullopt;
 }
 
+std::optional<std::string_view> ExtensionOf(std::string_view fileName) {
+#ifdef _WIN32
+  const std::size_t slash = fileName.find_last_of("/\\");
+#else
+  const std::size_t slash = fileName.rfind('/');
+#endif
+  const std::string_view base =
+      slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
+  const std::size_t dot = base.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) {
+    return std::nullopt;
+  }
+  return base.substr(dot + 1);
+}
+
 }  // namespace files

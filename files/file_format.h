@@ -38,6 +38,11 @@ const TFileKind& KindOf(TFileFormat format);
 // SVG; nothing for any other text, "" and ".png" included.
 std::optional<TFileKind> KindOfExtension(std::string_view extension);
 
+// The extension of a file name's last part, after its last dot ("a.b/c.PNG"
+// -> "PNG"; on Windows a backslash parts the name too); nothing for a part
+// without a dot or with only a leading one (".png").
+std::optional<std::string_view> ExtensionOf(std::string_view fileName);
+
 // The kind whose dialog filter is exactly the text; nothing for any other.
 std::optional<TFileKind> KindOfFilter(std::string_view filter);
 

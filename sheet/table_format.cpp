@@ -2,6 +2,7 @@
 #include <cctype>
 #include <string>
 
+#include "files/file_format.h"
 #include "sheet/table_files.h"
 
 namespace sheet {
@@ -17,18 +18,11 @@ bool SameLetters(std::string_view text, std::string_view lowerCase) {
 }  // namespace
 
 std::optional<TTableFormat> TableFormatOf(std::string_view fileName) {
-#ifdef _WIN32
-  const std::size_t slash = fileName.find_last_of("/\\");
-#else
-  const std::size_t slash = fileName.rfind('/');
-#endif
-  const std::string_view base =
-      slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
-  const std::size_t dot = base.rfind('.');
-  if (dot == std::string_view::npos || dot == 0) {
+  const std::optional<std::string_view> found = files::ExtensionOf(fileName);
+  if (!found) {
     return std::nullopt;
   }
-  const std::string_view extension = base.substr(dot + 1);
+  const std::string_view extension = *found;
   if (SameLetters(extension, "xlsx")) {
     return TTableFormat::Xlsx;
   }

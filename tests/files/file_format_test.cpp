@@ -47,6 +47,38 @@ const TExtensionCase ExtensionCases[] = {
 INSTANTIATE_TEST_SUITE_P(Rows, KindOfExtensionTest, testing::ValuesIn(ExtensionCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+struct TNameCase {
+  const char* Name;
+  std::string_view FileName;
+  std::optional<std::string_view> Extension;
+};
+
+class ExtensionOfTest : public testing::TestWithParam<TNameCase> {};
+
+TEST_P(ExtensionOfTest, IsWhatFollowsTheLastDotOfTheLastPart) {
+  EXPECT_EQ(files::ExtensionOf(GetParam().FileName), GetParam().Extension);
+}
+
+const TNameCase NameCases[] = {
+    {"Plain", "plot.png", "png"},
+    {"KeepsTheCase", "Plot.PNG", "PNG"},
+    {"LastDot", "run.1.csv", "csv"},
+    {"InAFolderWithADot", "a.b/plot.svg", "svg"},
+    {"FolderDotOnly", "a.b/plot", std::nullopt},
+    {"NoDot", "plot", std::nullopt},
+    {"LeadingDotOnly", "dir/.png", std::nullopt},
+    {"EndsWithTheDot", "plot.", ""},
+    {"Empty", "", std::nullopt},
+#ifdef _WIN32
+    {"BackslashFolder", "a.b\\plot", std::nullopt},
+#else
+    {"BackslashIsAName", "a.b\\plot", "b\\plot"},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, ExtensionOfTest, testing::ValuesIn(NameCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 TEST(FileKinds, EachFilterOffersItsOwnExtensionAndFindsItsKind) {
   std::set<std::string_view> extensions;
   for (const files::TFileKind& kind : files::FileKinds) {
