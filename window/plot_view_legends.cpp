@@ -179,7 +179,8 @@ void TPlotView::FitLegendColumns() {
     }
   }
   const QMargins outer = plotLayout()->margins();
-  const double width = viewport().width() - outer.left() - outer.right();
+  const double width = viewport().width() - outer.left() - outer.right() -
+                       Legends_->margins().left() - Legends_->margins().right();
   const double gap = Legends_->columnSpacing();
   const std::vector<int> columns = plot::LegendColumns(entries, gap, width, LegendColumnsBelow);
   double taken = 0;

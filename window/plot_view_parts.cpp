@@ -25,6 +25,10 @@ const QColor ToleranceColour = ToQColor(plot::ToleranceColour);
 // Grid lines stay well behind the data.
 const QColor GridColour(0, 0, 0, 30);
 const QColor ZeroLineColour(0, 0, 0, 70);
+// The row of the legends below the panels keeps this far from the
+// picture's sides, as the title and the caption do, and half as far from
+// its bottom.
+constexpr int LegendsRowMargin = 12;
 
 QCPGraph* AddGraph(QCPAxisRect* rect, const QString& name, const QPen& pen) {
   QCPGraph* graph =
@@ -97,6 +101,8 @@ void TPlotView::SetUpLayout() {
   // their own, each as wide as its entries ask, the cobweb's on the left;
   // an empty element holds the place of a legend in its corner.
   Legends_ = new QCPLayoutGrid;
+  // Apart from the picture's edges as the title and the caption are.
+  Legends_->setMargins(QMargins(LegendsRowMargin, 0, LegendsRowMargin, LegendsRowMargin / 2));
   plotLayout()->addElement(2, 0, Legends_);
   for (int column = 0; column < PanelColumns; ++column) {
     LegendPlaces_[column] = new QCPLayoutElement(this);

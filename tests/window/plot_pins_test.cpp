@@ -254,9 +254,14 @@ TEST_F(PlotPins, TheTableNamesEachRowsRun) {
   PressWith("0", "10", "0.001", "5");
   const QString path = Directory.filePath("runs.csv");
   SaveAs(path, files::TFileFormat::Csv);
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  QList<QByteArray> rows = file.readAll().split('\n');
+  QList<QByteArray> rows;
+  {
+    // Closed before the file is saved again: Windows does not replace a
+    // file that is open.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    rows = file.readAll().split('\n');
+  }
   ASSERT_EQ(rows.takeLast(), "");
   EXPECT_EQ(rows.takeFirst(), "step,x0,x1,deviation,run");
   const std::vector<const rootfinder::TIterationRecord*> runs = {
