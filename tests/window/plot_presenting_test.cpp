@@ -29,8 +29,12 @@ class PlotPresenting : public PlotFixture {
   void EnterFullScreen() {
     Key(Qt::Key_F11);
     QTRY_VERIFY_WITH_TIMEOUT(Plot()->isFullScreen(), 2000);
-    // The size a full HD screen gives it (the offscreen screen is smaller).
-    Plot()->resize(1920, 1080);
+    // The size a full HD screen gives it, where the platform leaves the
+    // size to the window (offscreen); a compositor sizes a full-screen
+    // window itself and allows no other size.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+      Plot()->resize(1920, 1080);
+    }
     QTRY_VERIFY_WITH_TIMEOUT(View()->ScreenScale() > 1, 2000);
     View()->replot(QCustomPlot::rpImmediateRefresh);
   }
