@@ -115,67 +115,51 @@ install_packages() {
   fi
 }
 
-# ensure_static_arb [required]: the static, position-independent GMP, MPFR,
-# FLINT and Arb that the proofs' module links in, built by
-# scripts/build-linux-arb.sh into /var/cache/rootfinder/linux-arb (or
-# reused, checked, when there). One line says what happens; the script's
-# own messages go to build/linux-arb.log, whose end is shown when it fails.
+# ensure_static_library NAME LIBRARY WHAT FALLBACK [required]: the static,
+# position-independent libraries that scripts/build-linux-NAME.sh builds
+# from Debian's source packages into /var/cache/rootfinder/linux-NAME (or
+# reuses, checked, when there), LIBRARY the file in its lib/ that shows it
+# is there. One line says what happens, naming them as WHAT; the script's
+# own messages go to build/linux-NAME.log, whose end is shown when it fails.
 # The script needs root: without it, a prefix already there is used as it
 # is. When there is none, or the build fails, the build takes Debian's
-# shared libraries instead (CMake says so too), unless "required" is given:
-# then it fails.
-ensure_static_arb() {
-  local log=build/linux-arb.log start=$SECONDS prefix
-  local fallback="the proofs' module is linked to Debian's shared Arb instead"
+# shared libraries instead (CMake says so too, and FALLBACK here), unless
+# "required" is given: then it fails.
+ensure_static_library() {
+  local name=$1 library=$2 what=$3 fallback=$4 required=${5:-}
+  local log=build/linux-$name.log start=$SECONDS prefix
+  local script=scripts/build-linux-$name.sh cache=/var/cache/rootfinder/linux-$name
   if [ "$(id -u)" -ne 0 ]; then
-    [ -e /var/cache/rootfinder/linux-arb/lib/libarb.a ] && return 0
-    echo "No static Arb in /var/cache/rootfinder/linux-arb (sudo scripts/build-linux-arb.sh builds it); $fallback" >&2
-    [ "${1:-}" != required ]
+    [ -e "$cache/lib/$library" ] && return 0
+    echo "No static $what in $cache (sudo $script builds it); $fallback" >&2
+    [ "$required" != required ]
     return
   fi
   mkdir -p build
-  printf "Static Arb for the proofs' module (the log: %s) … " "$log"
-  if prefix=$(scripts/build-linux-arb.sh 2>"$log"); then
+  printf "Static %s (the log: %s) … " "$what" "$log"
+  if prefix=$("$script" 2>"$log"); then
     echo "$prefix, in $((SECONDS - start)) s"
     return 0
   fi
   echo "failed"
   tail -n 20 "$log" >&2
-  echo "scripts/build-linux-arb.sh failed; its messages are in $log" >&2
-  [ "${1:-}" != required ] || return 1
+  echo "$script failed; its messages are in $log" >&2
+  [ "$required" != required ] || return 1
   echo "$fallback" >&2
 }
 
-# ensure_static_xlsxwriter [required]: the static, position-independent
-# libxlsxwriter that writes every number exactly, in any locale, built by
-# scripts/build-linux-xlsxwriter.sh into
-# /var/cache/rootfinder/linux-xlsxwriter (or reused, checked, when there).
-# One line says what happens; the script's own messages go to
-# build/linux-xlsxwriter.log, whose end is shown when it fails. The script
-# needs root: without it, a prefix already there is used as it is. When
-# there is none, or the build fails, the build takes Debian's shared
-# library instead (CMake says so too), unless "required" is given: then it
-# fails.
+# ensure_static_arb [required]: GMP, MPFR, FLINT and Arb, which the proofs'
+# module links in.
+ensure_static_arb() {
+  ensure_static_library arb libarb.a "Arb for the proofs' module" \
+    "the proofs' module is linked to Debian's shared Arb instead" "${1:-}"
+}
+
+# ensure_static_xlsxwriter [required]: the libxlsxwriter that writes every
+# number exactly, in any locale.
 ensure_static_xlsxwriter() {
-  local log=build/linux-xlsxwriter.log start=$SECONDS prefix
-  local fallback="the spreadsheets are written with Debian's shared libxlsxwriter instead (16 digits)"
-  if [ "$(id -u)" -ne 0 ]; then
-    [ -e /var/cache/rootfinder/linux-xlsxwriter/lib/libxlsxwriter.a ] && return 0
-    echo "No static libxlsxwriter in /var/cache/rootfinder/linux-xlsxwriter (sudo scripts/build-linux-xlsxwriter.sh builds it); $fallback" >&2
-    [ "${1:-}" != required ]
-    return
-  fi
-  mkdir -p build
-  printf "Static libxlsxwriter for the spreadsheets (the log: %s) … " "$log"
-  if prefix=$(scripts/build-linux-xlsxwriter.sh 2>"$log"); then
-    echo "$prefix, in $((SECONDS - start)) s"
-    return 0
-  fi
-  echo "failed"
-  tail -n 20 "$log" >&2
-  echo "scripts/build-linux-xlsxwriter.sh failed; its messages are in $log" >&2
-  [ "${1:-}" != required ] || return 1
-  echo "$fallback" >&2
+  ensure_static_library xlsxwriter libxlsxwriter.a "libxlsxwriter for the spreadsheets" \
+    "the spreadsheets are written with Debian's shared libxlsxwriter instead (16 digits)" "${1:-}"
 }
 
 # Configures and builds one preset.
