@@ -12,8 +12,8 @@
 #include <string>
 
 #include "equation/analysis.h"
+#include "equation/fields_view.h"
 #include "equation/press.h"
-#include "fields_view.h"
 #include "report/lab_report.h"
 #include "window/report_pages.h"
 
@@ -33,12 +33,12 @@ class TNoAnalyser final : public equation::TAnalyser {
 const rootfinder::TDecimalSeparator Dot(U'.');
 
 std::shared_ptr<const equation::TPress> WorkedExample() {
-  TFieldsView view({"0", "10", "0.01", "5"});
+  equation::TStoredFieldsView view({"0", "10", "0.01", "5"});
   return std::make_shared<const equation::TPress>(equation::PressBuiltIn(view, Dot));
 }
 
 std::shared_ptr<const equation::TPress> LongRun() {
-  TFieldsView view({"0", "100", "1e-9", "0"});
+  equation::TStoredFieldsView view({"0", "100", "1e-9", "0"});
   const TNoAnalyser analyser;
   return std::make_shared<const equation::TPress>(equation::PressEquation(
       view, {"x + 1e-6", equation::TMethod::Simple, "10000", "1"}, Dot, analyser));

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "equation/fields_view.h"
 #include "equation/iteration_table.h"
 #include "equation/press.h"
 #include "rootfinder/compute_command.h"
@@ -21,19 +22,8 @@ namespace {
 
 const rootfinder::TDecimalSeparator Dot;
 
-class TFields final : public rootfinder::TComputeView {
- public:
-  [[nodiscard]] std::string ReadField(rootfinder::TInputField field) const override {
-    static const std::array<std::string, 4> Fields = {"0", "10", "-1", "5"};
-    return Fields[static_cast<std::size_t>(field)];
-  }
-  void ClearReport() override {}
-  void AppendReportLine(const std::string& /*line*/) override {}
-  void SetResultText(const std::string& /*text*/) override {}
-};
-
 equation::TIterationTable LongTable() {
-  TFields view;
+  equation::TStoredFieldsView view({"0", "10", "-1", "5"});
   return equation::TIterationTable(
       std::make_shared<const equation::TPress>(equation::PressBuiltIn(view, Dot)));
 }

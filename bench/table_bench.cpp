@@ -23,8 +23,6 @@
 
 namespace {
 
-using TFieldsView = equation::TStoredFieldsView;
-
 class THost final : public window::TPlotWindowHost {
  public:
   [[nodiscard]] rootfinder::TDecimalSeparator Separator() const override {
@@ -53,7 +51,7 @@ class TPaintCounter final : public QObject {
 window::TSharedPress Press(const std::string& formula, const std::string& eps,
                            const std::string& x0, std::int32_t steps) {
   static const equation::module::TModuleAnalyser analyser(ROOTFINDER_ANALYSIS_MODULE_FILE);
-  TFieldsView view({"0", "2", eps, x0});
+  equation::TStoredFieldsView view({"0", "2", eps, x0});
   const equation::TEquationChoice choice{formula, equation::TMethod::Simple, std::to_string(steps),
                                          "1"};
   return std::make_shared<const equation::TPress>(

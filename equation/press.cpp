@@ -53,13 +53,22 @@ class TKeepingView final : public rootfinder::TComputeView {
   mutable std::array<std::optional<std::string>, 4> Fields_;
 };
 
+// The press a command makes on the view, with the fields as the command
+// read them.
+template <typename TCommand>
+TPress PressKeepingFields(rootfinder::TComputeView& view, const TCommand& command) {
+  TKeepingView keeping(view);
+  TPress press = Press([&](TPress& filled) { command(keeping, filled); });
+  press.Fields = keeping.Fields();
+  return press;
+}
+
 // A press of the own equation, not analysed.
 TPress PressUnanalysed(rootfinder::TComputeView& view, const TEquationChoice& choice,
                        const rootfinder::TDecimalSeparator& separator) {
-  TKeepingView keeping(view);
-  TPress press =
-      Press([&](TPress& filled) { ExecuteEquationCommand(keeping, choice, separator, filled); });
-  press.Fields = keeping.Fields();
+  TPress press = PressKeepingFields(view, [&](rootfinder::TComputeView& keeping, TPress& filled) {
+    ExecuteEquationCommand(keeping, choice, separator, filled);
+  });
   press.Choice = choice;
   return press;
 }
@@ -74,11 +83,9 @@ void Analyse(TPress& press, const TAnalyser& analyser) {
 
 TPress PressBuiltIn(rootfinder::TComputeView& view,
                     const rootfinder::TDecimalSeparator& separator) {
-  TKeepingView keeping(view);
-  TPress press = Press(
-      [&](TPress& filled) { rootfinder::ExecuteComputeCommand(keeping, separator, filled.Run); });
-  press.Fields = keeping.Fields();
-  return press;
+  return PressKeepingFields(view, [&](rootfinder::TComputeView& keeping, TPress& filled) {
+    rootfinder::ExecuteComputeCommand(keeping, separator, filled.Run);
+  });
 }
 
 TPress PressEquation(rootfinder::TComputeView& view, const TEquationChoice& choice,

@@ -16,6 +16,7 @@
 #include "equation/analysis.h"
 #include "equation/comparison.h"
 #include "equation/equation_command.h"
+#include "equation/fields_view.h"
 #include "equation/methods.h"
 #include "equation/press.h"
 #include "ui_EquationUnit.h"
@@ -229,14 +230,12 @@ equation::TEquationChoice TForm3::Choice() const {
 void TForm3::CompareMethods() {
   const rootfinder::TDecimalSeparator separator = Host_.Separator();
   const equation::TEquationChoice choice = Choice();
-  // The view only reads the fields: the report and the result stay the
-  // last press's.
-  window::TFormView view({Ui_->StartEdit, Ui_->EndEdit, Ui_->ToleranceEdit, Ui_->StartValueEdit},
-                         *Ui_->ReportMemo, *Ui_->ResultLabel);
-  std::array<std::string, 4> fields;
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    fields[i] = view.ReadField(static_cast<rootfinder::TInputField>(i));
-  }
+  // The fields as typed, in a view that shows nothing: the report and the
+  // result stay the last press's.
+  const equation::THistoryInputs typed = TypedInputs();
+  const std::array<std::string, 4> fields{typed.Start, typed.End, typed.Tolerance,
+                                          typed.StartValue};
+  const equation::TStoredFieldsView view(fields);
   const equation::TComparison comparison =
       equation::CompareMethods(view, choice, separator, Host_.Analyser());
   if (Compare_ == nullptr) {

@@ -63,9 +63,7 @@ class TForm1::THost final : public window::TEquationWindowHost {
   void ReportError(std::string_view message) override { Form_.ReportError_(message); }
   [[nodiscard]] window::TSharedPress LatestPress() const override { return Form_.LatestPress_; }
   void ShowPressInPlot(window::TSharedPress press) override {
-    Form_.LatestPress_ = press;
-    Form_.ShowPressInTable(press);
-    Form_.ShowPressInPlot(std::move(press));
+    Form_.ShowLatestPress(std::move(press));
   }
   void OpenTable() override { Form_.ShowTable(); }
   void OpenPlot(window::TSharedPress press) override { Form_.OpenPlot(press); }
@@ -120,9 +118,8 @@ TForm1::TForm1(window::TSeparatorSource separatorSource, window::TErrorReporter 
       window::AddWindowAction(*this, "EquationAction", QStringLiteral("Своё уравнение…"),
                               {QKeySequence(Qt::CTRL | Qt::Key_E)}, [this] { ShowEquation(); });
   // The iteration table of the latest press: Ctrl+T.
-  TableAction_ =
-      window::AddWindowAction(*this, "TableAction", QStringLiteral("Таблица итераций"),
-                              {QKeySequence(Qt::CTRL | Qt::Key_T)}, [this] { ShowTable(); });
+  window::AddWindowAction(*this, "TableAction", QStringLiteral("Таблица итераций"),
+                          {QKeySequence(Qt::CTRL | Qt::Key_T)}, [this] { ShowTable(); });
   window::AddWindowAction(*this, "HelpAction", QStringLiteral("Справка"),
                           {QKeySequence(Qt::Key_F1)},
                           [this] { OpenHelp(window::THelpTopic::MainWindow); });
@@ -170,13 +167,11 @@ void TForm1::Button1Click() {
   const window::TSharedPress press =
       std::make_shared<const equation::TPress>(equation::PressBuiltIn(view, SeparatorSource_()));
   LastPress_ = press;
-  LatestPress_ = press;
   // A press that failed leaves its lines, and the result label as it was.
   // The plot shows its steps before its error is reported: no exception
   // unwinds through Qt's dispatch, the error went into the press.
   view.FlushReport();
-  ShowPressInTable(press);
-  ShowPressInPlot(press);
+  ShowLatestPress(press);
   if (press->Run.Failed) {
     ReportError_(press->Run.Ending);
   }
@@ -244,6 +239,12 @@ void TForm1::OpenPlot(const window::TSharedPress& press) {
   plot.show();
   plot.raise();
   plot.activateWindow();
+}
+
+void TForm1::ShowLatestPress(window::TSharedPress press) {
+  LatestPress_ = press;
+  ShowPressInTable(press);
+  ShowPressInPlot(std::move(press));
 }
 
 void TForm1::ShowPressInPlot(window::TSharedPress press) {

@@ -82,6 +82,9 @@ class TForm1 : public QWidget {
   // Presses the button of the window that made the press (this one, or the
   // own equation's for a press of its) with x0Text as its start value.
   void PressWithStart(const equation::TPress& from, const std::string& x0Text);
+  // Keeps a press (of either window) as the latest and shows it in the
+  // iteration table and the plot window, each while it is open.
+  void ShowLatestPress(window::TSharedPress press);
   // Shows a press (of either window) in the plot window while that is open.
   void ShowPressInPlot(window::TSharedPress press);
   // Opens the plot window on a press, or as it stands for none.
@@ -120,8 +123,7 @@ class TForm1 : public QWidget {
   window::TPlotWindow* Form2_ = nullptr;
   window::TPlotWindowModule* PlotModule_ = nullptr;  // loaded on first use
   QAction* EquationAction_ = nullptr;
-  TForm3* Form3_ = nullptr;    // made on first use
-  THelpForm* Help_ = nullptr;  // made on first use
-  QAction* TableAction_ = nullptr;
+  TForm3* Form3_ = nullptr;      // made on first use
+  THelpForm* Help_ = nullptr;    // made on first use
   TTableForm* Table_ = nullptr;  // made on first use
 };
