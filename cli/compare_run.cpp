@@ -9,18 +9,14 @@
 #include "equation/module/module_analyser.h"
 #include "regional/regional_settings.h"
 #include "rootfinder/errors.h"
+#include "rootfinder/utf8.h"
 
 namespace cli {
 
 namespace {
 
-// The width of a UTF-8 text in code points: every byte but a continuation
-// byte begins one.
-std::size_t Width(std::string_view text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
-}
+// The width of a UTF-8 text in code points.
+std::size_t Width(std::string_view text) { return rootfinder::CodePointCount(text); }
 
 bool ApplyCompare(TCommandLine& line, std::string_view /*value*/) {
   if (!line.Run.Equation) {

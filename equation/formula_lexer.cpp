@@ -37,13 +37,9 @@ std::string DescribeCharacter(char32_t codePoint, std::string_view bytes) {
   return text;
 }
 
-// The code points of bytes that are UTF-8: the bytes that begin one.
+// The code points of bytes that are UTF-8.
 int CodePoints(std::string_view bytes) {
-  int count = 0;
-  for (const char byte : bytes) {
-    count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80 ? 1 : 0;
-  }
-  return count;
+  return static_cast<int>(rootfinder::CodePointCount(bytes));
 }
 
 }  // namespace

@@ -46,4 +46,12 @@ std::size_t DecodeUtf8(std::string_view bytes, char32_t& codePoint) {
   return size;
 }
 
+std::size_t CodePointCount(std::string_view bytes) {
+  std::size_t count = 0;
+  for (const char byte : bytes) {
+    count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80 ? 1 : 0;
+  }
+  return count;
+}
+
 }  // namespace rootfinder

@@ -11,4 +11,8 @@ namespace rootfinder {
 // past U+10FFFF) or there are none.
 std::size_t DecodeUtf8(std::string_view bytes, char32_t& codePoint);
 
+// How many code points bytes that are UTF-8 hold: the bytes that begin one
+// (every byte but a continuation byte).
+std::size_t CodePointCount(std::string_view bytes);
+
 }  // namespace rootfinder

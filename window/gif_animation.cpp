@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -222,19 +221,18 @@ TGifAnimation::TFrameImage TGifAnimation::FrameImage(
     std::size_t f, const std::unordered_map<std::uint32_t, std::uint8_t>& index,
     std::vector<std::uint8_t>& canvas) const {
   const std::size_t end = f + 1 < Frames_.size() ? Frames_[f + 1].FirstSpan : Spans_.size();
-  const auto changes =
-      [&](const std::function<void(int x, int y, std::size_t at, GifByteType)>& change) {
-        for (std::size_t s = Frames_[f].FirstSpan; s < end; ++s) {
-          const TSpan& span = Spans_[s];
-          for (int i = 0; i < span.Length; ++i) {
-            const std::size_t at = static_cast<std::size_t>(span.Y) * Size_.width() + span.X + i;
-            const GifByteType entry = index.at(Pixels_[span.Offset + i]);
-            if (entry != canvas[at]) {
-              change(span.X + i, span.Y, at, entry);
-            }
-          }
+  const auto changes = [&](const auto& change) {
+    for (std::size_t s = Frames_[f].FirstSpan; s < end; ++s) {
+      const TSpan& span = Spans_[s];
+      for (int i = 0; i < span.Length; ++i) {
+        const std::size_t at = static_cast<std::size_t>(span.Y) * Size_.width() + span.X + i;
+        const GifByteType entry = index.at(Pixels_[span.Offset + i]);
+        if (entry != canvas[at]) {
+          change(span.X + i, span.Y, at, entry);
         }
-      };
+      }
+    }
+  };
   int left = Size_.width(), top = Size_.height(), right = -1, bottom = -1;
   changes([&](int x, int y, std::size_t /*at*/, GifByteType /*entry*/) {
     left = std::min(left, x);

@@ -6,7 +6,6 @@
 #include "window/file_writing.h"
 #include "window/gif_animation.h"
 #include "window/picture_formats.h"
-#include "window/resolved_fonts.h"
 
 namespace window {
 
@@ -22,8 +21,7 @@ bool DrawFrames(TPlotView& plot, const TPictureSize& size, const std::vector<std
   const std::int32_t shown = plot.ShownSteps();
   bool drawn = true;
   {
-    const TResolvedFamilies families(plot);
-    plot.PrepareGeometry(1, size.Scale);
+    const TPictureGeometry geometry(plot, 1, size.Scale);
     for (std::size_t i = 0; i < frames.size() && drawn; ++i) {
       plot.ShowSteps(frames[i]);
       plot.LayOutFor(layout, size.Parts);
@@ -33,17 +31,15 @@ bool DrawFrames(TPlotView& plot, const TPictureSize& size, const std::vector<std
                       "надписи кадра шага %1 не помещаются в картинку этого размера и масштаба")
                       .arg(frames[i]);
         drawn = false;
-      } else if (animation != nullptr && i < delays.size() &&
+      } else if (animation != nullptr &&
                  !animation->AddFrame(DrawPictureImage(plot, size, layout), delays[i])) {
         *reason = QStringLiteral("кадр шага %1 не удалось нарисовать").arg(frames[i]);
         drawn = false;
       }
     }
+    // The screen's steps again, before its fonts, layout and cut come back.
+    plot.ShowSteps(shown);
   }
-  // Back to the screen's steps, fonts, layout and cut.
-  plot.ShowSteps(shown);
-  plot.PrepareGeometry(1);
-  plot.LayOutFor(QSize());
   return drawn;
 }
 

@@ -21,18 +21,6 @@ struct TAnimationReport {
   std::optional<std::int32_t> CutAtStep;
 };
 
-// Writes the plot's run as an animated GIF to the file path names, as bytes,
-// whole or not at all (as SavePlotPicture writes a picture): one frame for
-// each step the step control can show, plot::AnimationFrames of the run's
-// steps, each the PNG picture of the same size and parts that
-// SavePlotPicture would draw with the step control there, shown frameMs
-// milliseconds (plot::FrameDelays: the last, the whole run, held longer).
-// Every frame's texts must fit the picture, as PictureFits tells of the
-// still: one that cuts any stops the save, and nothing is written. Returns
-// an empty text on success, else the reason; report, when given, tells
-// what was written or where it was cut. The plot is left as it was, its
-// shown steps too. A size out of bounds or a frameMs outside
-// plot::MinFrameMs..MaxFrameMs writes nothing.
 // Whether every frame's texts of the animation SavePlotAnimation would
 // write fit a picture of the size: false for a size CheckPictureSize
 // refuses. The plot is left as it was.
@@ -51,6 +39,18 @@ bool KeyFramesFit(TPlotView& plot, const TPictureSize& size);
 std::optional<double> LargestFittingAnimationScale(TPlotView& plot, QSize pixels,
                                                    const plot::TPictureParts& parts = {});
 
+// Writes the plot's run as an animated GIF to the file path names, as bytes,
+// whole or not at all (as SavePlotPicture writes a picture): one frame for
+// each step the step control can show, plot::AnimationFrames of the run's
+// steps, each the PNG picture of the same size and parts that
+// SavePlotPicture would draw with the step control there, shown frameMs
+// milliseconds (plot::FrameDelays: the last, the whole run, held longer).
+// Every frame's texts must fit the picture, as PictureFits tells of the
+// still: one that cuts any stops the save, and nothing is written. Returns
+// an empty text on success, else the reason; report, when given, tells
+// what was written or where it was cut. The plot is left as it was, its
+// shown steps too. A size out of bounds or a frameMs outside
+// plot::MinFrameMs..MaxFrameMs writes nothing.
 QString SavePlotAnimation(TPlotView& plot, const std::string& path, const TPictureSize& size,
                           std::int32_t frameMs = plot::DefaultFrameMs,
                           TAnimationReport* report = nullptr);

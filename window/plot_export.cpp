@@ -7,9 +7,19 @@
 #include "plot/picture_bounds.h"
 #include "window/file_writing.h"
 #include "window/picture_formats.h"
-#include "window/resolved_fonts.h"
 
 namespace window {
+
+TPictureGeometry::TPictureGeometry(TPlotView& plot, double margin, double resolution)
+    : Plot_(plot), Families_(std::in_place, plot) {
+  Plot_.PrepareGeometry(margin, resolution);
+}
+
+TPictureGeometry::~TPictureGeometry() {
+  Families_.reset();
+  Plot_.PrepareGeometry(1);
+  Plot_.LayOutFor(QSize());
+}
 
 namespace {
 
@@ -20,43 +30,29 @@ namespace {
 QByteArray DrawPicture(TPlotView& plot, TPictureFormat format, const TPictureSize& size,
                        bool* fits) {
   const QSize layout = PictureLayout(size);
-  QByteArray picture;
-  {
-    // Every format is laid out and drawn with the same fonts, so that they
-    // all look alike: the SVG needs the families by their real names.
-    const TResolvedFamilies families(plot);
-    // Qt's SVG writer also drops the clip to each panel, so what is drawn
-    // is cut at the views themselves for it; a long run is reduced to the
-    // picture's own pixels, in the vector formats too, which keeps them
-    // faithful at the size they are made for.
-    plot.PrepareGeometry(format == TPictureFormat::Svg ? 0 : 1, size.Scale);
-    plot.LayOutFor(layout, size.Parts);
-    if (fits != nullptr) {
-      *fits = plot.TextsFit();
-    }
-    if (fits == nullptr || *fits) {
-      picture = DrawPictureBytes(plot, format, size, layout);
-    }
+  // Every format is laid out and drawn with the same fonts, so that they
+  // all look alike: the SVG needs the families by their real names.
+  // Qt's SVG writer also drops the clip to each panel, so what is drawn
+  // is cut at the views themselves for it; a long run is reduced to the
+  // picture's own pixels, in the vector formats too, which keeps them
+  // faithful at the size they are made for.
+  const TPictureGeometry geometry(plot, format == TPictureFormat::Svg ? 0 : 1, size.Scale);
+  plot.LayOutFor(layout, size.Parts);
+  if (fits != nullptr) {
+    *fits = plot.TextsFit();
   }
-  // Back to the screen's fonts, layout and cut.
-  plot.PrepareGeometry(1);
-  plot.LayOutFor(QSize());
-  return picture;
+  if (fits == nullptr || *fits) {
+    return DrawPictureBytes(plot, format, size, layout);
+  }
+  return {};
 }
 
 // Lays the plot out for a picture as DrawPicture does, answers whether its
 // texts fit, and puts the plot back.
 bool LaidOutTextsFit(TPlotView& plot, const TPictureSize& size) {
-  bool fits = false;
-  {
-    const TResolvedFamilies families(plot);
-    plot.PrepareGeometry(1);
-    plot.LayOutFor(PictureLayout(size), size.Parts);
-    fits = plot.TextsFit();
-  }
-  plot.PrepareGeometry(1);
-  plot.LayOutFor(QSize());
-  return fits;
+  const TPictureGeometry geometry(plot, 1);
+  plot.LayOutFor(PictureLayout(size), size.Parts);
+  return plot.TextsFit();
 }
 
 }  // namespace
@@ -125,13 +121,8 @@ void PreparePictureFits(TPlotView& plot, std::span<const TPictureSize> sizes) {
     }
   }
   // Laid out as LaidOutTextsFit lays it out, and put back the same way.
-  {
-    const TResolvedFamilies families(plot);
-    plot.PrepareGeometry(1);
-    plot.PrepareLayouts(layouts, sizes.empty() ? plot::TPictureParts{} : sizes.front().Parts);
-  }
-  plot.PrepareGeometry(1);
-  plot.LayOutFor(QSize());
+  const TPictureGeometry geometry(plot, 1);
+  plot.PrepareLayouts(layouts, sizes.empty() ? plot::TPictureParts{} : sizes.front().Parts);
 }
 
 std::optional<double> LargestFittingScale(TPlotView& plot, QSize pixels,

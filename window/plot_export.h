@@ -10,10 +10,28 @@
 #include "files/file_format.h"
 #include "plot/picture_parts.h"
 #include "window/plot_view.h"
+#include "window/resolved_fonts.h"
 
 // Saving what the plot window shows as a picture of both plots, or of one. The run's
 // table is saved by run_table_file.h.
 namespace window {
+
+// While it lives, the plot is laid out and drawn as pictures are: with the
+// font families every picture format resolves alike (TResolvedFamilies),
+// what is drawn cut at margin times the views' sizes and reduced for
+// resolution (TPlotView::PrepareGeometry). Afterwards the screen's fonts,
+// layout and cut are back, in that order.
+class TPictureGeometry {
+ public:
+  TPictureGeometry(TPlotView& plot, double margin, double resolution = 0);
+  ~TPictureGeometry();
+  TPictureGeometry(const TPictureGeometry&) = delete;
+  TPictureGeometry& operator=(const TPictureGeometry&) = delete;
+
+ private:
+  TPlotView& Plot_;
+  std::optional<TResolvedFamilies> Families_;
+};
 
 // The kinds of picture: the picture kinds of files::TFileFormat.
 enum class TPictureFormat { Png, Svg, Pdf };
