@@ -20,7 +20,11 @@
 #include <QApplication>
 #include <QString>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "cli/checked_output.h"
 #include "cli/console_run.h"
@@ -51,17 +55,20 @@ std::string ScaleText(double scale) {
   return text.toStdString();
 }
 
-// Why the picture asked for is not drawn: its texts do not fit it, and the
-// largest scale at which they fit its size, if any.
-std::string DoesNotFit(window::TPlotView& plot, const cli::TPictureRequest& request) {
+// Why the picture asked for is not drawn: the texts of whose do not fit
+// it; and the largest scale at which they fit its size, "the largest scale
+// <fits> WxH is K", or that none does, "no scale fits <none>WxH".
+std::string DoesNotFit(const cli::TPictureRequest& request, const std::string& whose,
+                       std::string_view fits, std::string_view none,
+                       const std::optional<double>& largest) {
   const std::string size = std::to_string(request.Width) + "x" + std::to_string(request.Height);
-  std::string message = "rootfinder-cli: the texts of this run do not fit a picture of " + size +
-                        " at scale " + ScaleText(request.Scale) + "; ";
-  if (const auto largest =
-          window::LargestFittingScale(plot, QSize(request.Width, request.Height), request.Parts)) {
-    message += "the largest scale that fits " + size + " is " + ScaleText(*largest) + "\n";
+  std::string message = "rootfinder-cli: the texts of " + whose + " do not fit a picture of " +
+                        size + " at scale " + ScaleText(request.Scale) + "; ";
+  if (largest) {
+    message +=
+        "the largest scale " + std::string(fits) + " " + size + " is " + ScaleText(*largest) + "\n";
   } else {
-    message += "no scale fits " + size + ", choose a larger size\n";
+    message += "no scale fits " + std::string(none) + size + ", choose a larger size\n";
   }
   return message;
 }
@@ -92,13 +99,20 @@ int CannotWrite(const std::string& file, const QString& reason) {
   return 1;
 }
 
-// The lab report of the run, once its report is printed; the exit status.
-int WriteLabReport(int argc, char* argv[], const cli::TCommandLine& line) {
+// The run's press, once its report is printed (flushed before anything of
+// Qt's may write), and the report's exit status.
+std::pair<std::shared_ptr<equation::TPress>, int> PrintReport(const cli::TCommandLine& line) {
   auto press = std::make_shared<equation::TPress>();
   cli::TRunRequest run = line.Run;
   run.Drawn = true;
   const int status = cli::RunReport(run, press.get());
   cli::FlushStdout();
+  return {std::move(press), status};
+}
+
+// The lab report of the run, once its report is printed; the exit status.
+int WriteLabReport(int argc, char* argv[], const cli::TCommandLine& line) {
+  auto [press, status] = PrintReport(line);
   PrepareOffscreen();
   const QApplication application(argc, argv);
   const QString reason =
@@ -114,18 +128,10 @@ int Animate(window::TPlotView& plot, const cli::TPictureRequest& request,
   const QString reason =
       window::SavePlotAnimation(plot, request.File, size, request.FrameMs, &report);
   if (report.CutAtStep) {
-    const std::string pixels = std::to_string(request.Width) + "x" + std::to_string(request.Height);
-    std::string message = "rootfinder-cli: the texts of the frame of step " +
-                          std::to_string(*report.CutAtStep) + " do not fit a picture of " + pixels +
-                          " at scale " + ScaleText(request.Scale) + "; ";
-    if (const auto largest = window::LargestFittingAnimationScale(
-            plot, QSize(request.Width, request.Height), request.Parts)) {
-      message +=
-          "the largest scale at which every frame fits " + pixels + " is " + ScaleText(*largest);
-    } else {
-      message += "no scale fits every frame of " + pixels + ", choose a larger size";
-    }
-    cli::WriteStderr(message + "\n");
+    cli::WriteStderr(DoesNotFit(request, "the frame of step " + std::to_string(*report.CutAtStep),
+                                "at which every frame fits", "every frame of ",
+                                window::LargestFittingAnimationScale(
+                                    plot, QSize(request.Width, request.Height), request.Parts)));
     return 2;
   }
   return reason.isEmpty() ? status : CannotWrite(request.File, reason);
@@ -134,11 +140,7 @@ int Animate(window::TPlotView& plot, const cli::TPictureRequest& request,
 // The picture of the run, once its report is printed; the exit status.
 int DrawRun(int argc, char* argv[], const cli::TCommandLine& line) {
   const cli::TPictureRequest& request = *line.Picture;
-  auto press = std::make_shared<equation::TPress>();
-  cli::TRunRequest run = line.Run;
-  run.Drawn = true;
-  const int status = cli::RunReport(run, press.get());
-  cli::FlushStdout();
+  auto [press, status] = PrintReport(line);
   if (press->Run.Steps.empty()) {
     return status;
   }
@@ -157,7 +159,9 @@ int DrawRun(int argc, char* argv[], const cli::TCommandLine& line) {
   const QString reason = window::SavePlotPicture(
       plot, request.File, *window::PictureFormatOf(request.Format), size, &fits);
   if (!fits) {
-    cli::WriteStderr(DoesNotFit(plot, request));
+    cli::WriteStderr(DoesNotFit(
+        request, "this run", "that fits", "",
+        window::LargestFittingScale(plot, QSize(request.Width, request.Height), request.Parts)));
     return 2;
   }
   return reason.isEmpty() ? status : CannotWrite(request.File, reason);
