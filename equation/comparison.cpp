@@ -33,21 +33,6 @@ TCommonInput ReadCommonInput(const rootfinder::TComputeView& view, const TEquati
   return TCommonInput{std::move(phi), input, ReadStepBound(choice.MaxSteps)};
 }
 
-// The row's name: the method's, with the lambda it reads.
-std::string MethodName(TMethod method, const std::string& lambda) {
-  switch (method) {
-    case TMethod::Simple:
-      return "простая итерация";
-    case TMethod::Relaxation:
-      return "релаксация, λ = " + lambda;
-    case TMethod::Steffensen:
-      return "метод Стеффенсена";
-    case TMethod::Newton:
-      return "метод Ньютона";
-  }
-  return "метод";
-}
-
 // Runs a row's solver, its steps recorded; the one place where a row's
 // error is caught and becomes the row's outcome.
 template <typename TSolve>

@@ -36,4 +36,18 @@ const TMethodRow& MethodRow(TMethod method) {
   return *row;
 }
 
+std::string MethodName(TMethod method, std::string_view lambda) {
+  switch (method) {
+    case TMethod::Simple:
+      return "простая итерация";
+    case TMethod::Relaxation:
+      return "релаксация, λ = " + std::string(lambda);
+    case TMethod::Steffensen:
+      return "метод Стеффенсена";
+    case TMethod::Newton:
+      return "метод Ньютона";
+  }
+  return "метод";
+}
+
 }  // namespace equation

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "equation/formula.h"
@@ -40,6 +41,11 @@ std::span<const TMethodRow> Methods();
 
 // The row of a method.
 const TMethodRow& MethodRow(TMethod method);
+
+// The method's name as a line of a comparison or a legend names it, in
+// lower case: "простая итерация", "релаксация, λ = " and the text of λ,
+// "метод Стеффенсена", "метод Ньютона".
+std::string MethodName(TMethod method, std::string_view lambda);
 
 // phi as a method iterates it: its value at x, and for a method that
 // follows the slope, its value and derivative there from one evaluation.

@@ -22,12 +22,12 @@
 
 namespace {
 
-bool Overlap(const plot::TPixelRect& a, const plot::TPixelRect& b) {
+bool Overlaps(const plot::TPixelRect& a, const plot::TPixelRect& b) {
   return a.Left < b.Left + b.Width && b.Left < a.Left + a.Width && a.Top < b.Top + b.Height &&
          b.Top < a.Top + a.Height;
 }
 
-bool Inside(const plot::TPixelRect& inner, const plot::TPixelRect& outer) {
+bool Within(const plot::TPixelRect& inner, const plot::TPixelRect& outer) {
   return inner.Left >= outer.Left && inner.Top >= outer.Top &&
          inner.Left + inner.Width <= outer.Left + outer.Width &&
          inner.Top + inner.Height <= outer.Top + outer.Height;
@@ -67,15 +67,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Whether a label fits with nothing else chosen.
   const auto alone = [&](std::size_t k) {
     const plot::TPixelRect& label = labels[k];
-    return label.Width > 0 && label.Height > 0 && Inside(label, area) &&
+    return label.Width > 0 && label.Height > 0 && Within(label, area) &&
            std::none_of(avoid.begin(), avoid.end(),
-                        [&](const plot::TPixelRect& tick) { return Overlap(label, tick); });
+                        [&](const plot::TPixelRect& tick) { return Overlaps(label, tick); });
   };
   for (std::size_t i = 0; i < chosen.size(); ++i) {
     fuzz::Expect(chosen[i] < labels.size(), "a chosen label is one given", detail);
     fuzz::Expect(alone(chosen[i]), "a chosen label is inside and clear of the ticks", detail);
     for (std::size_t j = 0; j < i; ++j) {
-      fuzz::Expect(!Overlap(labels[chosen[i]], labels[chosen[j]]), "no two chosen overlap", detail);
+      fuzz::Expect(!Overlaps(labels[chosen[i]], labels[chosen[j]]), "no two chosen overlap",
+                   detail);
     }
   }
   const bool hasCurrent = current && *current < labels.size();
@@ -84,14 +85,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (!labels.empty() && alone(0)) {
     const bool behindCurrent =
-        hasCurrent && *current != 0 && has(*current) && Overlap(labels[0], labels[*current]);
+        hasCurrent && *current != 0 && has(*current) && Overlaps(labels[0], labels[*current]);
     fuzz::Expect(has(0) != behindCurrent, "x0 is there when it fits beside the current one",
                  detail);
   }
   for (std::size_t k = 0; k < labels.size(); ++k) {
     const bool blocked =
         !alone(k) || std::any_of(chosen.begin(), chosen.end(), [&](std::size_t other) {
-          return other != k && Overlap(labels[k], labels[other]);
+          return other != k && Overlaps(labels[k], labels[other]);
         });
     fuzz::Expect(has(k) || blocked, "a name left out would not fit", detail);
   }

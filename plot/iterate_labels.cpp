@@ -14,17 +14,6 @@ namespace plot {
 
 namespace {
 
-bool Overlap(const TPixelRect& a, const TPixelRect& b) {
-  return a.Left < b.Left + b.Width && b.Left < a.Left + a.Width && a.Top < b.Top + b.Height &&
-         b.Top < a.Top + a.Height;
-}
-
-bool Inside(const TPixelRect& inner, const TPixelRect& outer) {
-  return inner.Left >= outer.Left && inner.Top >= outer.Top &&
-         inner.Left + inner.Width <= outer.Left + outer.Width &&
-         inner.Top + inner.Height <= outer.Top + outer.Height;
-}
-
 bool Drawable(const TPixelRect& rect) {
   return std::isfinite(rect.Left) && std::isfinite(rect.Top) && std::isfinite(rect.Width) &&
          std::isfinite(rect.Height) && rect.Width > 0 && rect.Height > 0;

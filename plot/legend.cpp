@@ -8,6 +8,17 @@
 
 namespace plot {
 
+bool Overlap(const TPixelRect& a, const TPixelRect& b) {
+  return a.Left < b.Left + b.Width && b.Left < a.Left + a.Width && a.Top < b.Top + b.Height &&
+         b.Top < a.Top + a.Height;
+}
+
+bool Inside(const TPixelRect& inner, const TPixelRect& outer) {
+  return inner.Left >= outer.Left && inner.Top >= outer.Top &&
+         inner.Left + inner.Width <= outer.Left + outer.Width &&
+         inner.Top + inner.Height <= outer.Top + outer.Height;
+}
+
 namespace {
 
 // A closed rectangle by its sides.

@@ -19,6 +19,11 @@ struct TPixelRect {
   double Height = 0;
 };
 
+// Whether two rectangles share any area (touching edges do not), and
+// whether inner lies wholly within outer, its edges on outer's included.
+[[nodiscard]] bool Overlap(const TPixelRect& a, const TPixelRect& b);
+[[nodiscard]] bool Inside(const TPixelRect& inner, const TPixelRect& outer);
+
 enum class TCorner { TopLeft, TopRight, BottomLeft, BottomRight };
 
 // What is drawn: polylines, consecutive points joined by segments of the

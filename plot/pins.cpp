@@ -13,20 +13,10 @@ namespace {
 std::string MethodName(const equation::TPress& press,
                        const rootfinder::TDecimalSeparator& separator) {
   if (press.Equation == nullptr) {
-    return "простая итерация";
+    return equation::MethodName(equation::TMethod::Simple, {});
   }
-  switch (press.Equation->Method) {
-    case equation::TMethod::Simple:
-      return "простая итерация";
-    case equation::TMethod::Relaxation:
-      return "релаксация, λ = " +
-             rootfinder::FormatGeneral(press.Equation->Options.Lambda, separator);
-    case equation::TMethod::Steffensen:
-      return "метод Стеффенсена";
-    case equation::TMethod::Newton:
-      return "метод Ньютона";
-  }
-  return "метод";
+  return equation::MethodName(press.Equation->Method,
+                              rootfinder::FormatGeneral(press.Equation->Options.Lambda, separator));
 }
 
 // The formula a press iterates, as the legend writes it: the built-in

@@ -51,17 +51,6 @@ std::size_t LineEnd(std::string_view text, std::size_t start, double width,
   return strong != std::string_view::npos && strongWidth >= width / 2 ? strong : weak;
 }
 
-bool Inside(const TPixelRect& inner, const TPixelRect& outer) {
-  return inner.Left >= outer.Left && inner.Top >= outer.Top &&
-         inner.Left + inner.Width <= outer.Left + outer.Width &&
-         inner.Top + inner.Height <= outer.Top + outer.Height;
-}
-
-bool Overlap(const TPixelRect& a, const TPixelRect& b) {
-  return a.Left < b.Left + b.Width && b.Left < a.Left + a.Width && a.Top < b.Top + b.Height &&
-         b.Top < a.Top + a.Height;
-}
-
 bool Draws(const TPixelRect& rect) { return rect.Width > 0 && rect.Height > 0; }
 
 }  // namespace

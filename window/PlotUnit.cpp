@@ -52,6 +52,21 @@ QString SaveChosen(window::TPlotView& plot, const window::TSaveChoice& choice) {
   return window::SaveRunTable(runs, path);
 }
 
+// Whether the texts of a picture's layout fit, by its size and parts: the
+// answer kept, or weighed now and kept.
+using TFitAnswers = std::map<std::tuple<int, int, plot::TPanels, bool>, bool>;
+
+template <class TWeigh>
+bool Remembered(TFitAnswers& answers, const window::TPictureSize& size, const TWeigh& weigh) {
+  const QSize layout = window::PictureLayout(size);
+  const auto key =
+      std::make_tuple(layout.width(), layout.height(), size.Parts.Panels, size.Parts.Caption);
+  if (const auto known = answers.find(key); known != answers.end()) {
+    return known->second;
+  }
+  return answers.emplace(key, weigh(size)).first->second;
+}
+
 }  // namespace
 
 TForm2::TForm2(window::TPlotWindowHost& host, QWidget* parent)
@@ -191,19 +206,18 @@ QList<QAction*> TForm2::SetUpPinActions() {
   // How many runs are pinned, or why one was not, beside the step control.
   // A narrow window breaks a refusal into lines rather than grow; the count
   // always has room for its longest.
-  PinNote_ = Ui_->PinNote;
-  const QFontMetrics metrics = PinNote_->fontMetrics();
-  PinNote_->setMinimumWidth(
+  const QFontMetrics metrics = Ui_->PinNote->fontMetrics();
+  Ui_->PinNote->setMinimumWidth(
       metrics.horizontalAdvance(QString::fromStdString(plot::FormatPinCount(plot::MaxPins))) +
       2 * metrics.averageCharWidth());
   window::TPlotView* plot = Ui_->Plot;
+  PinAction_ = window::AddWindowAction(*this, "PinAction", QStringLiteral("Закрепить"),
+                                       {QKeySequence(Qt::Key_P)}, [this, plot] {
+                                         ShowPinNote(plot->PinShown());
+                                         plot->replot();
+                                       });
   return {
-      window::AddWindowAction(*this, "PinAction", QStringLiteral("Закрепить"),
-                              {QKeySequence(Qt::Key_P)},
-                              [this, plot] {
-                                ShowPinNote(plot->PinShown());
-                                plot->replot();
-                              }),
+      PinAction_,
       window::AddWindowAction(*this, "UnpinAllAction", QStringLiteral("Открепить все"),
                               {QKeySequence(Qt::SHIFT | Qt::Key_P)},
                               [this, plot] {
@@ -216,13 +230,12 @@ QList<QAction*> TForm2::SetUpPinActions() {
 
 void TForm2::ShowPinNote(plot::TPinOutcome outcome) {
   const std::string refusal = plot::FormatPinRefusal(outcome);
-  PinNote_->setText(QString::fromStdString(
+  Ui_->PinNote->setText(QString::fromStdString(
       refusal.empty() ? plot::FormatPinCount(Ui_->Plot->Pins().size()) : refusal));
   // The action says beforehand that it would be refused.
-  auto* pin = findChild<QAction*>(QStringLiteral("PinAction"), Qt::FindDirectChildrenOnly);
-  pin->setToolTip(QString::fromStdString(Ui_->Plot->Pins().size() < plot::MaxPins
-                                             ? std::string("Закрепить показанный прогон (P)")
-                                             : plot::FormatPinRefusal(plot::TPinOutcome::Full)));
+  PinAction_->setToolTip(QString::fromStdString(
+      Ui_->Plot->Pins().size() < plot::MaxPins ? std::string("Закрепить показанный прогон (P)")
+                                               : plot::FormatPinRefusal(plot::TPinOutcome::Full)));
 }
 
 void TForm2::ShowSteps(std::int32_t count) {
@@ -327,19 +340,16 @@ std::pair<window::TPictureFit, window::TPictureFitsAhead> TForm2::PictureFits() 
   // is kept while the dialog weighs what to offer (the screen's size at
   // every scale is one layout of the same parts), and asked anew the next
   // time.
-  auto answers = std::make_shared<std::map<std::tuple<int, int, plot::TPanels, bool>, bool>>();
+  auto answers = std::make_shared<TFitAnswers>();
   window::TPictureFit fits = [this, answers](const std::optional<QSize>& pixels, double scale,
                                              const plot::TPictureParts& parts) {
     const window::TPictureSize size = window::ChosenPictureSize(*Ui_->Plot, pixels, scale, parts);
     if (!window::CheckPictureSize(size).isEmpty()) {
       return false;
     }
-    const QSize layout = window::PictureLayout(size);
-    const auto key = std::make_tuple(layout.width(), layout.height(), parts.Panels, parts.Caption);
-    if (const auto known = answers->find(key); known != answers->end()) {
-      return known->second;
-    }
-    return answers->emplace(key, window::PictureFits(*Ui_->Plot, size)).first->second;
+    return Remembered(*answers, size, [this](const window::TPictureSize& weighed) {
+      return window::PictureFits(*Ui_->Plot, weighed);
+    });
   };
   window::TPictureFitsAhead ahead =
       [this, answers](const std::vector<std::pair<std::optional<QSize>, double>>& pictures,
@@ -356,16 +366,13 @@ std::pair<window::TPictureFit, window::TPictureFitsAhead> TForm2::PictureFits() 
 
 window::TPictureFit TForm2::AnimationFits() {
   // Each layout's answer kept while the dialog is open.
-  auto answers = std::make_shared<std::map<std::tuple<int, int, plot::TPanels, bool>, bool>>();
+  auto answers = std::make_shared<TFitAnswers>();
   return [this, answers](const std::optional<QSize>& pixels, double scale,
                          const plot::TPictureParts& parts) {
-    const window::TPictureSize size = window::ChosenPictureSize(*Ui_->Plot, pixels, scale, parts);
-    const QSize layout = window::PictureLayout(size);
-    const auto key = std::make_tuple(layout.width(), layout.height(), parts.Panels, parts.Caption);
-    if (const auto known = answers->find(key); known != answers->end()) {
-      return known->second;
-    }
-    return answers->emplace(key, window::KeyFramesFit(*Ui_->Plot, size)).first->second;
+    return Remembered(*answers, window::ChosenPictureSize(*Ui_->Plot, pixels, scale, parts),
+                      [this](const window::TPictureSize& weighed) {
+                        return window::KeyFramesFit(*Ui_->Plot, weighed);
+                      });
   };
 }
 

@@ -123,5 +123,6 @@ class TForm2 : public QWidget, public window::TPlotWindow {
   // the views; and counts the presses shown.
   bool KeepViews_ = false;
   std::int64_t PressesShown_ = 0;
-  QLabel* PinNote_ = nullptr;
+  // «Закрепить», whose tool tip says beforehand when it would be refused.
+  QAction* PinAction_ = nullptr;
 };

@@ -116,10 +116,11 @@ void TPlotView::UpdateCobweb() {
   }
   SetPoints(Parts_.Diagonal, plot::DiagonalIn(box));
   SetPoints(Parts_.Interval, IntervalShade(*Run_, box));
-  SetPoints(Parts_.Path, ReducedPath(ReductionInputs()).get());
+  const TReductionInputs inputs = ReductionInputs();
+  SetPoints(Parts_.Path, ReducedPath(inputs).get());
   // The start stays marked with no step shown.
   SetPoints(Parts_.Start, plot::StartIn(Run_->Steps, box));
-  UpdatePinPaths(ReductionInputs());
+  UpdatePinPaths(inputs);
   UpdateIterateCandidates();
 }
 
@@ -129,7 +130,8 @@ void TPlotView::UpdateConvergence() {
   const plot::TRange deviationsView = ToRange(Parts_.Convergence->axis(QCPAxis::atLeft)->range());
   // A long run is drawn as its pixels show it; QCustomPlot's own sampling
   // would join the pieces of what it is given.
-  const std::shared_future<TReducedDeviations> kept = ReducedDeviations(ReductionInputs());
+  const TReductionInputs inputs = ReductionInputs();
+  const std::shared_future<TReducedDeviations> kept = ReducedDeviations(inputs);
   const TReducedDeviations& deviations = kept.get();
   const plot::TReducedSeries& reduced = deviations.Series;
   SetPoints(Parts_.Deviations, reduced.Line);
@@ -141,7 +143,7 @@ void TPlotView::UpdateConvergence() {
   Parts_.DeviationMarks->setVisible(reduced.Reduced);
   Parts_.DeviationDots->setVisible(reduced.Reduced);
   SetPoints(Parts_.Zeros, deviations.Zeros);
-  UpdatePinDeviations(ReductionInputs());
+  UpdatePinDeviations(inputs);
   // The tolerance across the view, when it lies in it; its legend entry
   // says where it is when not.
   const double tolerance = Run_->Input.Tolerance;

@@ -14,6 +14,7 @@
 #include "plot/pins.h"
 #include "plot/reduce.h"
 #include "window/plot_view.h"
+#include "window/plot_view_kept.h"
 #include "window/qcp_data.h"
 #include "window/qt_text.h"
 
@@ -34,9 +35,7 @@ std::shared_future<TPoints> Reduced(std::size_t steps, TCompute compute) {
   if (steps > StepsOnAThread) {
     return std::async(std::launch::async, std::move(compute)).share();
   }
-  std::promise<TPoints> promise;
-  promise.set_value(compute());
-  return promise.get_future().share();
+  return Ready(compute());
 }
 
 // A pin's reductions are kept by the layout alone: it shows all its steps
@@ -176,9 +175,10 @@ void TPlotView::ReducePinsAhead(const std::vector<TReductionInputs>& layouts,
   }
   const TReductionInputs& first = layouts.front();
   const auto sameCut = [&first](const TReductionInputs& inputs) {
-    return std::equal(inputs.PathKey.begin() + 1, inputs.PathKey.begin() + 5,
+    return std::equal(inputs.PathKey.begin() + 1, inputs.PathKey.begin() + PathReduced,
                       first.PathKey.begin() + 1) &&
-           std::equal(inputs.DeviationsKey.begin() + 1, inputs.DeviationsKey.begin() + 6,
+           std::equal(inputs.DeviationsKey.begin() + 1,
+                      inputs.DeviationsKey.begin() + DeviationsReduced,
                       first.DeviationsKey.begin() + 1);
   };
   const auto presses = Pins_.Presses();

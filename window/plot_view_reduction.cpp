@@ -11,6 +11,7 @@
 
 #include "plot/reduce.h"
 #include "window/plot_view.h"
+#include "window/plot_view_kept.h"
 #include "window/qcp_data.h"
 
 namespace window {
@@ -27,14 +28,6 @@ plot::TPixelGrid GridOf(const QCPAxisRect& rect, double resolution) {
       rect.height() * resolution, 8 * resolution,      y->scaleType() == QCPAxis::stLogarithmic};
 }
 
-// A result computed here and now, kept as the results computed on threads are.
-template <class T>
-std::shared_future<T> Ready(T value) {
-  std::promise<T> promise;
-  promise.set_value(std::move(value));
-  return promise.get_future().share();
-}
-
 // The numbers a grid is made of, as a key of the reductions kept for it.
 struct TGridKey {
   plot::TRange X;
@@ -47,12 +40,6 @@ struct TGridKey {
 TGridKey GridKey(const plot::TPixelGrid& grid) {
   return {grid.X, grid.Y, grid.Columns, grid.Rows, grid.Pad, grid.LogY ? 1.0 : 0.0};
 }
-
-// What a layout's reduction is made from: the first numbers of its key. The
-// path's key begins with the steps and the box, the deviations' with the
-// steps, the views and the cut; the rest is the pixel grid.
-constexpr std::size_t PathReduced = 5;
-constexpr std::size_t DeviationsReduced = 6;
 
 // Whether a layout's inputs join those listed to be reduced ahead: only what
 // is reduced from the first listed layout's path or series is, once; any

@@ -37,7 +37,7 @@ TPixelRect LabelAt(double x, std::size_t number) {
   return {x - width / 2, RowTop, width, LabelHeight};
 }
 
-bool Overlap(const TPixelRect& a, const TPixelRect& b) {
+bool Overlaps(const TPixelRect& a, const TPixelRect& b) {
   return a.Left < b.Left + b.Width && b.Left < a.Left + a.Width && a.Top < b.Top + b.Height &&
          b.Top < a.Top + a.Height;
 }
@@ -88,10 +88,10 @@ TEST_P(ChooseIterateLabelsTest, KeepsLabelsApartPreferringTheEarlyAndTheCurrent)
     EXPECT_GE(label.Left, Area.Left) << chosen[i];
     EXPECT_LE(label.Left + label.Width, Area.Left + Area.Width) << chosen[i];
     for (std::size_t j = 0; j < i; ++j) {
-      EXPECT_FALSE(Overlap(label, labels[chosen[j]])) << chosen[j] << " and " << chosen[i];
+      EXPECT_FALSE(Overlaps(label, labels[chosen[j]])) << chosen[j] << " and " << chosen[i];
     }
     for (const TPixelRect& tick : row.Avoid) {
-      EXPECT_FALSE(Overlap(label, tick)) << chosen[i];
+      EXPECT_FALSE(Overlaps(label, tick)) << chosen[i];
     }
   }
   const auto has = [&](std::size_t k) { return std::count(chosen.begin(), chosen.end(), k) == 1; };
@@ -109,9 +109,10 @@ TEST_P(ChooseIterateLabelsTest, KeepsLabelsApartPreferringTheEarlyAndTheCurrent)
         !std::isfinite(label.Left) || label.Left < Area.Left ||
         label.Left + label.Width > Area.Left + Area.Width ||
         std::any_of(row.Avoid.begin(), row.Avoid.end(),
-                    [&](const TPixelRect& tick) { return Overlap(label, tick); }) ||
-        std::any_of(chosen.begin(), chosen.end(),
-                    [&](std::size_t other) { return other != k && Overlap(label, labels[other]); });
+                    [&](const TPixelRect& tick) { return Overlaps(label, tick); }) ||
+        std::any_of(chosen.begin(), chosen.end(), [&](std::size_t other) {
+          return other != k && Overlaps(label, labels[other]);
+        });
     EXPECT_TRUE(has(k) || blocked) << "x" << k << " would fit";
   }
 }
