@@ -91,6 +91,13 @@ for row in "${rows[@]}"; do
   # "read" drops an empty last field; the rows never end in one.
   run "$scratch/linux" "$environment" "$linux_cli" "${arguments[@]}"
   run "$scratch/windows" "$environment" "${wine[@]}" "$windows_cli" "${arguments[@]}"
+  # Wine itself may lose its server mid-run ("wine client error: ...
+  # Connection reset by peer"): the program then never ran to its end, so
+  # the row is run once more, and compared as that run ends, whatever it says.
+  if grep -q '^wine client error' "$scratch/windows.stderr"; then
+    echo "again   $name: $(head -n 1 "$scratch/windows.stderr")"
+    run "$scratch/windows" "$environment" "${wine[@]}" "$windows_cli" "${arguments[@]}"
+  fi
   streams=(status stdout stderr)
   [ "$compare" = "status+stdout" ] && streams=(status stdout)
   differs=()
